@@ -1,0 +1,209 @@
+#include "console/color.hpp"
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace brassvane {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+
+constexpr std::array<std::array<std::uint8_t, 3>, 16> kBasic = {{
+    {0, 0, 0},
+    {205, 0, 0},
+    {0, 205, 0},
+    {205, 205, 0},
+    {0, 0, 238},
+    {205, 0, 205},
+    {0, 205, 205},
+    {229, 229, 229},
+    {127, 127, 127},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {92, 92, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
+}};
+
+int Distance(int r1, int g1, int b1, int r2, int g2, int b2) {
+  return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
+}
+
+int NearestCubeLevel(int v) {
+  int best = 0;
+  for (int i = 1; i < 6; ++i) {
+    if (std::abs(v - kCubeLevels[i]) < std::abs(v - kCubeLevels[best])) best = i;
+  }
+  return best;
+}
+
+void AppendNumber(std::string& out, int n) {
+  char digits[8];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+  (void)ec;
+  out.append(digits, end);
+}
+
+// Appends one colour's attributes; `base` is 38 for a foreground and 48 for a background.
+bool AppendColor(std::string& out, const Color& c, int base, ColorDepth depth) {
+  if (!c.isSet() || depth == ColorDepth::None) return false;
+  if (depth == ColorDepth::Ansi16) {
+    const int n = NearestBasic16(c);
+    const int offset = base == 38 ? 30 : 40;
+    AppendNumber(out, n < 8 ? offset + n : offset + 60 + (n - 8));
+    return true;
+  }
+  if (c.kind == Color::Kind::Rgb && depth == ColorDepth::TrueColor) {
+    AppendNumber(out, base);
+    out += ";2;";
+    AppendNumber(out, c.r);
+    out += ';';
+    AppendNumber(out, c.g);
+    out += ';';
+    AppendNumber(out, c.b);
+    return true;
+  }
+  const int index = c.kind == Color::Kind::Palette ? c.index : NearestPalette256(c.r, c.g, c.b);
+  AppendNumber(out, base);
+  out += ";5;";
+  AppendNumber(out, index);
+  return true;
+}
+
+bool IsOn(const char* value) {
+  return value != nullptr && value[0] != '\0';
+}
+bool IsOnAndNotZero(const char* value) {
+  return IsOn(value) && std::strcmp(value, "0") != 0;
+}
+
+}  // namespace
+
+Color ParseColor(std::string_view value) {
+  Color c;
+  if (!value.empty() && value[0] == '#') {
+    if (value.size() < 7) return c;
+    int digits[6];
+    for (int i = 0; i < 6; ++i) {
+      digits[i] = HexDigit(value[1 + i]);
+      if (digits[i] < 0) return c;
+    }
+    c.kind = Color::Kind::Rgb;
+    c.r = static_cast<std::uint8_t>(digits[0] * 16 + digits[1]);
+    c.g = static_cast<std::uint8_t>(digits[2] * 16 + digits[3]);
+    c.b = static_cast<std::uint8_t>(digits[4] * 16 + digits[5]);
+    return c;
+  }
+  if (value.empty() || value.size() > 3) return c;
+  int index = 0;
+  for (char ch : value) {
+    if (ch < '0' || ch > '9') return c;
+    index = index * 10 + (ch - '0');
+  }
+  if (index > 255) return c;
+  c.kind = Color::Kind::Palette;
+  c.index = static_cast<std::uint8_t>(index);
+  return c;
+}
+
+void PaletteRgb(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+  if (index < 16) {
+    r = kBasic[index][0];
+    g = kBasic[index][1];
+    b = kBasic[index][2];
+  } else if (index < 232) {
+    const int n = index - 16;
+    r = kCubeLevels[n / 36];
+    g = kCubeLevels[(n / 6) % 6];
+    b = kCubeLevels[n % 6];
+  } else {
+    r = g = b = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+  }
+}
+
+int NearestPalette256(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  const int ri = NearestCubeLevel(r), gi = NearestCubeLevel(g), bi = NearestCubeLevel(b);
+  const int cube = 16 + 36 * ri + 6 * gi + bi;
+  const int cubeDistance = Distance(r, g, b, kCubeLevels[ri], kCubeLevels[gi], kCubeLevels[bi]);
+
+  const int average = (r + g + b) / 3;
+  int greyStep = average <= 8 ? 0 : (average - 8 + 5) / 10;
+  if (greyStep > 23) greyStep = 23;
+  const int grey = 8 + 10 * greyStep;
+  const int greyDistance = Distance(r, g, b, grey, grey, grey);
+  return greyDistance < cubeDistance ? 232 + greyStep : cube;
+}
+
+int NearestBasic16(const Color& color) {
+  if (color.kind == Color::Kind::Palette && color.index < 16) return color.index;
+  std::uint8_t r = color.r, g = color.g, b = color.b;
+  if (color.kind == Color::Kind::Palette) PaletteRgb(color.index, r, g, b);
+  int best = 0;
+  int bestDistance = Distance(r, g, b, kBasic[0][0], kBasic[0][1], kBasic[0][2]);
+  for (int i = 1; i < 16; ++i) {
+    const int d = Distance(r, g, b, kBasic[i][0], kBasic[i][1], kBasic[i][2]);
+    if (d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+bool AppendSgr(std::string& out, const Color& fg, const Color& bg, ColorDepth depth) {
+  if (depth == ColorDepth::None || (!fg.isSet() && !bg.isSet())) return false;
+  out += "\033[";
+  const bool wroteForeground = AppendColor(out, fg, 38, depth);
+  if (bg.isSet()) {
+    if (wroteForeground) out += ';';
+    AppendColor(out, bg, 48, depth);
+  }
+  out += 'm';
+  return true;
+}
+
+void AppendColoredRun(std::string& out, std::string_view run, const Color& fg, const Color& bg,
+                      ColorDepth depth) {
+  if (AppendSgr(out, fg, bg, depth)) {
+    out += run;
+    out += kSgrReset;
+  } else {
+    out += run;
+  }
+}
+
+ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv) {
+  if (IsOn(getEnv("NO_COLOR"))) return ColorDepth::None;
+  const bool forced = IsOnAndNotZero(getEnv("CLICOLOR_FORCE"));
+  if (!forced) {
+    const char* clicolor = getEnv("CLICOLOR");
+    if (clicolor != nullptr && std::strcmp(clicolor, "0") == 0) return ColorDepth::None;
+    if (!isTerminal) return ColorDepth::None;
+  }
+  if (!isTerminal) return ColorDepth::Ansi16;
+
+  const char* colorterm = getEnv("COLORTERM");
+  if (colorterm != nullptr &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    return ColorDepth::TrueColor;
+  }
+  const std::string_view term = getEnv("TERM") != nullptr ? getEnv("TERM") : "";
+  if (term.find("256color") != std::string_view::npos) return ColorDepth::Ansi256;
+  // A dumb terminal shows no colour unless the player insists on it.
+  if (term == "dumb") return forced ? ColorDepth::Ansi16 : ColorDepth::None;
+  return ColorDepth::Ansi16;
+}
+
+}  // namespace brassvane

@@ -1,0 +1,269 @@
+#include "console/input.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "console/output.hpp"
+#include "console/text.hpp"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace brassvane {
+
+namespace {
+
+class StandardInput final : public ByteSource {
+ public:
+  std::size_t Read(char* buffer, std::size_t size) override {
+    while (true) {
+#ifdef _WIN32
+      const int n = _read(0, buffer, static_cast<unsigned>(size));
+#else
+      const ssize_t n = ::read(0, buffer, size);
+      if (n < 0 && errno == EINTR) continue;
+#endif
+      // A read error is treated as the end of the input.
+      return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+  }
+};
+
+class StringSource final : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min(size, bytes_.size() - offset_);
+    bytes_.copy(buffer, n, offset_);
+    offset_ += n;
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t offset_ = 0;
+};
+
+// One buffer over the source, shared by all three reads, so that whatever one read leaves
+// is exactly what the next one sees.
+class InputStream {
+ public:
+  // Makes at least `count` bytes available from the read position unless the input ends;
+  // returns how many are available.
+  std::size_t Ensure(std::size_t count) {
+    while (end_ - pos_ < count && !ended_) Refill();
+    return end_ - pos_;
+  }
+
+  // The byte `ahead` places after the read position, or -1 at the end of input.
+  int Peek(std::size_t ahead = 0) {
+    if (Ensure(ahead + 1) <= ahead) return -1;
+    return static_cast<unsigned char>(buffer_[pos_ + ahead]);
+  }
+
+  // The character at the read position; `length` 0 at the end of input.
+  CodePoint PeekCodePoint() {
+    const int first = Peek();
+    if (first < 0) return {0, 0, false};
+    std::size_t need = 1;
+    if (first >= 0xf0) {
+      need = 4;
+    } else if (first >= 0xe0) {
+      need = 3;
+    } else if (first >= 0xc0) {
+      need = 2;
+    }
+    const std::size_t have = Ensure(need);
+    return DecodeAt(std::string_view(buffer_.data() + pos_, std::min(have, need)), 0);
+  }
+
+  void Advance(std::size_t count) { pos_ += count; }
+
+  // Consumes one character, and the line feed of a CR LF pair with its carriage return.
+  void ConsumeEnding(const CodePoint& c) {
+    Advance(c.length);
+    if (c.valid && c.value == '\r' && Peek() == '\n') Advance(1);
+  }
+
+  // Skips white space; false when the input ends first.
+  bool SkipWhiteSpace() {
+    while (true) {
+      const CodePoint c = PeekCodePoint();
+      if (c.length == 0) return false;
+      if (!c.valid || !IsWhiteSpace(c.value)) return true;
+      Advance(c.length);
+    }
+  }
+
+  // Appends the bytes up to and including the next line feed to `line`.
+  void TakeLine(std::string& line) {
+    while (Ensure(1) > 0) {
+      const char* start = buffer_.data() + pos_;
+      const std::size_t available = end_ - pos_;
+      const void* feed = std::memchr(start, '\n', available);
+      if (feed != nullptr) {
+        const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
+        line.append(start, n);
+        Advance(n);
+        return;
+      }
+      line.append(start, available);
+      Advance(available);
+    }
+  }
+
+  void SetSource(std::unique_ptr<ByteSource> source) {
+    source_ = std::move(source);
+    pos_ = end_ = 0;
+    ended_ = false;
+  }
+
+ private:
+  void Refill() {
+    // Nothing may be left unshown while the game waits for the player.
+    FlushOutput();
+    if (!source_) source_ = std::make_unique<StandardInput>();
+    if (pos_ > 0) {
+      std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
+      end_ -= pos_;
+      pos_ = 0;
+    }
+    if (buffer_.size() - end_ < kChunk) buffer_.resize(end_ + kChunk);
+    const std::size_t n = source_->Read(buffer_.data() + end_, kChunk);
+    if (n == 0) {
+      ended_ = true;
+    } else {
+      end_ += n;
+    }
+  }
+
+  static constexpr std::size_t kChunk = 1 << 16;
+  std::unique_ptr<ByteSource> source_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+};
+
+InputStream& In() {
+  static InputStream stream;
+  return stream;
+}
+
+int DigitValue(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  return 99;
+}
+
+}  // namespace
+
+ReadStatus ReadChoiceWord(std::string& choice) {
+  InputStream& in = In();
+  if (!in.SkipWhiteSpace()) return ReadStatus::EndOfInput;
+  std::string word;
+  while (true) {
+    const CodePoint c = in.PeekCodePoint();
+    if (c.length == 0) break;  // a word cut off by the end of input still counts
+    if (c.valid && IsWhiteSpace(c.value)) {
+      in.ConsumeEnding(c);
+      break;
+    }
+    for (std::size_t i = 0; i < c.length; ++i) word += static_cast<char>(in.Peek(i));
+    in.Advance(c.length);
+  }
+  choice = std::move(word);
+  return ReadStatus::Read;
+}
+
+ReadStatus ReadChoiceNumber(std::int64_t& number) {
+  InputStream& in = In();
+  if (!in.SkipWhiteSpace()) return ReadStatus::EndOfInput;
+
+  bool negative = false;
+  if (in.Peek() == '+' || in.Peek() == '-') {
+    negative = in.Peek() == '-';
+    in.Advance(1);
+  }
+
+  // Take every character that can continue a literal of the base in use; anything after a
+  // digit or underscore that is neither ends the read. Validity is judged afterwards.
+  int base = 10;
+  std::string digits;  // the digits and underscores after any base prefix
+  bool prefixed = false;
+  bool leadingZero = false;
+  if (in.Peek() == '0') {
+    in.Advance(1);
+    leadingZero = true;
+    const int next = in.Peek();
+    if (next == 'b' || next == 'B') {
+      base = 2;
+      prefixed = true;
+    } else if (next == 'o' || next == 'O') {
+      base = 8;
+      prefixed = true;
+    } else if (next == 'x' || next == 'X') {
+      base = 16;
+      prefixed = true;
+    } else {
+      base = 8;
+      digits += '0';
+    }
+    if (prefixed) in.Advance(1);
+  }
+  while (true) {
+    const int c = in.Peek();
+    if (c < 0) break;
+    if (c == '_' ? (!leadingZero && digits.empty()) : DigitValue(c) >= base) break;
+    digits += static_cast<char>(c);
+    in.Advance(1);
+  }
+  const CodePoint ending = in.PeekCodePoint();
+  if (ending.length > 0) in.ConsumeEnding(ending);
+
+  if (!leadingZero && digits.empty()) return ReadStatus::Invalid;
+  // Underscores only stand between two digits.
+  if (digits.empty() || digits.front() == '_' || digits.back() == '_' ||
+      digits.find("__") != std::string::npos) {
+    return ReadStatus::Invalid;
+  }
+  std::uint64_t magnitude = 0;
+  const std::uint64_t limit = negative ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 63) - 1;
+  for (char c : digits) {
+    if (c == '_') continue;
+    const auto d = static_cast<std::uint64_t>(DigitValue(c));
+    if (magnitude > (limit - d) / static_cast<std::uint64_t>(base)) return ReadStatus::Invalid;
+    magnitude = magnitude * static_cast<std::uint64_t>(base) + d;
+  }
+  number =
+      negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  return ReadStatus::Read;
+}
+
+std::string ReadLine() {
+  std::string line;
+  In().TakeLine(line);
+  return line;
+}
+
+void ScriptInput(std::string bytes) {
+  In().SetSource(std::make_unique<StringSource>(std::move(bytes)));
+}
+
+void UseStandardInput() {
+  In().SetSource(std::make_unique<StandardInput>());
+}
+
+void SetInputSource(std::unique_ptr<ByteSource> source) {
+  In().SetSource(std::move(source));
+}
+
+}  // namespace brassvane

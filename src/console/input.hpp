@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace brassvane {
+
+// Where the reads get their bytes: standard input in the game, a string in tests.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `size` bytes into `buffer`; 0 means the input has ended (errors included).
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+enum class ReadStatus {
+  Read,        // a value was read into the caller's variable
+  Invalid,     // a number read found no valid number; the variable is unchanged
+  EndOfInput,  // the input ended before anything could be read; the variable is unchanged
+};
+
+// Skips white space and reads the next word into `choice`, consuming the one white-space
+// character that ends it (a CR LF pair together). Fails only at the end of input.
+ReadStatus ReadChoiceWord(std::string& choice);
+
+// Skips white space and reads an integer literal (sign; decimal, 0b, 0o, 0x or leading-0
+// octal; underscores between digits), consuming the character that ends it.
+ReadStatus ReadChoiceNumber(std::int64_t& number);
+
+// Everything up to and including the next line feed; at the end of input, whatever is left.
+std::string ReadLine();
+
+// Test seams: read from `bytes` instead of standard input, or go back to standard input.
+void ScriptInput(std::string bytes);
+void UseStandardInput();
+void SetInputSource(std::unique_ptr<ByteSource> source);
+
+}  // namespace brassvane

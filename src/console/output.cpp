@@ -1,0 +1,170 @@
+#include "console/output.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "console/input.hpp"
+#include "console/render.hpp"
+#include "state/game_state.hpp"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#endif
+
+namespace brassvane {
+
+namespace {
+
+constexpr std::size_t kFlushThreshold = 1 << 16;
+
+struct OutputState {
+  std::string pending;
+  OutputSink sink;
+  std::optional<ColorDepth> depth;
+};
+
+OutputState& Out() {
+  static OutputState state;
+  return state;
+}
+
+// Writes to standard output; a failed write (a closed pipe, a full device) is dropped,
+// since there is nobody left to tell.
+void WriteStandardOutput(std::string_view text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+#ifdef _WIN32
+    const int chunk = left > (1u << 30) ? (1 << 30) : static_cast<int>(left);
+    const int n = _write(1, data, static_cast<unsigned>(chunk));
+    if (n <= 0) return;
+#else
+    const ssize_t n = ::write(1, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+#endif
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+bool StandardOutputIsTerminal() {
+#ifdef _WIN32
+  return _isatty(1) != 0;
+#else
+  return ::isatty(1) != 0;
+#endif
+}
+
+#ifdef _WIN32
+// The Windows console interprets escape sequences only when asked to.
+void EnableVirtualTerminal() {
+  HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
+}
+#endif
+
+}  // namespace
+
+void Write(std::string_view text) {
+  OutputState& out = Out();
+  out.pending += text;
+  if (out.pending.size() >= kFlushThreshold) FlushOutput();
+}
+
+void FlushOutput() {
+  OutputState& out = Out();
+  if (out.pending.empty()) return;
+  if (out.sink) {
+    out.sink(out.pending);
+  } else {
+    WriteStandardOutput(out.pending);
+  }
+  out.pending.clear();
+  if (out.pending.capacity() > 4 * kFlushThreshold) out.pending.shrink_to_fit();
+}
+
+ColorDepth CurrentColorDepth() {
+  OutputState& out = Out();
+  if (!out.depth) {
+#ifdef _WIN32
+    EnableVirtualTerminal();
+#endif
+    out.depth = DetectColorDepth(StandardOutputIsTerminal(),
+                                 [](const char* name) { return std::getenv(name); });
+  }
+  return *out.depth;
+}
+
+std::string Styled(const Style& style, std::string_view text) {
+  return Render(style, text, CurrentColorDepth());
+}
+
+void ClearScreen() {
+  Write("\033[H\033[2J");
+}
+
+void ShowStyled(const Style& style, std::string_view text) {
+  std::string block = Styled(style, text);
+  block += '\n';
+  Write(block);
+}
+
+void detail::AppendPiece(std::string& out, Counter number) {
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number.value());
+  (void)ec;
+  out.append(digits, end);
+}
+
+void MashEnterKey() {
+  ShowStyled(statsStyle, "Mash the 'Enter' key!");
+  ReadLine();
+}
+
+void PromptChoice() {
+  PrintLine("Your choice,");
+  PromptName();
+}
+
+void PromptName() {
+  PrintText(Styled(green, game.PlayerName), ">");
+}
+
+void InvalidChoice() {
+  PrintLine("Invalid Choice, Fool!");
+  MashEnterKey();
+}
+
+void PrepareConsole() {
+#ifdef _WIN32
+  _setmode(0, _O_BINARY);
+  _setmode(1, _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+  SetConsoleCP(CP_UTF8);
+#else
+  // A reader that goes away must not end the game by a signal; failed writes are ignored.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+void SetOutputSink(OutputSink sink) {
+  FlushOutput();
+  Out().sink = std::move(sink);
+}
+
+void ForceColorDepth(std::optional<ColorDepth> depth) {
+  Out().depth = depth;
+}
+
+}  // namespace brassvane

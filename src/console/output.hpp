@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/color.hpp"
+#include "console/style.hpp"
+#include "state/counter.hpp"
+
+namespace brassvane {
+
+// Everything the game writes goes through one buffer, handed to the sink when a read is about
+// to wait, when the buffer grows large, and when the game ends: a screen is written in one
+// go, never trickled out piece by piece.
+void Write(std::string_view text);
+void FlushOutput();
+
+// The colour depth of this run, decided at the first styled output and kept from then on.
+ColorDepth CurrentColorDepth();
+
+// render(style, text) at this run's colour depth.
+std::string Styled(const Style& style, std::string_view text);
+
+void ClearScreen();
+void ShowStyled(const Style& style, std::string_view text);
+
+namespace detail {
+inline void AppendPiece(std::string& out, std::string_view text) {
+  out += text;
+}
+inline void AppendPiece(std::string& out, const char* text) {
+  out += text;
+}
+inline void AppendPiece(std::string& out, const std::string& text) {
+  out += text;
+}
+void AppendPiece(std::string& out, Counter number);
+inline void AppendPiece(std::string& out, int number) {
+  AppendPiece(out, Counter(number));
+}
+inline void AppendPiece(std::string& out, std::int64_t number) {
+  AppendPiece(out, Counter(number));
+}
+}  // namespace detail
+
+// A plain line: the pieces with exactly one space between every two, then a line feed.
+template <typename... Pieces>
+void PrintLine(const Pieces&... pieces) {
+  std::string line;
+  bool first = true;
+  ((line += first ? "" : " ", first = false, detail::AppendPiece(line, pieces)), ...);
+  line += '\n';
+  Write(line);
+}
+
+// Plain text: the pieces one after another, with nothing between them and no line feed.
+template <typename... Pieces>
+void PrintText(const Pieces&... pieces) {
+  std::string text;
+  (detail::AppendPiece(text, pieces), ...);
+  Write(text);
+}
+
+// The pause: a small box asking for Enter, then a line read whose content is dropped.
+void MashEnterKey();
+
+// "Your choice," and, on the next line, the player's name in green and ">".
+void PromptChoice();
+
+// The name prompt alone: the player's name in green, then ">", no line feed.
+void PromptName();
+
+void InvalidChoice();
+
+// Readies the process's console once at start: a closed output never kills the game, and
+// on Windows the streams carry UTF-8 bytes unchanged.
+void PrepareConsole();
+
+// Test seams. A sink receives every flushed piece of output (nullptr: standard output).
+using OutputSink = std::function<void(std::string_view)>;
+void SetOutputSink(OutputSink sink);
+// Fixes the colour depth (std::nullopt: decide it again from the terminal at the next use).
+void ForceColorDepth(std::optional<ColorDepth> depth);
+
+}  // namespace brassvane

@@ -1,0 +1,34 @@
+#include "console/random.hpp"
+
+#include <random>
+
+namespace brassvane {
+
+namespace {
+
+DrawSource& Scripted() {
+  static DrawSource source;
+  return source;
+}
+
+std::mt19937_64& Engine() {
+  static std::mt19937_64 engine = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device()};
+    return std::mt19937_64(seed);
+  }();
+  return engine;
+}
+
+}  // namespace
+
+std::int64_t Draw(std::int64_t lo, std::int64_t hi) {
+  if (Scripted()) return Scripted()(lo, hi);
+  return std::uniform_int_distribution<std::int64_t>(lo, hi)(Engine());
+}
+
+void SetDrawSource(DrawSource source) {
+  Scripted() = std::move(source);
+}
+
+}  // namespace brassvane

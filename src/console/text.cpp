@@ -1,0 +1,79 @@
+#include "console/text.hpp"
+
+#include <utf8proc.h>
+
+namespace brassvane {
+
+CodePoint DecodeAt(std::string_view text, std::size_t pos) {
+  const auto first = static_cast<unsigned char>(text[pos]);
+  if (first < 0x80) return {first, 1, true};
+  utf8proc_int32_t value = -1;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos);
+  const utf8proc_ssize_t n =
+      utf8proc_iterate(bytes, static_cast<utf8proc_ssize_t>(text.size() - pos), &value);
+  if (n <= 0 || value < 0) return {first, 1, false};
+  return {value, static_cast<std::size_t>(n), true};
+}
+
+int CellWidth(const CodePoint& c) {
+  if (!c.valid) return 1;
+  if (c.value < 0x80) return (c.value >= 0x20 && c.value < 0x7f) ? 1 : 0;
+  return utf8proc_charwidth(c.value);
+}
+
+std::size_t CellWidth(std::string_view text) {
+  std::size_t cells = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      cells += (byte >= 0x20 && byte < 0x7f) ? 1 : 0;
+      ++pos;
+      continue;
+    }
+    const CodePoint c = DecodeAt(text, pos);
+    cells += static_cast<std::size_t>(CellWidth(c));
+    pos += c.length;
+  }
+  return cells;
+}
+
+bool IsWhiteSpace(std::int32_t codePoint) {
+  if (codePoint == ' ' || (codePoint >= '\t' && codePoint <= '\r') || codePoint == 0x85) {
+    return true;
+  }
+  if (codePoint < 0xa0) return false;
+  switch (utf8proc_category(codePoint)) {
+    case UTF8PROC_CATEGORY_ZS:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const CodePoint c = DecodeAt(text, pos);
+    if (!c.valid) {
+      out += text[pos];
+    } else {
+      utf8proc_uint8_t buffer[4];
+      const auto n = utf8proc_encode_char(utf8proc_toupper(c.value), buffer);
+      out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    }
+    pos += c.length;
+  }
+  return out;
+}
+
+bool IsChoice(std::string_view word, char letter) {
+  if (word.empty() || word.size() > 4) return false;  // one character is at most four bytes
+  const CodePoint c = DecodeAt(word, 0);
+  if (!c.valid || c.length != word.size()) return false;
+  return utf8proc_toupper(c.value) == static_cast<unsigned char>(letter);
+}
+
+}  // namespace brassvane

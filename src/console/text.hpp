@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brassvane {
+
+// One decoded character of a UTF-8 text. A byte that does not start a valid sequence is a
+// character of its own (`valid` false, `length` 1): it is measured as one cell and written
+// through unchanged, so no input can break a frame or crash the reader.
+struct CodePoint {
+  std::int32_t value = 0;
+  std::size_t length = 1;
+  bool valid = false;
+};
+
+// Decodes the character starting at `pos` (which must be inside `text`).
+CodePoint DecodeAt(std::string_view text, std::size_t pos);
+
+// Terminal cells taken by one character: 2 for wide characters, 0 for combining marks and
+// control characters, 1 for everything else, invalid bytes included.
+int CellWidth(const CodePoint& c);
+
+// Terminal cells taken by a text that holds no escape sequences.
+std::size_t CellWidth(std::string_view text);
+
+// Unicode white space (the White_Space property): ASCII tab to carriage return, space,
+// next line, and the space, line and paragraph separators.
+bool IsWhiteSpace(std::int32_t codePoint);
+
+// The text with every character mapped by the Unicode simple upper-case mapping.
+std::string UpperCase(std::string_view text);
+
+// A letter choice: true when the upper-cased word is exactly the one capital `letter`.
+bool IsChoice(std::string_view word, char letter);
+
+}  // namespace brassvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "headquarters/navigation.hpp"
+
+namespace brassvane {
+
+// Start-up, then the main menu until the game ends; returns the exit status.
+int RunGame();
+
+// Title box, officers picture, introduction and the name entry.
+void StartUp();
+
+// Enters the main menu and runs it until the game is over; the game-over screen is its end.
+void MainMachine();
+
+// Draws the headquarters screen once: title, then the menu box beside the stats box.
+void ScreenMachine();
+
+Next breakRoom();
+
+// The final screen: banner, both status sheets and the last pause.
+void GameOver();
+
+}  // namespace brassvane

@@ -1,0 +1,87 @@
+#include <string>
+
+#include "console/input.hpp"
+#include "console/output.hpp"
+#include "console/style.hpp"
+#include "headquarters/main_menu.hpp"
+#include "state/game_state.hpp"
+
+namespace brassvane {
+
+namespace {
+
+constexpr std::string_view kTitle = "Brassvane - Corruption";
+
+// Its foreground value reads as no colour, so the picture keeps the terminal's own colours.
+constexpr Style officerStyle{false, 0, "0000FF", "", "", ""};
+
+constexpr std::string_view officers = R"PIC(
+           .-"""-.            .-"""-.            .-"""-.
+          /_______\          /_______\          /_______\
+          |  (*)  |          |  (*)  |          |  (*)  |
+         [=========]        [=========]        [=========]
+          | o   o |          | -   - |          | ^   ^ |
+          |   >   |          |   <   |          |   L   |
+          |  ===  |          |  ---  |          |  ~~~  |
+           \_____/            \_____/            \_____/
+       __.-'|   |'-.__    __.-'|   |'-.__    __.-'|   |'-.__
+     _/  [*] \_/     \  /  [*] \_/     \  /  [*] \_/     \
+    | | POLICE  |  |  |  | POLICE  |  |  |  | POLICE  |  |  |
+    |=| |  ||  | |  | |  | |  ||  | |  | |  | |  ||  | |  | |
+    |=| |  ||  | |  | |  | |  ||  | |  | |  | |  ||  | |  | |
+    |=| |__||__| |__| |  | |__||__| |__| |  | |__||__| |__| |
+    |=|  ||||||        \_/  ||||||        \_/  ||||||        |
+    |_|  |  ||  |          |  ||  |          |  ||  |        |
+         |  ||  |          |  ||  |          |  ||  |
+         |__||__|          |__||__|          |__||__|
+        (___)(___)        (___)(___)        (___)(___)
+~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~
+)PIC";
+
+constexpr std::string_view intro =
+    "You are a constable fresh out of high school, newly recruited by the police\n"
+    "department of a small village that nobody has ever heard of.\n"
+    "\n"
+    "The station greets you with the smell of stale cigarettes, burnt coffee and\n"
+    "a mop bucket that nobody has emptied since the last election.\n"
+    "\n"
+    "Captain Kettleburn leans out of his office door and barks your name. He\n"
+    "waves you in without looking up from a suspiciously thick envelope.\n"
+    "\n"
+    "\"Sit down, rookie,\" he says. \"Forget what they taught you at the academy.\n"
+    "I'm going to show you where the money is made.\"\n"
+    "\n"
+    "He tosses you a folder with your badge number scrawled on it in marker.";
+
+// The name is the line as typed, without its line terminator; nothing else is trimmed.
+std::string StripLineTerminator(std::string line) {
+  if (!line.empty() && line.back() == '\n') {
+    line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
+  return line;
+}
+
+}  // namespace
+
+void StartUp() {
+  ShowStyled(titleStyle, kTitle);
+  ShowStyled(officerStyle,
+             officers.substr(1));  // the picture starts after the literal's first line feed
+  MashEnterKey();
+  ClearScreen();
+  ShowStyled(storyStyle, kTitle);
+  ShowStyled(storyStyle, intro);
+  PrintText("Enter your damned name, Constable: ");
+  game.PlayerName = StripLineTerminator(ReadLine());
+  ClearScreen();
+}
+
+int RunGame() {
+  StartUp();
+  MainMachine();
+  FlushOutput();
+  return 0;
+}
+
+}  // namespace brassvane

@@ -1,0 +1,18 @@
+# The game on an empty standard input: start-up, the headquarters, the game-over screen,
+# exit status 0, and no colour since the output is not a terminal.
+execute_process(COMMAND ${BINARY} INPUT_FILE /dev/null OUTPUT_VARIABLE out RESULT_VARIABLE rc TIMEOUT 10)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exit status ${rc}, expected 0")
+endif()
+string(FIND "${out}" "The game will exit now...\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "no game-over screen in:\n${out}")
+endif()
+string(FIND "${out}" "\e[3" coloured)
+if(NOT coloured EQUAL -1)
+  message(FATAL_ERROR "colour written to a pipe")
+endif()
+string(REGEX MATCH "Mash the 'Enter' key!.*$" tail "${out}")
+if(NOT tail MATCHES "└─+┘\n$")
+  message(FATAL_ERROR "output does not end with the final pause box:\n${tail}")
+endif()

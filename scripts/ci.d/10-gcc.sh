@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# The debug build with g++, warnings as errors, and every unit, scenario and binary test.
+set -euo pipefail
+cmake --preset dev >/dev/null
+cmake --build --preset dev
+ctest --preset dev

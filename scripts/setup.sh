@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing for a purpose: "play" (build and run) or
+# "test" (everything the test suite uses). Needs root or sudo when something is missing.
+set -euo pipefail
+
+purpose=${1:-play}
+packages=(g++ cmake ninja-build pkg-config libutf8proc-dev)
+if [ "$purpose" = test ]; then
+  packages+=(clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev tmux
+             g++-mingw-w64-x86-64 dpkg-dev groff-base man-db strace hyperfine file)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null

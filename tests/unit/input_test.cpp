@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "console/input.hpp"
+
+namespace brassvane {
+namespace {
+
+// What a read leaves behind is the rest of the input as the next line read sees it.
+std::string Rest() {
+  return ReadLine() + ReadLine() + ReadLine();
+}
+
+struct WordCase {
+  const char* name;
+  std::string input;
+  ReadStatus status;
+  std::string word;
+  std::string rest;
+};
+
+class WordRead : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(WordRead, TakesOneWordAndItsEnding) {
+  const WordCase& c = GetParam();
+  ScriptInput(c.input);
+  std::string word = "before";
+  EXPECT_EQ(ReadChoiceWord(word), c.status);
+  EXPECT_EQ(word, c.word);
+  EXPECT_EQ(Rest(), c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordRead,
+    ::testing::Values(
+        WordCase{"SpacesAround", "  h  \n", ReadStatus::Read, "h", " \n"},
+        WordCase{"RestOfLineStays", "h x\n", ReadStatus::Read, "h", "x\n"},
+        WordCase{"LineFeedConsumed", "h\nnext\n", ReadStatus::Read, "h", "next\n"},
+        WordCase{"CrLfConsumedTogether", "h\r\nnext\n", ReadStatus::Read, "h", "next\n"},
+        WordCase{"LoneCrConsumed", "h\rx", ReadStatus::Read, "h", "x"},
+        WordCase{"SkipsEmptyLines", "\n\n \t\r\nq\n", ReadStatus::Read, "q", ""},
+        WordCase{"CutByEndOfInput", "hit", ReadStatus::Read, "hit", ""},
+        WordCase{"EndOfInput", " \n\t", ReadStatus::EndOfInput, "before", ""},
+        WordCase{"NothingAtAll", "", ReadStatus::EndOfInput, "before", ""},
+        WordCase{"UnicodeSpaceEnds", "h\u3000x", ReadStatus::Read, "h", "x"},
+        WordCase{"NoBreakSpaceSkipped", "\u00a0\u2028h\u0085x", ReadStatus::Read, "h", "x"},
+        WordCase{"InvalidBytesAreWordCharacters", "\xff\xc3 x", ReadStatus::Read, "\xff\xc3", "x"},
+        WordCase{"MultibyteWord", "\xe6\x9d\xb1\xe4\xba\xac\n", ReadStatus::Read,
+                 "\xe6\x9d\xb1\xe4\xba\xac", ""}),
+    [](const auto& info) { return info.param.name; });
+
+struct NumberCase {
+  const char* name;
+  std::string input;
+  ReadStatus status;
+  std::int64_t value;
+  std::string rest;
+};
+
+class NumberRead : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberRead, ReadsALiteralAndItsEnding) {
+  const NumberCase& c = GetParam();
+  ScriptInput(c.input);
+  std::int64_t value = 777;
+  EXPECT_EQ(ReadChoiceNumber(value), c.status);
+  EXPECT_EQ(value, c.value);
+  EXPECT_EQ(Rest(), c.rest);
+}
+
+constexpr std::int64_t kUnchanged = 777;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberRead,
+    ::testing::Values(
+        NumberCase{"Plain", "3\n", ReadStatus::Read, 3, ""},
+        NumberCase{"Plus", "+2\n", ReadStatus::Read, 2, ""},
+        NumberCase{"Minus", "-7\n", ReadStatus::Read, -7, ""},
+        NumberCase{"StopsAtLetterAndConsumesIt", " 42abc\n", ReadStatus::Read, 42, "bc\n"},
+        NumberCase{"LettersFail", "abc\n", ReadStatus::Invalid, kUnchanged, "bc\n"},
+        NumberCase{"TwentyNinesOverflow", "99999999999999999999\n", ReadStatus::Invalid, kUnchanged,
+                   ""},
+        NumberCase{"Largest", "9223372036854775807\n", ReadStatus::Read, INT64_MAX, ""},
+        NumberCase{"OnePastLargest", "9223372036854775808\n", ReadStatus::Invalid, kUnchanged, ""},
+        NumberCase{"Smallest", "-9223372036854775808\n", ReadStatus::Read, INT64_MIN, ""},
+        NumberCase{"OctalStopsAtNine", "09\n", ReadStatus::Read, 0, "\n"},
+        NumberCase{"Octal", "017 ", ReadStatus::Read, 15, ""},
+        NumberCase{"OctalPrefix", "0o17\n", ReadStatus::Read, 15, ""},
+        NumberCase{"Binary", "0b101\n", ReadStatus::Read, 5, ""},
+        NumberCase{"BinaryStopsAtTwo", "0b12\n", ReadStatus::Read, 1, "\n"},
+        NumberCase{"Hex", "0x1F\n", ReadStatus::Read, 31, ""},
+        NumberCase{"HexUpperPrefix", "-0XfF\n", ReadStatus::Read, -255, ""},
+        NumberCase{"PrefixWithoutDigits", "0xg1\n", ReadStatus::Invalid, kUnchanged, "1\n"},
+        NumberCase{"Underscores", "1_000\n", ReadStatus::Read, 1000, ""},
+        NumberCase{"DoubleUnderscore", "1__0\n", ReadStatus::Invalid, kUnchanged, ""},
+        NumberCase{"TrailingUnderscore", "1_ 2\n", ReadStatus::Invalid, kUnchanged, "2\n"},
+        NumberCase{"LeadingUnderscoreEnds", "_1\n", ReadStatus::Invalid, kUnchanged, "1\n"},
+        NumberCase{"SignAlone", "- 5\n", ReadStatus::Invalid, kUnchanged, "5\n"},
+        NumberCase{"SignAtEnd", "-", ReadStatus::Invalid, kUnchanged, ""},
+        NumberCase{"CrLfConsumedTogether", "3\r\nnext\n", ReadStatus::Read, 3, "next\n"},
+        NumberCase{"MultibyteEndingConsumedWhole", "3\xc3\xa9x\n", ReadStatus::Read, 3, "x\n"},
+        NumberCase{"EndOfInput", "  \n", ReadStatus::EndOfInput, kUnchanged, ""},
+        NumberCase{"CutByEndOfInput", "12", ReadStatus::Read, 12, ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LineRead, TakesTheLineWithItsTerminatorAndNothingMore) {
+  ScriptInput("Sam \r\n\nlast");
+  EXPECT_EQ(ReadLine(), "Sam \r\n");
+  EXPECT_EQ(ReadLine(), "\n");
+  EXPECT_EQ(ReadLine(), "last");
+  EXPECT_EQ(ReadLine(), "");  // at the end of input it returns at once
+}
+
+TEST(Reads, ShareOneStreamInOrder) {
+  ScriptInput("h 12\nrest of line\nx");
+  std::string word;
+  std::int64_t number = 0;
+  ASSERT_EQ(ReadChoiceWord(word), ReadStatus::Read);
+  ASSERT_EQ(ReadChoiceNumber(number), ReadStatus::Read);
+  EXPECT_EQ(word, "h");
+  EXPECT_EQ(number, 12);
+  EXPECT_EQ(ReadLine(), "rest of line\n");
+  ASSERT_EQ(ReadChoiceWord(word), ReadStatus::Read);
+  EXPECT_EQ(word, "x");
+}
+
+TEST(Reads, HugeLineIsReadWhole) {
+  std::string name(300000, 'n');
+  ScriptInput(name + "\nq");
+  EXPECT_EQ(ReadLine(), name + "\n");
+  std::string word;
+  ASSERT_EQ(ReadChoiceWord(word), ReadStatus::Read);
+  EXPECT_EQ(word, "q");
+}
+
+}  // namespace
+}  // namespace brassvane

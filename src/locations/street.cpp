@@ -1,10 +1,176 @@
 #include "locations/street.hpp"
 
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "console/input.hpp"
+#include "console/output.hpp"
+#include "console/random.hpp"
+#include "console/text.hpp"
+#include "locations/random_events.hpp"
+#include "state/counter.hpp"
+#include "state/game_state.hpp"
+
 namespace brassvane {
 
-// Not built yet: the menu simply draws itself again.
+const std::string_view hitTheStreets =
+    R"(You hit the streets in your cruiser, looking to squeeze out some extra cash
+or simply to cause a little chaos on the taxpayers' dime.
+
+A group of homeless people huddles around a burning barrel in an alleyway.
+
+Your options:
+
+(B)eat up one of the homeless people
+(R)eturn to headquarters
+)";
+
+const std::array<std::string_view, 4> enemyList{
+    "worthless sack of crap",
+    "drug-addled gutter rat",
+    "filthy dumpster goblin",
+    "babbling lunatic",
+};
+
+const std::array<std::string_view, 7> attackList{
+    "a broken whiskey bottle!",
+    "a tinfoil hat!",
+    "a rusty heroine needle!",
+    "a sweaty butt cheek!",
+    "a soiled newspaper!",
+    "a crack pipe!",
+    "moldy bread!",
+};
+
+namespace {
+
+template <std::size_t N>
+std::string_view Pick(const std::array<std::string_view, N>& list, std::int64_t position) {
+  return list[static_cast<std::size_t>(position)];
+}
+
+// A player with a spotless record of exactly 10 has made enemies in the department.
+void ParagonPunishment() {
+  const Counter isThereRandomGoodPunishment = Draw(0, 2);
+  if (isThereRandomGoodPunishment != 1) return;
+  const Counter gangsterShot = Counter(100) * game.level;
+  ShowStyled(eventStyle,
+             "Your recent string of high-profile arrests within your department has turned the "
+             "department against you.");
+  PrintLine();
+  MashEnterKey();
+  ShowStyled(eventStyle,
+             "A gang of drug dealers are unleashed upon you by Captain Kettleburn himself!");
+  PrintLine(Styled(red, "You get shot for "), gangsterShot, Styled(red, " HP!"));
+  game.playerHP -= gangsterShot;
+  MashEnterKey();
+}
+
+void BookTheWin() {
+  game.money = game.money * game.level + 300;
+  game.bumfights -= 1;
+  const Counter experienceGain = Counter(100) * game.cocaines;
+  const Counter levelGain = Counter(100) * game.level;
+  game.experience += experienceGain + Counter(2) * levelGain;
+  game.bumfights -= 1;
+}
+
+void ShowFightRound(std::string_view enemyName, Counter bumHP) {
+  ClearScreen();
+  ShowStyled(storyStyle, "Bum Fight!");
+  PrintLine();
+  PrintLine("You are staring at a ", Styled(red, enemyName), "with", bumHP, " HP");
+  PrintLine();
+  PrintLine("What do you do?");
+  PrintLine();
+  CombatStats();
+  ShowStyled(border, game.statsCombat);
+  PrintLine("(F)ight");
+  PrintLine("(G)o back to HQ");
+  PromptChoice();
+}
+
+// Fentanyl replaces the level in the damage: each bag adds 40, each level only 2.
+Counter AttackDamage() {
+  if (game.fentanyl > 0) {
+    const Counter modifier = Counter(2) * game.level;
+    return Counter(40) * game.fentanyl + modifier + 40;
+  }
+  return Counter(40) * game.level;
+}
+
+void ShowMiss(std::string_view enemyName) {
+  ClearScreen();
+  ShowStyled(red, "You missed, he dodged your attack!");
+  PrintLine();
+  game.playerHP -= 20;
+  const std::string_view randomAttack = Pick(attackList, Draw(0, 6));
+  PrintLine(Styled(red, "The "), enemyName, Styled(red, "attacks you with "), randomAttack,
+            Styled(red, " for"), 20, Styled(red, " HP"));
+  PrintLine("Perhaps you should lay off the donuts...");
+}
+
+// One bum fight. Nothing when it is won (the street comes back); otherwise how the scene ends.
+std::optional<Next> BumFight() {
+  ClearScreen();
+  const Counter isThereRandomEvent = Draw(0, 5);
+  if (isThereRandomEvent == 1 && !RandomEvent()) return Next::EndGame;
+  Counter bumHP = Counter(100) * game.level;
+  const std::string_view enemyName = Pick(enemyList, Draw(0, 3));
+
+  while (true) {
+    ShowFightRound(enemyName, bumHP);
+    std::string homelessFight;
+    if (ReadChoiceWord(homelessFight) == ReadStatus::EndOfInput) return Next::EndGame;
+    if (!IsChoice(homelessFight, 'F')) {
+      PrintLine("You go back to HQ.");
+      game.bumfights -= 1;
+      MashEnterKey();
+      return Next::EnterMenu;
+    }
+
+    const Counter chance = Draw(0, 99);
+    if (chance >= 41) {
+      const Counter attack = AttackDamage();
+      bumHP -= attack;
+      ClearScreen();
+      PrintLine(Styled(red, "You smash the bum for "), attack, "hit points!");
+      PrintLine("The bum has ", bumHP, " HP left");
+      MashEnterKey();
+      if (bumHP <= 0) {
+        BookTheWin();
+        return std::nullopt;
+      }
+    } else {
+      ShowMiss(enemyName);
+      // A beaten player is dropped back at the headquarters with the blows still on screen.
+      if (game.playerHP < 1) return Next::ReturnToMenu;
+      MashEnterKey();
+    }
+  }
+}
+
+}  // namespace
+
 Next HitTheStreets() {
-  return Next::ReturnToMenu;
+  ClearScreen();
+  std::string choice;
+  while (true) {
+    ClearScreen();
+    if (game.paragonRank == 10) ParagonPunishment();
+    ClearScreen();
+    CombatStats();
+    ShowStyled(storyStyle, hitTheStreets);
+    ShowStyled(statsStyle, game.statsCombat);
+    PromptChoice();
+    if (ReadChoiceWord(choice) == ReadStatus::EndOfInput) return Next::EndGame;
+    if (IsChoice(choice, 'B')) {
+      if (const std::optional<Next> end = BumFight()) return *end;
+    } else if (IsChoice(choice, 'R')) {
+      return Next::EnterMenu;
+    }
+  }
 }
 
 }  // namespace brassvane

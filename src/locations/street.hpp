@@ -1,8 +1,20 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "headquarters/navigation.hpp"
 
 namespace brassvane {
+
+// The street screen's text: what the officer sees and the two keys it accepts.
+extern const std::string_view hitTheStreets;
+
+// Who the bum is, drawn once per fight; the lines that show it supply the article.
+extern const std::array<std::string_view, 4> enemyList;
+
+// What the bum hits back with, drawn anew at every miss.
+extern const std::array<std::string_view, 7> attackList;
 
 // The street patrol with its bum fights.
 Next HitTheStreets();

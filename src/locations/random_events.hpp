@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace brassvane {
+
+// The five moral-choice scenes; their answers are the lines that begin "(1)", "(2)"...
+extern const std::string_view randomEvent1;
+extern const std::string_view randomEvent2;
+extern const std::string_view randomEvent3;
+extern const std::string_view randomEvent4;
+extern const std::string_view randomEvent5;
+
+// Draws one of the five events and shows it until one of its answers is typed, then applies
+// that answer's effects and returns true. Returns false when the input ended first: no
+// answer can come any more, so the caller ends the game rather than ask again and again.
+[[nodiscard]] bool RandomEvent();
+
+}  // namespace brassvane

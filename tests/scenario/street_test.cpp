@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/render.hpp"
+#include "console/style.hpp"
+#include "console/text.hpp"
+#include "headquarters/main_menu.hpp"
+#include "locations/random_events.hpp"
+#include "locations/street.hpp"
+#include "state/game_state.hpp"
+#include "support/harness.hpp"
+
+namespace brassvane::testing {
+namespace {
+
+// Draw values, named for what they decide.
+constexpr std::int64_t kNoEvent = 0;
+constexpr std::int64_t kEvent = 1;
+constexpr std::int64_t kHit = 99;
+constexpr std::int64_t kMiss = 0;
+constexpr std::int64_t kPunish = 1;
+
+class StreetTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game.PlayerName = "Sam";
+  }
+
+  void DrawList(const std::vector<std::int64_t>& values) {
+    for (std::int64_t v : values) Draws({v});
+  }
+};
+
+std::string Repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+bool Contains(const std::string& haystack, std::string_view needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+std::string Sheet(std::string_view hp, std::string_view level, std::string_view money,
+                  std::string_view experience, std::string_view fights) {
+  return "Name: Sam\nHit Points: " + std::string(hp) + "\nLevel :" + std::string(level) +
+         "\nMoney: $" + std::string(money) + "\nExperience :" + std::string(experience) +
+         "\nBum Fights Left: " + std::string(fights);
+}
+
+// The expected screens of a visit at one colour depth. The red pieces and the prompt's
+// name are written out by hand, so a joining space caught inside a colour run shows.
+struct Screens {
+  ColorDepth depth;
+
+  std::string Red(std::string_view text) const {
+    if (depth == ColorDepth::None) return std::string(text);
+    return "\033[38;2;242;11;11m" + std::string(text) + "\033[0m";
+  }
+  std::string Shown(const Style& style, std::string_view text) const {
+    return Render(style, text, depth) + "\n";
+  }
+  std::string PromptAt() const {
+    if (depth == ColorDepth::None) return Prompt("Sam");
+    return "Your choice,\n\033[38;2;19;130;11mSam\033[0m>";
+  }
+  std::string PauseAt() const { return Shown(statsStyle, "Mash the 'Enter' key!"); }
+
+  // A street round without punishment: the two clears, the text, the sheet, the prompt.
+  std::string Street(const std::string& sheet) const {
+    return std::string(kClear) + std::string(kClear) + Shown(storyStyle, hitTheStreets) +
+           Shown(statsStyle, sheet) + PromptAt();
+  }
+  std::string Round(std::string_view enemy, std::string_view bumHP,
+                    const std::string& sheet) const {
+    return std::string(kClear) + Shown(storyStyle, "Bum Fight!") + "\n" + "You are staring at a  " +
+           Red(enemy) + " with " + std::string(bumHP) + "  HP\n" + "\nWhat do you do?\n\n" +
+           Shown(border, sheet) + "(F)ight\n(G)o back to HQ\n" + PromptAt();
+  }
+  std::string Hit(std::string_view attack, std::string_view left) const {
+    return std::string(kClear) + Red("You smash the bum for ") + " " + std::string(attack) +
+           " hit points!\n" + "The bum has  " + std::string(left) + "  HP left\n" + PauseAt();
+  }
+  std::string Miss(std::string_view enemy, std::string_view object) const {
+    return std::string(kClear) + Shown(red, "You missed, he dodged your attack!") + "\n" +
+           Red("The ") + " " + std::string(enemy) + " " + Red("attacks you with ") + " " +
+           std::string(object) + " " + Red(" for") + " 20 " + Red(" HP") + "\n" +
+           "Perhaps you should lay off the donuts...\n";
+  }
+};
+
+class WholeFight : public StreetTest, public ::testing::WithParamInterface<ColorDepth> {};
+
+// Three hits and a miss at level 1: the bum falls to -20 on the third hit, the win is
+// booked without a word and the street comes back; R then leaves for the menu.
+TEST_P(WholeFight, TranscriptIsExact) {
+  const Screens s{GetParam()};
+  Depth(s.depth);
+  Input("b\nf\n\nf\n\nf\n\nf\n\nr\n");
+  // The chance boundaries: 40 is the highest miss, 41 the lowest hit.
+  Draws({kNoEvent, 2, 60, 40, 2, 41, 99});
+  EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
+
+  const std::string goblin = "filthy dumpster goblin";
+  const std::string fresh = Sheet("200", "1", "1800", "0", "25");
+  const std::string bruised = Sheet("180", "1", "1800", "0", "25");
+  const std::string want =
+      std::string(kClear) + s.Street(fresh) + std::string(kClear) + s.Round(goblin, "100", fresh) +
+      s.Hit("40", "60") + s.Round(goblin, "60", fresh) + s.Miss(goblin, "a rusty heroine needle!") +
+      s.PauseAt() + s.Round(goblin, "60", bruised) + s.Hit("40", "20") +
+      s.Round(goblin, "20", bruised) + s.Hit("40", "-20") +
+      s.Street(Sheet("180", "1", "2100", "200", "23"));
+  EXPECT_EQ(Visible(TakeOutput()), Visible(want));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, WholeFight,
+                         ::testing::Values(ColorDepth::None, ColorDepth::TrueColor),
+                         [](const auto& info) {
+                           return info.param == ColorDepth::None ? "Plain" : "TrueColor";
+                         });
+
+struct PunishmentCase {
+  const char* name;
+  std::int64_t paragonRank;
+  std::int64_t level;
+  std::vector<std::int64_t> draws;
+  const char* shot;  // nullptr: no punishment
+};
+
+class Punishment : public StreetTest, public ::testing::WithParamInterface<PunishmentCase> {};
+
+TEST_P(Punishment, OnlyAtRankTenAndOneDrawInThree) {
+  const PunishmentCase& c = GetParam();
+  game.paragonRank = c.paragonRank;
+  game.renegadeRank = Counter(0) - c.paragonRank;
+  game.level = c.level;
+  DrawList(c.draws);
+  Input(c.shot ? "\n\nr\n" : "r\n");
+  EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
+
+  std::string punishment;
+  if (c.shot) {
+    punishment = Box("Your recent string of high-profile arrests within your department has "
+                     "turned the department against you.",
+                     75) +
+                 "\n" + Pause() +
+                 Box("A gang of drug dealers are unleashed upon you by Captain Kettleburn "
+                     "himself!",
+                     75) +
+                 "You get shot for  " + c.shot + "  HP!\n" + Pause();
+  }
+  const std::string want = std::string(kClear) + std::string(kClear) + punishment +
+                           std::string(kClear) + Box(hitTheStreets, 75);
+  const std::string out = TakeOutput();
+  EXPECT_EQ(Visible(out.substr(0, want.size())), Visible(want));
+  EXPECT_EQ(game.playerHP, c.shot ? Counter(200) - Counter(100) * c.level : Counter(200));
+  EXPECT_EQ(DrawRanges().size(), c.draws.size());
+  for (const auto& range : DrawRanges())
+    EXPECT_EQ(range, (std::pair<std::int64_t, std::int64_t>(0, 2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Punishment,
+    ::testing::Values(PunishmentCase{"RankTenDrawOne", 10, 1, {kPunish}, "100"},
+                      PunishmentCase{"RankTenLevelTwo", 10, 2, {kPunish}, "200"},
+                      PunishmentCase{"RankTenDrawZero", 10, 1, {0}, nullptr},
+                      PunishmentCase{"RankTenDrawTwo", 10, 1, {2}, nullptr},
+                      PunishmentCase{"RankNineNoDraw", 9, 1, {}, nullptr},
+                      PunishmentCase{"RankElevenNoDraw", 11, 1, {}, nullptr}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(StreetTest, EveryRedrawChecksThePunishmentAgain) {
+  game.paragonRank = 10;
+  Input("x\nbx\nr\n");
+  Draws({0, 2, 0});
+  EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
+  EXPECT_EQ(DrawRanges().size(), 3u);
+}
+
+struct DamageCase {
+  std::int64_t level;
+  std::int64_t fentanyl;
+  const char* attack;
+  const char* left;
+};
+
+class Damage : public StreetTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(Damage, OneHitAgainstAFreshBum) {
+  const DamageCase& c = GetParam();
+  game.level = c.level;
+  game.fentanyl = c.fentanyl;
+  Input("b\nf\n\n");
+  Draws({kNoEvent, 0, kHit});
+  // The input ends at the next fight prompt, which ends the game without walking away.
+  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  const std::string out = TakeOutput();
+  EXPECT_TRUE(Contains(out, std::string("You smash the bum for  ") + c.attack +
+                                " hit points!\nThe bum has  " + c.left + "  HP left\n"))
+      << Visible(out);
+  EXPECT_FALSE(Contains(out, "You go back to HQ."));
+  EXPECT_EQ(game.fentanyl, c.fentanyl);
+  EXPECT_EQ(game.bumfights, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Damage,
+                         ::testing::Values(DamageCase{1, 0, "40", "60"},
+                                           DamageCase{1, 1, "82", "18"},
+                                           DamageCase{2, 0, "80", "120"},
+                                           DamageCase{2, 1, "84", "116"}));
+
+TEST_F(StreetTest, FentanylFromTheEventHitsInTheFightThatFollows) {
+  Input("b\n1\nf\n\n");
+  Draws({kEvent, 4, 0, kHit});
+  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  const std::string out = TakeOutput();
+  // The event is shown on the screen the fight has just cleared.
+  EXPECT_TRUE(Contains(out, Prompt("Sam") + std::string(kClear) + Box(randomEvent4, 75) +
+                                Prompt("Sam") + std::string(kClear) + Box("Bum Fight!", 75)))
+      << Visible(out);
+  EXPECT_TRUE(Contains(out, "You smash the bum for  122 hit points!\nThe bum has  -22  HP left\n"));
+  EXPECT_EQ(game.fentanyl, 2);
+  EXPECT_EQ(game.paragonRank, -1);
+  EXPECT_EQ(DrawRanges(),
+            (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 5}, {1, 5}, {0, 3}, {0, 99}}));
+}
+
+struct RewardCase {
+  std::int64_t level;
+  std::int64_t money;
+  std::int64_t cocaines;
+  std::int64_t wantMoney;
+  std::int64_t wantExperience;
+};
+
+class Reward : public StreetTest, public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(Reward, WinBooksMoneyExperienceAndTwoFights) {
+  const RewardCase& c = GetParam();
+  game.level = c.level;
+  game.money = c.money;
+  game.cocaines = c.cocaines;
+  game.fentanyl = 10;  // one hit fells the bum
+  Input("b\nf\n\n");
+  Draws({kNoEvent, 1, kHit});
+  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  EXPECT_EQ(game.money, c.wantMoney);
+  EXPECT_EQ(game.experience, c.wantExperience);
+  EXPECT_EQ(game.bumfights, 23);
+  EXPECT_EQ(game.cocaines, c.cocaines);
+  EXPECT_EQ(game.fentanyl, 10);
+  // No message marks the win: the pause after the hit is followed by the street at once.
+  const std::string out = TakeOutput();
+  EXPECT_TRUE(Contains(out, " HP left\n" + Pause() + std::string(kClear) + std::string(kClear) +
+                                Box(hitTheStreets, 75)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Reward,
+                         ::testing::Values(RewardCase{1, 1800, 0, 2100, 200},
+                                           RewardCase{2, 1800, 0, 3900, 400},
+                                           RewardCase{2, -100, 0, 100, 400},
+                                           RewardCase{1, 1800, 3, 2100, 500}));
+
+// The level rule runs only when the street screen rebuilds the sheet, after the top of the
+// round, so the punishment of the round after the fifth win is still dealt at level 1.
+TEST_F(StreetTest, FiveWinsReachLevelTwoAfterTheNextPunishment) {
+  game.paragonRank = 10;
+  game.renegadeRank = -10;
+  Input(Repeat("b\n" + Repeat("f\n\n", 3), 5) + "\n\n");
+  for (int win = 0; win < 5; ++win) Draws({0, kNoEvent, 3, kHit, kHit, kHit});
+  Draws({kPunish});
+  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  const std::string out = TakeOutput();
+  EXPECT_TRUE(Contains(out, "You get shot for  100  HP!\n"));
+  EXPECT_EQ(game.playerHP, 100);
+  EXPECT_EQ(game.level, 2);
+  EXPECT_EQ(game.experience, 1000);
+  const std::string tail = Box(Sheet("100", "2", "3300", "1000", "15")) + Prompt("Sam");
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(Visible(out.substr(out.size() - tail.size())), Visible(tail));
+}
+
+class WalkAway : public StreetTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WalkAway, AnyWordButFCostsOneFightAndEntersTheMenu) {
+  Draws({kNoEvent, 0});
+  Input(std::string("b\n") + GetParam() + "\n\n");
+  EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
+  const std::string out = TakeOutput();
+  const std::string tail = Prompt("Sam") + "You go back to HQ.\n" + Pause();
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(Visible(out.substr(out.size() - tail.size())), Visible(tail));
+  EXPECT_EQ(game.bumfights, 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, WalkAway, ::testing::Values("g", "fight", "ff", "x"));
+
+TEST_F(StreetTest, StreetWordsOnlyBOrRAloneAnswer) {
+  Input("bb\nrr\nR\n");
+  EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
+  const std::string out = TakeOutput();
+  const std::string street = Box(hitTheStreets, 75);
+  int shown = 0;
+  for (auto at = out.find(street); at != std::string::npos; at = out.find(street, at + 1)) {
+    ++shown;
+  }
+  EXPECT_EQ(shown, 3);
+  EXPECT_TRUE(DrawRanges().empty());
+}
+
+struct EndCase {
+  const char* name;
+  const char* input;
+  std::vector<std::int64_t> draws;
+};
+
+class EndOfInput : public StreetTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndOfInput, EndsTheGameWithoutWalkingAway) {
+  DrawList(GetParam().draws);
+  Input(GetParam().input);
+  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  const std::string out = TakeOutput();
+  EXPECT_EQ(out.substr(out.size() - Prompt("Sam").size()), Prompt("Sam"));
+  EXPECT_EQ(game.bumfights, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndOfInput,
+                         ::testing::Values(EndCase{"AtTheStreetPrompt", "", {}},
+                                           EndCase{"AtTheFightPrompt", "b\n", {kNoEvent, 0}},
+                                           EndCase{
+                                               "AfterAMiss", "b\nf\n\n", {kNoEvent, 0, kMiss, 0}},
+                                           EndCase{"InsideTheEvent", "b\n7\n\n", {kEvent, 2}}),
+                         [](const auto& info) { return info.param.name; });
+
+struct BeatenCase {
+  std::int64_t playerHP;
+  bool beaten;
+};
+
+class Beaten : public StreetTest, public ::testing::WithParamInterface<BeatenCase> {};
+
+// Driven through the menu: the headquarters screen must appear right below the blows.
+TEST_P(Beaten, MissBelowOneHitPointDropsBackToTheMenuUncleared) {
+  game.playerHP = GetParam().playerHP;
+  Input("h\nb\nf\n");
+  Draws({kNoEvent, 0, kMiss, 6});
+  MainMachine();
+  const std::string out = TakeOutput();
+  const std::string blows =
+      std::string(kClear) + "You missed, he dodged your attack!\n\n" +
+      "The  worthless sack of crap attacks you with  moldy bread!  for 20  HP\n" +
+      "Perhaps you should lay off the donuts...\n";
+  const std::string next = GetParam().beaten ? Box("Brassvane - Corruption", 75) : Pause();
+  const auto at = out.find(blows + next);
+  ASSERT_NE(at, std::string::npos) << Visible(out);
+  EXPECT_EQ(game.playerHP, GetParam().playerHP - 20);
+  EXPECT_EQ(game.bumfights, 25);
+  if (GetParam().beaten) {
+    EXPECT_EQ(out.find(kClear, at + 1), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Beaten,
+                         ::testing::Values(BeatenCase{20, true}, BeatenCase{21, false},
+                                           BeatenCase{-50, true}));
+
+TEST_F(StreetTest, MoneySaturatesAfterManyLevelTwoWins) {
+  game.level = 2;
+  game.fentanyl = 10;
+  constexpr int wins = 64;
+  Input(Repeat("b\nf\n\n", wins));
+  for (int win = 0; win < wins; ++win) Draws({kNoEvent, 0, kHit});
+  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  EXPECT_EQ(game.money, Counter::kMax);
+  EXPECT_EQ(game.experience, wins * 400);
+  // Nothing tests the fights left: they go on below zero.
+  EXPECT_EQ(game.bumfights, 25 - 2 * wins);
+  EXPECT_EQ(game.fentanyl, 10);
+  EXPECT_EQ(game.cocaines, 0);
+}
+
+TEST(StreetTexts, ListsAndStreetTextKeepTheirShape) {
+  EXPECT_EQ(attackList[0], "a broken whiskey bottle!");
+  EXPECT_EQ(attackList[1], "a tinfoil hat!");
+  EXPECT_EQ(attackList[2], "a rusty heroine needle!");
+  EXPECT_EQ(attackList[4], "a soiled newspaper!");
+  EXPECT_EQ(attackList[5], "a crack pipe!");
+  EXPECT_EQ(attackList[6], "moldy bread!");
+  EXPECT_TRUE(attackList[3].starts_with("a ") && attackList[3].ends_with("!"));
+
+  for (std::string_view enemy : enemyList) {
+    SCOPED_TRACE(enemy);
+    EXPECT_EQ(UpperCase(enemy).size(), enemy.size());
+    for (char ch : enemy) EXPECT_FALSE(ch >= 'A' && ch <= 'Z');
+    EXPECT_FALSE(enemy.starts_with("a ") || enemy.starts_with("an ") || enemy.starts_with("the "));
+    EXPECT_TRUE(enemy.back() >= 'a' && enemy.back() <= 'z');
+  }
+
+  // Two opening lines, the alley, the options line, then the two keys and a closing break.
+  std::vector<std::string_view> lines;
+  std::string_view rest = hitTheStreets;
+  for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+    lines.push_back(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+  }
+  EXPECT_TRUE(rest.empty()) << "the text ends with a line break";
+  ASSERT_EQ(lines.size(), 9u);
+  for (std::size_t i : {2u, 4u, 6u}) EXPECT_TRUE(lines[i].empty()) << i;
+  for (std::size_t i : {0u, 1u, 3u, 5u}) {
+    EXPECT_FALSE(lines[i].empty()) << i;
+    EXPECT_LE(CellWidth(lines[i]), 75u) << i;
+  }
+  EXPECT_TRUE(lines[7].starts_with("(B)"));
+  EXPECT_TRUE(lines[8].starts_with("(R)"));
+}
+
+}  // namespace
+}  // namespace brassvane::testing

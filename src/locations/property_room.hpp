@@ -1,8 +1,13 @@
 #pragma once
 
+#include <string_view>
+
 #include "headquarters/navigation.hpp"
 
 namespace brassvane {
+
+// The evidence room's scene text: the clerk, the room and the four keys it accepts.
+extern const std::string_view propertyRoom;
 
 // The property room: drugs out of the evidence room.
 Next PropertyRoom();

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <string_view>
+
 #include "headquarters/navigation.hpp"
 
 namespace brassvane {
+
+// The red room's menu text: the room, the constable who runs it and the five keys.
+extern const std::string_view redRoom;
 
 // The red room, the department's vice back room.
 Next RedRoom();

@@ -36,8 +36,15 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps names the exact runtime libraries (libc, libstdc++, utf8proc) and versions.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps (package dpkg-dev) names the exact runtime libraries and their versions;
+# without it the package still states which libraries it needs.
+find_program(BRASSVANE_DPKG_SHLIBDEPS dpkg-shlibdeps)
+mark_as_advanced(BRASSVANE_DPKG_SHLIBDEPS)
+if(BRASSVANE_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libutf8proc2")
+endif()
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
 include(CPack)

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/render.hpp"
+#include "console/style.hpp"
+#include "console/text.hpp"
+#include "headquarters/main_menu.hpp"
+#include "locations/property_room.hpp"
+#include "state/game_state.hpp"
+#include "support/harness.hpp"
+
+namespace brassvane::testing {
+namespace {
+
+const std::string kClearText(kClear);
+
+class PropertyRoomTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game.PlayerName = "Sam";
+  }
+};
+
+// One pass of the room at no colour: the scene and the choice prompt.
+std::string Room() {
+  return Box(propertyRoom, 75) + Prompt("Sam");
+}
+
+// The three offers as the player must see them, written out independently of the room.
+struct OfferCase {
+  const char* key;
+  const char* heading;
+  const char* priceText;
+  const char* question;
+  std::int64_t price;
+  Counter GameState::*counter;
+  std::int64_t amount;           // renegadeRank above 10
+  std::int64_t amountWithExtra;  // renegadeRank 10 or less
+  const char* refusal;
+  const char* purchase;
+  const char* purchaseWithExtra;
+};
+
+const OfferCase kOffers[] = {
+    {"C", "Cocaine Menu", "$1000 per gram.", "Buy one gram (Y/N)?", 1000, &GameState::cocaines, 1,
+     2, "Get some money, broke-ass!", "You just purchased 1 gram of coke!",
+     "You just purchased 1 gram of coke! Here is one on the house!"},
+    {"L", "LSD Menu", "$100 for five tabs.", "Buy five tabs (Y/N)?", 100, &GameState::LSD, 5, 10,
+     "You don't have the greenbacks, loser! Get some money, broke-ass!",
+     "You just purchased 5 tabs of LSD! Fuck yeah!",
+     "You just purchased 5 tabs of LSD! I'm tossing in a free sample!"},
+    {"F", "Fentanyl Menu", "$500 per hundred milligrams.", "Buy 100 milligrams (Y/N)?", 500,
+     &GameState::fentanyl, 1, 2, "Get some money, broke-ass!", "You just purchased 1 bag of fenty!",
+     "You just purchased 1 bag of fenty! And one is on the house!"},
+};
+
+// A purchase screen up to its question, at no colour.
+std::string Screen(const OfferCase& offer, std::int64_t money) {
+  return kClearText + Box(offer.heading, 75) + "Price:  " + offer.priceText + "\n" +
+         "Your cash: $ " + std::to_string(money) + "\n\n" + offer.question + "\n";
+}
+
+TEST_F(PropertyRoomTest, EveryOfferAtEveryFundsRankAndAnswer) {
+  for (const OfferCase& offer : kOffers) {
+    for (const std::int64_t money : {offer.price, offer.price - 1, std::int64_t{-250}}) {
+      for (const std::int64_t rank : {10, 11}) {
+        for (const std::string answer : {"y", "Y", "yes", "n"}) {
+          SCOPED_TRACE(std::string(offer.key) + " money " + std::to_string(money) + " rank " +
+                       std::to_string(rank) + " answer " + answer);
+          ResetGameState();
+          game.PlayerName = "Sam";
+          game.money = money;
+          game.renegadeRank = rank;
+          game.paragonRank = -rank;
+          Input(std::string(offer.key) + "\n" + answer + "\n\nr\n");
+          EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
+
+          const bool yes = answer == "y" || answer == "Y";
+          const bool sold = yes && money >= offer.price;
+          std::string outcome;
+          if (sold) {
+            // The confirmation flashes before the clear; the pause waits on the empty screen.
+            outcome = std::string(rank > 10 ? offer.purchase : offer.purchaseWithExtra) + "\n" +
+                      kClearText + Pause();
+          } else if (yes) {
+            outcome = kClearText + offer.refusal + "\n" + Pause();
+          }
+          EXPECT_EQ(Visible(TakeOutput()),
+                    Visible(kClearText + Room() + Screen(offer, money) + outcome + Room()));
+
+          const std::int64_t bought = !sold ? 0 : rank > 10 ? offer.amount : offer.amountWithExtra;
+          EXPECT_EQ(game.money, sold ? Counter(0) : Counter(money));
+          for (const OfferCase& other : kOffers) {
+            EXPECT_EQ(game.*other.counter, Counter(&other == &offer ? bought : 0)) << other.key;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(PropertyRoomTest, LowerCaseKeysBuyOneAfterAnotherWithoutClearingBetweenPasses) {
+  game.money = 1600;
+  Input("c\ny\n\nl\ny\n\nf\ny\n\nr\n");
+  EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
+  const std::string want = kClearText + Room() + Screen(kOffers[0], 1600) +
+                           kOffers[0].purchaseWithExtra + "\n" + kClearText + Pause() + Room() +
+                           Screen(kOffers[1], 600) + kOffers[1].purchaseWithExtra + "\n" +
+                           kClearText + Pause() + Room() + Screen(kOffers[2], 500) +
+                           kOffers[2].purchaseWithExtra + "\n" + kClearText + Pause() + Room();
+  EXPECT_EQ(Visible(TakeOutput()), Visible(want));
+  EXPECT_EQ(game.money, Counter(0));
+  EXPECT_EQ(game.cocaines, Counter(2));
+  EXPECT_EQ(game.LSD, Counter(10));
+  EXPECT_EQ(game.fentanyl, Counter(2));
+}
+
+TEST_F(PropertyRoomTest, WordsThatAreNotOneKeyRedrawTheSceneWithNoMessage) {
+  Input("rr\nreturn\ncc\nx\n  R  \n");
+  EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
+  std::string want = kClearText;
+  for (int pass = 0; pass < 5; ++pass) want += Room();
+  EXPECT_EQ(Visible(TakeOutput()), Visible(want));
+}
+
+TEST_F(PropertyRoomTest, RefusalAtTrueColourWithANegativeCashLine) {
+  Depth(ColorDepth::TrueColor);
+  game.money = -250;
+  Input("C\ny\n\nr\n");
+  EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
+  const std::string redOn = "\033[38;2;242;11;11m";
+  const std::string off = "\033[0m";
+  const std::string room = Render(propertyStyle, propertyRoom, ColorDepth::TrueColor) + "\n" +
+                           "Your choice,\n\033[38;2;19;130;11mSam" + off + ">";
+  const std::string want =
+      kClearText + room + kClearText +
+      Render(propertyStyle, "Cocaine Menu", ColorDepth::TrueColor) + "\n" + "Price:  " + redOn +
+      "$1000 per gram." + off + "\n" + "Your cash: $ -250\n\nBuy one gram (Y/N)?\n" + kClearText +
+      redOn + "Get some money, broke-ass!" + off + "\n" +
+      Render(statsStyle, "Mash the 'Enter' key!", ColorDepth::TrueColor) + "\n" + room;
+  EXPECT_EQ(Visible(TakeOutput()), Visible(want));
+  EXPECT_EQ(game.cocaines, Counter(0));
+}
+
+// The input ends at the room's prompt with a word kept from the last pass, or at a
+// question: either way the game ends and nothing is bought or repeated.
+TEST_F(PropertyRoomTest, EndOfInputEndsTheGame) {
+  struct {
+    const char* input;
+    std::string want;
+    std::int64_t tabs;
+  } cases[] = {
+      {"c\nn\n", kClearText + Room() + Screen(kOffers[0], 1800) + Room(), 0},
+      {"l\ny\n\n",
+       kClearText + Room() + Screen(kOffers[1], 1800) + kOffers[1].purchaseWithExtra + "\n" +
+           kClearText + Pause() + Room(),
+       10},
+      {"l\n", kClearText + Room() + Screen(kOffers[1], 1800), 0},
+      {"", kClearText + Room(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    ResetGameState();
+    game.PlayerName = "Sam";
+    Input(c.input);
+    EXPECT_EQ(PropertyRoom(), Next::EndGame);
+    EXPECT_EQ(Visible(TakeOutput()), Visible(c.want));
+    EXPECT_EQ(game.LSD, Counter(c.tabs));
+  }
+}
+
+TEST_F(PropertyRoomTest, LeavingEntersTheMenuAnewAndTheEndShowsTheGameOver) {
+  Input("p\nr\n");
+  ScreenMachine();
+  const std::string hq = TakeOutput() + Prompt("Sam");
+  MainMachine();
+  const std::string out = TakeOutput();
+  const std::string want = kClearText + hq + kClearText + Room() + kClearText + hq;
+  EXPECT_EQ(Visible(out.substr(0, want.size())), Visible(want));
+  EXPECT_NE(out.find("GAME OVER", want.size()), std::string::npos);
+}
+
+TEST(PropertyRoomText, KeepsItsShape) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = propertyRoom.find('\n', start)) != std::string_view::npos;
+       start = end + 1) {
+    lines.emplace_back(propertyRoom.substr(start, end - start));
+  }
+  EXPECT_EQ(start, propertyRoom.size()) << "the text ends with a line feed";
+  ASSERT_EQ(lines.size(), 16u);
+  for (std::size_t i : {1u, 4u, 7u, 9u, 11u}) EXPECT_EQ(lines[i], "") << i + 1;
+  for (std::size_t i : {0u, 2u, 3u, 5u, 6u, 8u, 10u}) EXPECT_NE(lines[i], "") << i + 1;
+  const char* keys[] = {"(C)", "(L)", "(F)", "(R)"};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(lines[12 + i].substr(0, 3), keys[i]);
+  // No line wraps inside the 75-cell box.
+  for (const std::string& line : lines) EXPECT_LE(CellWidth(line), 75u) << line;
+}
+
+}  // namespace
+}  // namespace brassvane::testing

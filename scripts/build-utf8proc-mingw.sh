@@ -68,7 +68,7 @@ apt_opts=(
   -o "Debug::NoLocking=1"
   -o "APT::Sandbox::User=root"
 )
-echo "Fetching utf8proc's source from the deb-src of $uri $suite/$component"
+echo "Fetching utf8proc's source package ($suite/$component) from the archive apt uses"
 apt-get "${apt_opts[@]}" -qq update
 mkdir -p "$work/src"
 rm -rf "$work"/src/utf8proc-*

@@ -38,4 +38,12 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 grep -q 'The game will exit now' "$prefix/out.txt"
+# Not a console, so plain text unless forced; forcing must bring the colour sequences back.
+sgr=$'\033\\[[0-9;]*m'
+if grep -q "$sgr" "$prefix/out.txt"; then
+  echo "colour sequences in output that is not a console" >&2
+  exit 1
+fi
+CLICOLOR_FORCE=1 timeout 60 "$wine" "$exe" </dev/null >"$prefix/forced.txt" 2>/dev/null
+grep -q "$sgr" "$prefix/forced.txt" || { echo "CLICOLOR_FORCE=1 gave no colour" >&2; exit 1; }
 echo "brassvane.exe ran to the game-over screen under wine, exit status 0"

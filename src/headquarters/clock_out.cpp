@@ -1,10 +1,126 @@
 #include "headquarters/clock_out.hpp"
 
+#include <cstdint>
+
+#include "console/input.hpp"
+#include "console/output.hpp"
+#include "console/random.hpp"
+#include "console/style.hpp"
+#include "headquarters/woman_picture.hpp"
+#include "state/counter.hpp"
+#include "state/game_state.hpp"
+
 namespace brassvane {
 
-// Not built yet: the menu simply draws itself again.
+const std::string_view wifey = R"PIC(            .-'''''-.
+          .'  .---.  '.
+         /   / o o \   \
+        |   (   ^   )   |
+        |    \ '-' /    |
+         \    '---'    /
+          '.__/   \__.'
+           /  \___/  \
+          /  /|   |\  \
+         (__/ |   | \__)
+              |___|
+             (__|__)
+
+You come home after a long shift to find your dinner stone cold.
+
+This makes you furious, and you need somebody to take it out on. Your wife is right there.
+
+1. Smack your wife around for it
+2. Force yourself on your wife
+3. Calm down with some of your drugs
+)PIC";
+
+namespace {
+
+constexpr std::string_view strikeLine = "You punch your wife square in the face.";
+
+void Strike() {
+  ShowStyled(red, strikeLine);
+  MashEnterKey();
+}
+
+void CocaineStrike() {
+  ShowStyled(red, "You pull out a kilogram of cocaine and smash it open over your own face.");
+  ShowStyled(red, "COCAINE CRUSADE!!!");
+  ShowStyled(red, strikeLine);
+  ShowStyled(red, "For reasons nobody understands, you have turned into a pirate. Arrr!");
+  MashEnterKey();
+  ClearScreen();
+}
+
+void Escape() {
+  ClearScreen();
+  ShowStyled(red, "You swing at your wife, but she ducks and runs straight out of the");
+  ShowStyled(red, "front door.");
+  ShowStyled(red, "Whatever. It's not like she has anybody to call for help.");
+  MashEnterKey();
+}
+
+void AnswerOne() {
+  const Counter chance = Draw(0, 99);
+  if (chance > 50) {
+    Escape();
+  } else if (game.cocaines != 0) {
+    // The cocaine is only waved about: none of it is used up.
+    CocaineStrike();
+  } else {
+    Strike();
+  }
+}
+
+void AnswerTwo() {
+  ShowStyled(border, womanPicture);
+  PrintLine("You force yourself on your wife.");
+  PrintLine();
+  PrintLine("Afterwards she sits on the edge of the bed, staring at the wall in silence.");
+  MashEnterKey();
+}
+
+void AnswerThree() {
+  // No pause: the day end wipes the line at once.
+  PrintLine("You take some of your drugs. You are enjoying your life for once.");
+}
+
+Next DayEnd() {
+  ClearScreen();
+  ShowStyled(border, "It is a new day!");
+  if (game.days <= 0) {
+    PrintLine("You have run out of days...");
+    MashEnterKey();
+    return Next::EndGame;
+  }
+  game.days -= 1;
+  // Leftover fights are lost; a sick officer gets fewer, counted from 10 rather than the total.
+  game.bumfights = game.diseases > 0 ? Counter(10) - game.diseases : bumfightsTotal;
+  game.childsupport = game.offspring * 100;
+  const Counter escortsProfit = game.escorts * 500;
+  const Counter income = escortsProfit - game.childsupport - game.diseases * 25;
+  game.money = game.money + income + taxes;
+  PrintLine("Cha ching! You now have ", game.money);
+  return Next::EnterMenu;
+}
+
+}  // namespace
+
 Next ClockOut() {
-  return Next::ReturnToMenu;
+  ClearScreen();
+  ShowStyled(pinkStyle, wifey);
+  PromptChoice();
+  // Fresh for every visit, so a failed read leaves 0 and plays no answer.
+  std::int64_t choice = 0;
+  if (ReadChoiceNumber(choice) == ReadStatus::EndOfInput) return Next::EndGame;
+  if (choice == 1) {
+    AnswerOne();
+  } else if (choice == 2) {
+    AnswerTwo();
+  } else if (choice == 3) {
+    AnswerThree();
+  }
+  return DayEnd();
 }
 
 }  // namespace brassvane

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "console/input.hpp"
+#include "console/render.hpp"
+#include "console/style.hpp"
+#include "headquarters/clock_out.hpp"
+#include "headquarters/main_menu.hpp"
+#include "headquarters/navigation.hpp"
+#include "headquarters/woman_picture.hpp"
+#include "state/counter.hpp"
+#include "state/game_state.hpp"
+#include "support/harness.hpp"
+
+namespace brassvane::testing {
+namespace {
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', start);
+    lines.emplace_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
+
+// Every counter, so a test can tell that a path changed none of them.
+auto Counters() {
+  return std::make_tuple(game.money, game.days, game.level, game.bumfights, game.playerHP,
+                         game.condoms, game.diseases, game.experience, game.escorts, game.cocaines,
+                         game.fentanyl, game.LSD, game.offspring, game.childsupport,
+                         game.paragonRank, game.renegadeRank);
+}
+
+std::string Home() {
+  return std::string(kClear) + Box(wifey, 75) + Prompt("Sam");
+}
+
+std::string NewDay() {
+  return std::string(kClear) + Box("It is a new day!");
+}
+
+std::string Booked(Counter money) {
+  std::ostringstream line;
+  line << "Cha ching! You now have  " << money.value() << "\n";
+  return line.str();
+}
+
+std::string RunOut() {
+  return NewDay() + "You have run out of days...\n" + Pause();
+}
+
+class ClockOutTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game.PlayerName = "Sam";
+  }
+};
+
+TEST_F(ClockOutTest, TextsKeepTheirShape) {
+  const std::vector<std::string> lines = Lines(wifey);
+  ASSERT_EQ(lines.size(), 21u);  // twenty lines and the empty one after the final line feed
+  for (std::size_t i = 0; i < 12; ++i) {
+    EXPECT_FALSE(lines[i].empty()) << "picture line " << i;
+    EXPECT_LE(lines[i].size(), 75u) << "picture line " << i;
+  }
+  EXPECT_EQ(lines[12], "");
+  EXPECT_FALSE(lines[13].empty());
+  EXPECT_LE(lines[13].size(), 75u);
+  EXPECT_EQ(lines[14], "");
+  EXPECT_EQ(lines[15].size(), 90u);
+  EXPECT_EQ(lines[16], "");
+  EXPECT_EQ(lines[17].substr(0, 3), "1. ");
+  EXPECT_EQ(lines[18].substr(0, 3), "2. ");
+  EXPECT_EQ(lines[19].substr(0, 3), "3. ");
+  EXPECT_EQ(lines[20], "");
+
+  const std::vector<std::string> picture = Lines(womanPicture);
+  EXPECT_EQ(picture.size(), 10u);
+  for (const std::string& line : picture) EXPECT_LE(line.size(), 31u);
+  EXPECT_FALSE(picture.back().empty());  // no final line feed
+}
+
+const std::string strike = "You punch your wife square in the face.\n";
+const std::string cocaineStrike =
+    "You pull out a kilogram of cocaine and smash it open over your own face.\n"
+    "COCAINE CRUSADE!!!\n" +
+    strike + "For reasons nobody understands, you have turned into a pirate. Arrr!\n";
+const std::string escape =
+    "You swing at your wife, but she ducks and runs straight out of the\n"
+    "front door.\n"
+    "Whatever. It's not like she has anybody to call for help.\n";
+
+// Each answer's outcome sits between the prompt and the day end's clear; the day itself is
+// booked the same way whatever the answer.
+TEST_F(ClockOutTest, AnswersPlayTheirOutcomeThenTheDayEnds) {
+  struct Case {
+    std::string name;
+    std::string input;
+    std::vector<std::int64_t> draws;
+    Counter cocaines;
+    std::string outcome;
+  };
+  const std::vector<Case> cases = {
+      {"1, chance 0, no cocaine", "1\n\n", {0}, 0, strike + Pause()},
+      {"1, chance 50, no cocaine", "1\n\n", {50}, 0, strike + Pause()},
+      {"1, chance 0, cocaine", "1\n\n", {0}, 1, cocaineStrike + Pause() + std::string(kClear)},
+      {"1, chance 50, cocaine", "1\n\n", {50}, 3, cocaineStrike + Pause() + std::string(kClear)},
+      {"1, chance 51, no cocaine", "1\n\n", {51}, 0, std::string(kClear) + escape + Pause()},
+      {"1, chance 51, cocaine", "1\n\n", {51}, 3, std::string(kClear) + escape + Pause()},
+      {"1, chance 99, cocaine", "1\n\n", {99}, 3, std::string(kClear) + escape + Pause()},
+      {"2",
+       "2\n\n",
+       {},
+       0,
+       Box(womanPicture) +
+           "You force yourself on your wife.\n\n"
+           "Afterwards she sits on the edge of the bed, staring at the wall in silence.\n" +
+           Pause()},
+      {"3", "3\n", {}, 0, "You take some of your drugs. You are enjoying your life for once.\n"},
+      {"4", "4\n", {}, 0, ""},
+      {"0", "0\n", {}, 0, ""},
+      {"-1", "-1\n", {}, 0, ""},
+      {"x (failed read)", "x\n", {}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGameState();
+    game.PlayerName = "Sam";
+    game.cocaines = c.cocaines;
+    for (std::int64_t draw : c.draws) Draws({draw});
+    Input(c.input);
+    const std::size_t drawsBefore = DrawRanges().size();
+
+    EXPECT_EQ(ClockOut(), Next::EnterMenu);
+    EXPECT_EQ(Visible(TakeOutput()), Visible(Home() + c.outcome + NewDay() + Booked(2300)));
+    EXPECT_EQ(game.cocaines, c.cocaines);  // the cocaine is shown, never used up
+    ASSERT_EQ(DrawRanges().size() - drawsBefore, c.draws.size());
+    if (!c.draws.empty()) {
+      EXPECT_EQ(DrawRanges().back(), (std::pair<std::int64_t, std::int64_t>(0, 99)));
+    }
+    std::string rest;
+    EXPECT_EQ(ReadChoiceWord(rest), ReadStatus::EndOfInput) << "left in the input: " << rest;
+  }
+}
+
+TEST_F(ClockOutTest, DayEndBooksTheDay) {
+  struct Case {
+    std::string name;
+    Counter days, money, escorts, offspring, diseases;
+    Counter wantDays, wantBumfights, wantChildsupport, wantMoney;
+  };
+  const Counter max = Counter::kMax;
+  const std::vector<Case> cases = {
+      {"worked example", 30, 1800, 2, 1, 3, 29, 7, 100, 3125},
+      {"healthy: full fights, support replaced", 30, 1800, 0, 0, 0, 29, 25, 0, 2300},
+      {"one disease", 30, 1800, 0, 0, 1, 29, 9, 0, 2275},
+      {"ten diseases", 30, 1800, 0, 0, 10, 29, 0, 0, 2050},
+      {"twelve diseases", 30, 1800, 0, 0, 12, 29, -2, 0, 2000},
+      {"children and diseases, no escorts", 30, 1800, 0, 3, 10, 29, 0, 300, 1750},
+      {"money negative", 30, -1000, 0, 0, 0, 29, 25, 0, -500},
+      {"money goes negative", 12, 100, 0, 10, 0, 11, 25, 1000, -400},
+      {"last day booked", 1, 1800, 0, 0, 0, 0, 25, 0, 2300},
+      {"income saturates", 30, 1800, max, 0, 0, 29, 25, 0, max},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGameState();
+    game.PlayerName = "Sam";
+    game.days = c.days;
+    game.money = c.money;
+    game.escorts = c.escorts;
+    game.offspring = c.offspring;
+    game.diseases = c.diseases;
+    game.bumfights = 3;        // what was left of the day is lost
+    game.childsupport = 4000;  // the old charge is replaced, not added to
+    Input("4\n");
+
+    EXPECT_EQ(ClockOut(), Next::EnterMenu);
+    EXPECT_EQ(Visible(TakeOutput()), Visible(Home() + NewDay() + Booked(c.wantMoney)));
+    EXPECT_EQ(game.days, c.wantDays);
+    EXPECT_EQ(game.bumfights, c.wantBumfights);
+    EXPECT_EQ(game.childsupport, c.wantChildsupport);
+    EXPECT_EQ(game.money, c.wantMoney);
+    EXPECT_EQ(std::make_tuple(game.escorts, game.offspring, game.diseases),
+              std::make_tuple(c.escorts, c.offspring, c.diseases));
+  }
+}
+
+// Days 1 is booked like any other; the clock-out that then finds 0 plays the home scene,
+// shows the new day and ends the game after one pause, with nothing booked.
+TEST_F(ClockOutTest, ClockOutWithNoDaysLeftEndsTheGame) {
+  game.days = 1;
+  game.money = 1234;
+  game.escorts = 2;
+  game.offspring = 1;
+  game.diseases = 3;
+  Input("4\n2\nleft\n");
+  EXPECT_EQ(ClockOut(), Next::EnterMenu);
+  EXPECT_EQ(game.days, 0);
+  TakeOutput();
+
+  const auto before = Counters();
+  EXPECT_EQ(ClockOut(), Next::EndGame);
+  const std::string answerTwo =
+      Box(womanPicture) +
+      "You force yourself on your wife.\n\n"
+      "Afterwards she sits on the edge of the bed, staring at the wall in silence.\n" +
+      Pause();
+  EXPECT_EQ(Visible(TakeOutput()), Visible(Home() + answerTwo + RunOut()));
+  EXPECT_EQ(Counters(), before);
+  std::string rest;
+  EXPECT_EQ(ReadChoiceWord(rest), ReadStatus::EndOfInput) << "the pause left " << rest;
+
+  game.days = -3;
+  Input("4\n");
+  EXPECT_EQ(ClockOut(), Next::EndGame);
+  EXPECT_EQ(Visible(TakeOutput()), Visible(Home() + RunOut()));
+  EXPECT_EQ(game.days, -3);
+}
+
+TEST_F(ClockOutTest, EndOfInputAtTheQuestionEndsTheGameWithoutADayEnd) {
+  for (const std::string input : {"", " \n\t\r\n"}) {
+    SCOPED_TRACE(Visible(input));
+    ResetGameState();
+    game.PlayerName = "Sam";
+    Input(input);
+    const auto before = Counters();
+    EXPECT_EQ(ClockOut(), Next::EndGame);
+    EXPECT_EQ(Visible(TakeOutput()), Visible(Home()));
+    EXPECT_EQ(Counters(), before);
+  }
+}
+
+TEST_F(ClockOutTest, CocaineStrikeAtTrueColour) {
+  Depth(ColorDepth::TrueColor);
+  game.cocaines = 1;
+  Draws({50});
+  Input("1\n\n");
+  EXPECT_EQ(ClockOut(), Next::EnterMenu);
+
+  auto shown = [](const Style& style, std::string_view text) {
+    return Render(style, text, ColorDepth::TrueColor) + "\n";
+  };
+  auto redLine = [](std::string_view text) {
+    return "\033[38;2;242;11;11m" + std::string(text) + "\033[0m\n";
+  };
+  const std::string want =
+      std::string(kClear) + shown(pinkStyle, wifey) +
+      "Your choice,\n\033[38;2;19;130;11mSam\033[0m>" +
+      redLine("You pull out a kilogram of cocaine and smash it open over your own face.") +
+      redLine("COCAINE CRUSADE!!!") + redLine("You punch your wife square in the face.") +
+      redLine("For reasons nobody understands, you have turned into a pirate. Arrr!") +
+      shown(statsStyle, "Mash the 'Enter' key!") + std::string(kClear) + std::string(kClear) +
+      shown(border, "It is a new day!") + "Cha ching! You now have  2300\n";
+  EXPECT_EQ(Visible(TakeOutput()), Visible(want));
+}
+
+// The headquarters and game-over screens as written with no colour for the current state.
+std::string Headquarters() {
+  CheckStats();
+  const std::string menuBox =
+      Box("MAIN MENU\n\n(H)it the Streets\n(P)roperty Room\n(B)reak Room\n(R)ed Room\n(D)octor\n"
+          "(G)oodbye\n(Q)uit the game\n");
+  const std::vector<std::string> menu = Lines(menuBox);
+  const std::vector<std::string> stats = Lines(Box(game.stats));
+  std::string joined;
+  // Both boxes end in a line feed, so each list ends with an empty entry.
+  for (std::size_t i = 0; i + 1 < stats.size(); ++i) {
+    joined += (i + 1 < menu.size() ? menu[i] : std::string(19, ' ')) + stats[i] + "\n";
+  }
+  return Box("Brassvane - Corruption", 75) + joined + Prompt("Sam");
+}
+
+std::string GameOverScreen() {
+  CheckStats();
+  CombatStats();
+  return Box("GAME OVER, you worthless sack of donut glaze!!!") + Box(game.stats) +
+         Box(game.statsCombat) + "\nThe game will exit now...\n" + Pause();
+}
+
+// What a failed number read leaves behind goes to the menu's next read: "3abc" answers 3,
+// the a ends the number, and bc matches no letter, so the menu redraws below itself.
+TEST_F(ClockOutTest, LeftoversOfTheAnswerGoToTheMenu) {
+  Input("g\n3abc\n");
+  const std::string first = Headquarters();
+  MainMachine();
+  const std::string out = TakeOutput();
+  const std::string next = Headquarters();
+  EXPECT_EQ(game.days, 29);
+  EXPECT_EQ(
+      Visible(out),
+      Visible(std::string(kClear) + first + Home() +
+              "You take some of your drugs. You are enjoying your life for once.\n" + NewDay() +
+              Booked(2300) + std::string(kClear) + next + next + GameOverScreen()));
+}
+
+// A whole working life from the title screen: thirty days booked, then the thirty-first
+// clock-out runs out of days, pauses, and the game-over screen ends the run with status 0.
+TEST_F(ClockOutTest, ThirtyOneClockOutsEndTheGame) {
+  std::string menuPart;
+  for (int day = 0; day <= 30; ++day) {
+    game.days = 30 - day;
+    game.money = 1800 + 500 * day;
+    menuPart += std::string(kClear) + Headquarters() + Home();
+    menuPart += day < 30 ? NewDay() + Booked(1800 + 500 * (day + 1)) : RunOut();
+  }
+  menuPart += GameOverScreen();
+  ResetGameState();
+
+  std::string input = "\nSam\n";
+  for (int day = 0; day < 31; ++day) input += day % 2 == 0 ? "g\n4\n" : "G 0\n";
+  Input(input + "\n");
+  EXPECT_EQ(RunGame(), 0);
+
+  const std::string out = TakeOutput();
+  ASSERT_GE(out.size(), menuPart.size());
+  const std::string startUpEnd = "Enter your damned name, Constable: " + std::string(kClear);
+  const std::size_t split = out.size() - menuPart.size();
+  EXPECT_EQ(out.substr(split - startUpEnd.size(), startUpEnd.size()), startUpEnd);
+  EXPECT_EQ(Visible(out.substr(split)), Visible(menuPart));
+  EXPECT_EQ(game.days, 0);
+  EXPECT_EQ(game.money, 16800);
+  std::string rest;
+  EXPECT_EQ(ReadChoiceWord(rest), ReadStatus::EndOfInput) << "left in the input: " << rest;
+}
+
+}  // namespace
+}  // namespace brassvane::testing

@@ -25,9 +25,20 @@ command -v dpkg-source >/dev/null || { echo "missing dpkg-source (package dpkg-d
 
 # The archive, suite and component that serve the installed binary package, e.g.
 # "500 URI bookworm/main amd64 Packages".
-read -r uri dist < <(apt-cache policy libutf8proc-dev |
-  awk '$NF == "Packages" && $2 ~ /:\/\// { print $2, $3; exit }')
-if [ -z "${uri:-}" ]; then
+archive_of_utf8proc() {
+  apt-cache policy libutf8proc-dev |
+    awk '$NF == "Packages" && $2 ~ /:\/\// { print $2, $3; exit }'
+}
+uri="" dist=""
+read -r uri dist < <(archive_of_utf8proc) || true
+if [ -z "$uri" ]; then
+  # A machine whose package lists were cleaned knows no archive until it updates them.
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  read -r uri dist < <(archive_of_utf8proc) || true
+fi
+if [ -z "$uri" ]; then
   echo "no archive serves libutf8proc-dev here (run apt-get update first?)" >&2
   exit 1
 fi

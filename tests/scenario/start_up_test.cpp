@@ -56,7 +56,8 @@ TEST_F(StartUpTest, EmptyInputStillEndsWithTheGameOverScreen) {
   EXPECT_EQ(RunGame(), 0);
   const std::string out = TakeOutput();
   EXPECT_EQ(game.PlayerName, "");
-  const std::string ending = ">" + Box("GAME OVER, you worthless sack of donut glaze!!!");
+  std::string ending = ">";
+  ending += Box("GAME OVER, you worthless sack of donut glaze!!!");
   EXPECT_NE(out.find(ending), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - Pause().size()), Pause());
 }

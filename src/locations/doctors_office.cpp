@@ -1,10 +1,87 @@
 #include "locations/doctors_office.hpp"
 
+#include <string>
+
+#include "console/input.hpp"
+#include "console/output.hpp"
+#include "console/style.hpp"
+#include "console/text.hpp"
+#include "state/game_state.hpp"
+
 namespace brassvane {
 
-// Not built yet: the menu simply draws itself again.
+const std::string_view doctorsRoom =
+    "You push open the door of a cramped clinic wedged between a pawnshop and a liquor store. "
+    "The waiting room smells of bleach and regret, and a flickering neon sign promises NO "
+    "QUESTIONS ASKED, CASH ONLY.\n"
+    "\n"
+    "Rusty instruments lie on a tray beside a dented autoclave, an old microscope and a box of "
+    "gloves that have obviously been opened far too many times.\n"
+    "\n"
+    "Two examination rooms sit at the back: one with a paper-covered table, the other with a "
+    "folding chair and a bucket. The doctor offers antibiotics, mystery shots and pills of "
+    "every colour, all guaranteed to work, mostly.\n"
+    "\n"
+    "(C)ure sexually transmitted infections\n"
+    "(R)eturn to HQ\n";
+
+namespace {
+
+constexpr Counter curePrice = 100;
+
+// The cure question takes a bare word with no prompt before it.
+Next CureScreen() {
+  ClearScreen();
+  ShowStyled(storyStyle, "Doctor's Miracle STD/STI Cures");
+  PrintLine();
+  PrintLine("You encounter ", Styled(red, "the doctor."));
+  PrintLine();
+  PrintLine("Do you want to cure you or your 'friends' STD/STI for $100?");
+  PrintLine();
+  PrintLine("(Y)es");
+  PrintLine("(N)o");
+  std::string stdCure;
+  if (ReadChoiceWord(stdCure) == ReadStatus::EndOfInput) return Next::EndGame;
+
+  if (IsChoice(stdCure, 'Y')) {
+    // The doctor takes the money even from a patient with nothing to cure.
+    if (game.money >= curePrice) {
+      game.money -= curePrice;
+      game.diseases = 0;
+      PrintLine("You pay the doctor $100 and you and/or your 'friends' are cured.");
+    } else {
+      PrintLine("You're too poor to cure your diseases.");
+      if (game.diseases > 0) {
+        PrintLine("But you still have a diseases.");
+      } else {
+        PrintLine();
+      }
+    }
+    MashEnterKey();
+  } else {
+    ClearScreen();
+    PrintLine("No cure for you. I guess.");
+    if (game.diseases > 0) {
+      PrintLine("But you still have a disease.");
+      MashEnterKey();
+    }
+  }
+  return Next::EnterMenu;
+}
+
+}  // namespace
+
 Next DoctorsOffice() {
-  return Next::ReturnToMenu;
+  ClearScreen();
+  ShowStyled(storyStyle, doctorsRoom);
+  PromptChoice();
+  std::string choice;
+  if (ReadChoiceWord(choice) == ReadStatus::EndOfInput) return Next::EndGame;
+  if (IsChoice(choice, 'C')) return CureScreen();
+  ClearScreen();
+  PrintLine("You head back to HQ.");
+  MashEnterKey();
+  return Next::EnterMenu;
 }
 
 }  // namespace brassvane

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <string_view>
+
 #include "headquarters/navigation.hpp"
 
 namespace brassvane {
 
-// The doctor's office, where diseases are cured.
+// The office text: the waiting room, the equipment, the two examination rooms and the cures,
+// then the two keys it accepts.
+extern const std::string_view doctorsRoom;
+
+// The doctor's office, where all diseases are cured for $100. Every visit enters the main
+// menu anew, or ends the game when the input has ended.
 Next DoctorsOffice();
 
 }  // namespace brassvane

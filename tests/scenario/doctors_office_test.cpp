@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/input.hpp"
+#include "console/render.hpp"
+#include "console/style.hpp"
+#include "headquarters/navigation.hpp"
+#include "locations/doctors_office.hpp"
+#include "state/counter.hpp"
+#include "state/game_state.hpp"
+#include "support/harness.hpp"
+
+namespace brassvane::testing {
+namespace {
+
+class DoctorsOfficeTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game.PlayerName = "Sam";
+  }
+};
+
+std::string Office() {
+  return std::string(kClear) + Box(doctorsRoom, 75) + Prompt("Sam");
+}
+
+std::string CureScreen() {
+  return std::string(kClear) + Box("Doctor's Miracle STD/STI Cures", 75) +
+         "\n"
+         "You encounter  the doctor.\n"
+         "\n"
+         "Do you want to cure you or your 'friends' STD/STI for $100?\n"
+         "\n"
+         "(Y)es\n"
+         "(N)o\n";
+}
+
+TEST_F(DoctorsOfficeTest, OfficeTextHasItsSizes) {
+  std::vector<std::string_view> lines;
+  std::string_view rest = doctorsRoom;
+  for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+    lines.push_back(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+  }
+  lines.push_back(rest);
+
+  EXPECT_EQ(doctorsRoom.size(), 628u);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0].size(), 201u);
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2].size(), 148u);
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4].size(), 219u);
+  EXPECT_EQ(lines[5], "");
+  EXPECT_EQ(lines[6].substr(0, 3), "(C)");
+  EXPECT_EQ(lines[7].substr(0, 3), "(R)");
+  EXPECT_EQ(lines[8], "");  // the text ends with a line feed
+}
+
+// Every row of the cure question, from the office prompt on. Only the declines clear the
+// screen first, and a decline with nothing to cure does not pause.
+TEST_F(DoctorsOfficeTest, CureQuestionRows) {
+  struct Case {
+    std::string name;
+    Counter money, diseases;
+    std::string answer;
+    Counter wantMoney, wantDiseases;
+    std::string after;
+  };
+  const std::string paid = "You pay the doctor $100 and you and/or your 'friends' are cured.\n";
+  const std::string poor = "You're too poor to cure your diseases.\n";
+  const std::string noCure = std::string(kClear) + "No cure for you. I guess.\n";
+  const std::string stillSick = "But you still have a disease.\n";
+  const std::vector<Case> cases = {
+      {"exactly the price", 100, 4, "y", 0, 0, paid + Pause()},
+      {"paid with nothing to cure", 150, 0, "Y", 50, 0, paid + Pause()},
+      {"too poor and sick", 99, 2, "y", 99, 2, poor + "But you still have a diseases.\n" + Pause()},
+      {"too poor and healthy", 99, 0, "y", 99, 0, poor + "\n" + Pause()},
+      {"n, healthy", 500, 0, "n", 500, 0, noCure},
+      {"yes, healthy", 500, 0, "yes", 500, 0, noCure},
+      {"n, sick", 500, 3, "n", 500, 3, noCure + stillSick + Pause()},
+      {"yes, sick", 500, 3, "yes", 500, 3, noCure + stillSick + Pause()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGameState();
+    game.PlayerName = "Sam";
+    game.money = c.money;
+    game.diseases = c.diseases;
+    Input("c\n" + c.answer + "\n\n");
+
+    EXPECT_EQ(DoctorsOffice(), Next::EnterMenu);
+    EXPECT_EQ(Visible(TakeOutput()), Visible(Office() + CureScreen() + c.after));
+    EXPECT_EQ(game.money, c.wantMoney);
+    EXPECT_EQ(game.diseases, c.wantDiseases);
+  }
+}
+
+TEST_F(DoctorsOfficeTest, AnyOtherWordHeadsBackToHeadquarters) {
+  for (const std::string word : {"r", "R", "cure", "cc", "x"}) {
+    SCOPED_TRACE(word);
+    ResetGameState();
+    game.PlayerName = "Sam";
+    game.diseases = 2;
+    Input(word + "\n\nleft");
+
+    EXPECT_EQ(DoctorsOffice(), Next::EnterMenu);
+    EXPECT_EQ(Visible(TakeOutput()),
+              Visible(Office() + std::string(kClear) + "You head back to HQ.\n" + Pause()));
+    EXPECT_EQ(game.money, 1800);
+    EXPECT_EQ(game.diseases, 2);
+    std::string rest;
+    EXPECT_EQ(ReadChoiceWord(rest), ReadStatus::Read);
+    EXPECT_EQ(rest, "left");  // the pause took exactly its own line
+  }
+}
+
+TEST_F(DoctorsOfficeTest, EndOfInputAtEitherReadEndsTheGame) {
+  Input("");
+  EXPECT_EQ(DoctorsOffice(), Next::EndGame);
+  EXPECT_EQ(Visible(TakeOutput()), Visible(Office()));
+
+  game.diseases = 3;
+  Input("C\n \n");
+  EXPECT_EQ(DoctorsOffice(), Next::EndGame);
+  EXPECT_EQ(Visible(TakeOutput()), Visible(Office() + CureScreen()));
+  EXPECT_EQ(game.money, 1800);
+  EXPECT_EQ(game.diseases, 3);
+}
+
+TEST_F(DoctorsOfficeTest, CureAtTrueColour) {
+  Depth(ColorDepth::TrueColor);
+  game.diseases = 1;
+  Input("c\ny\n\n");
+  EXPECT_EQ(DoctorsOffice(), Next::EnterMenu);
+
+  auto shown = [](const Style& style, std::string_view text) {
+    return Render(style, text, ColorDepth::TrueColor) + "\n";
+  };
+  const std::string want =
+      std::string(kClear) + shown(storyStyle, doctorsRoom) +
+      "Your choice,\n\033[38;2;19;130;11mSam\033[0m>" + std::string(kClear) +
+      shown(storyStyle, "Doctor's Miracle STD/STI Cures") +
+      "\nYou encounter  \033[38;2;242;11;11mthe doctor.\033[0m\n\n"
+      "Do you want to cure you or your 'friends' STD/STI for $100?\n\n(Y)es\n(N)o\n"
+      "You pay the doctor $100 and you and/or your 'friends' are cured.\n" +
+      shown(statsStyle, "Mash the 'Enter' key!");
+  EXPECT_EQ(Visible(TakeOutput()), Visible(want));
+  EXPECT_EQ(game.money, 1700);
+  EXPECT_EQ(game.diseases, 0);
+}
+
+}  // namespace
+}  // namespace brassvane::testing

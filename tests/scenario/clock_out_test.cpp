@@ -265,27 +265,9 @@ TEST_F(ClockOutTest, CocaineStrikeAtTrueColour) {
   EXPECT_EQ(Visible(TakeOutput()), Visible(want));
 }
 
-// The headquarters and game-over screens as written with no colour for the current state.
+// The headquarters screen with the prompt below it, as written with no colour.
 std::string Headquarters() {
-  CheckStats();
-  const std::string menuBox =
-      Box("MAIN MENU\n\n(H)it the Streets\n(P)roperty Room\n(B)reak Room\n(R)ed Room\n(D)octor\n"
-          "(G)oodbye\n(Q)uit the game\n");
-  const std::vector<std::string> menu = Lines(menuBox);
-  const std::vector<std::string> stats = Lines(Box(game.stats));
-  std::string joined;
-  // Both boxes end in a line feed, so each list ends with an empty entry.
-  for (std::size_t i = 0; i + 1 < stats.size(); ++i) {
-    joined += (i + 1 < menu.size() ? menu[i] : std::string(19, ' ')) + stats[i] + "\n";
-  }
-  return Box("Brassvane - Corruption", 75) + joined + Prompt("Sam");
-}
-
-std::string GameOverScreen() {
-  CheckStats();
-  CombatStats();
-  return Box("GAME OVER, you worthless sack of donut glaze!!!") + Box(game.stats) +
-         Box(game.statsCombat) + "\nThe game will exit now...\n" + Pause();
+  return HeadquartersScreen() + Prompt("Sam");
 }
 
 // What a failed number read leaves behind goes to the menu's next read: "3abc" answers 3,

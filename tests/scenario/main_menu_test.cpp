@@ -10,37 +10,7 @@ namespace {
 
 class MainMenuTest : public GameTest {
  protected:
-  // The headquarters screen as written with no colour for the current state.
-  static std::string Headquarters() {
-    CheckStats();
-    std::string menuBox =
-        Box("MAIN MENU\n\n(H)it the Streets\n(P)roperty Room\n(B)reak Room\n(R)ed Room\n(D)octor\n"
-            "(G)oodbye\n(Q)uit the game\n");
-    std::string statsBox = Box(game.stats);
-    // Join the two boxes line by line: the menu box is 19 cells and 12 lines tall.
-    std::string joined;
-    std::size_t m = 0, s = 0;
-    while (s < statsBox.size()) {
-      std::size_t sEnd = statsBox.find('\n', s);
-      if (m < menuBox.size()) {
-        std::size_t mEnd = menuBox.find('\n', m);
-        joined += menuBox.substr(m, mEnd - m);
-        m = mEnd + 1;
-      } else {
-        joined += std::string(19, ' ');
-      }
-      joined += statsBox.substr(s, sEnd - s + 1);
-      s = sEnd + 1;
-    }
-    return Box("Brassvane - Corruption", 75) + joined;
-  }
-
-  static std::string GameOverScreen() {
-    CheckStats();
-    CombatStats();
-    return Box("GAME OVER, you worthless sack of donut glaze!!!") + Box(game.stats) +
-           Box(game.statsCombat) + "\nThe game will exit now...\n" + Pause();
-  }
+  static std::string Headquarters() { return HeadquartersScreen(); }
 };
 
 TEST_F(MainMenuTest, QuitShowsTheGameOverScreenBelowTheHeadquarters) {

@@ -71,6 +71,37 @@ std::string Prompt(std::string_view name) {
   return "Your choice,\n" + std::string(name) + ">";
 }
 
+std::string HeadquartersScreen() {
+  CheckStats();
+  const std::string menuBox =
+      Box("MAIN MENU\n\n(H)it the Streets\n(P)roperty Room\n(B)reak Room\n(R)ed Room\n(D)octor\n"
+          "(G)oodbye\n(Q)uit the game\n");
+  const std::string statsBox = Box(game.stats);
+  // Join the two boxes line by line: the menu box is 19 cells wide and 12 lines tall.
+  std::string joined;
+  std::size_t m = 0;
+  for (std::size_t s = 0; s < statsBox.size();) {
+    const std::size_t statsEnd = statsBox.find('\n', s);
+    if (m < menuBox.size()) {
+      const std::size_t menuEnd = menuBox.find('\n', m);
+      joined += menuBox.substr(m, menuEnd - m);
+      m = menuEnd + 1;
+    } else {
+      joined += std::string(19, ' ');
+    }
+    joined += statsBox.substr(s, statsEnd - s + 1);
+    s = statsEnd + 1;
+  }
+  return Box("Brassvane - Corruption", 75) + joined;
+}
+
+std::string GameOverScreen() {
+  CheckStats();
+  CombatStats();
+  return Box("GAME OVER, you worthless sack of donut glaze!!!") + Box(game.stats) +
+         Box(game.statsCombat) + "\nThe game will exit now...\n" + Pause();
+}
+
 std::string Visible(std::string_view text) {
   std::string out;
   for (char c : text) {

@@ -47,6 +47,11 @@ std::string Pause();
 // "Your choice," and the name prompt, at no colour.
 std::string Prompt(std::string_view name);
 
+// The headquarters screen (title, then the menu box beside the stats box) and the game-over
+// screen, as written with no colour for the current state.
+std::string HeadquartersScreen();
+std::string GameOverScreen();
+
 // Replaces ESC with "\e" and shows line feeds, so a failing comparison is readable.
 std::string Visible(std::string_view text);
 

@@ -15,9 +15,9 @@ namespace brassvane {
 const std::string_view randomEvent1 =
     R"(Your radio crackles. Officer Dunmore, a fellow constable, is calling for backup from the parking lot of the canning plant.
 
-"I got one of those paper-pushing weasels cuffed on the hood of my cruiser," he sneers. "The little rat served legal papers on his own boss, right in front of the whole shift. Unpaid wages, he says. Can you believe the nerve?"
+"I got one of those paper-pushing weasels cuffed on the hood of my cruiser," he sneers. "The little rat served legal papers on his own boss, right in front of the whole shift. Unpaid wages, he says. Can you believe the nerve? What do I do with him?"
 
-Dunmore wants to know what to do with him. What do you tell him?
+What do you tell him?
 (1) Arrest the person
 (2) Do nothing, it is for the courts to decide
 )";

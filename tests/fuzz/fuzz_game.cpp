@@ -1,0 +1,118 @@
+// The whole game in-process on arbitrary input, with random draws answered from the input:
+// start-up, the main menu and every location reachable from it. Whatever the bytes, the
+// game must end, at the end of the input at the latest, with the game-over screen and its
+// final pause as the last thing written; no draw may have an empty range; and the game may
+// not run away, printing or drawing without reading.
+//
+// Input: byte 0 chooses the colour depth; byte 1 the number of draw bytes (0 to 64) that
+// follow it, which answer the draws in turn (a fixed pattern answers when there are none);
+// the rest is what standard input holds.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/color.hpp"
+#include "console/input.hpp"
+#include "console/output.hpp"
+#include "console/random.hpp"
+#include "console/render.hpp"
+#include "console/style.hpp"
+#include "headquarters/main_menu.hpp"
+#include "state/game_state.hpp"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
+  std::fprintf(stderr, "fuzz_game: %s\n%.*s\n", what, static_cast<int>(detail.size()),
+               detail.data());
+  std::abort();
+}
+
+struct Session {
+  std::size_t written = 0;
+  std::size_t outputLimit = 0;
+  std::string tail;  // the last bytes written
+  std::string_view drawBytes;
+  std::size_t draws = 0;
+  std::size_t drawLimit = 0;
+};
+
+Session session;
+
+constexpr std::size_t kTail = 16 * 1024;
+
+void Sink(std::string_view text) {
+  session.written += text.size();
+  if (session.written > session.outputLimit) Fail("the game writes without end", session.tail);
+  session.tail += text;
+  if (session.tail.size() > 2 * kTail) session.tail.erase(0, session.tail.size() - kTail);
+}
+
+std::int64_t AnswerDraw(std::int64_t lo, std::int64_t hi) {
+  if (lo > hi) Fail("a draw with an empty range");
+  if (++session.draws > session.drawLimit) Fail("the game draws without end");
+  std::uint64_t value;
+  if (session.drawBytes.empty()) {
+    value = session.draws * 2654435761u;
+  } else {
+    const std::size_t at = (session.draws - 1) % session.drawBytes.size();
+    value = static_cast<unsigned char>(session.drawBytes[at]) |
+            static_cast<unsigned>(
+                static_cast<unsigned char>(session.drawBytes[(at + 1) % session.drawBytes.size()]))
+                << 8;
+  }
+  const std::uint64_t span = static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
+  const std::uint64_t offset = span == UINT64_MAX ? value : value % (span + 1);
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(lo) + offset);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const auto depth = static_cast<brassvane::ColorDepth>(data[0] & 3);
+  const std::size_t drawCount = std::min<std::size_t>(data[1] % 65, size - 2);
+  const std::string_view draws(reinterpret_cast<const char*>(data) + 2, drawCount);
+  const std::string input(reinterpret_cast<const char*>(data) + 2 + drawCount,
+                          size - 2 - drawCount);
+
+  // Generous bounds: a typed word brings at most a few screens, each a few kilobytes.
+  session = Session{};
+  session.outputLimit = (1u << 20) + 64 * 1024 * input.size();
+  session.drawLimit = 1000 + 64 * input.size();
+  session.drawBytes = draws;
+
+  brassvane::ResetGameState();
+  brassvane::ForceColorDepth(depth);
+  brassvane::SetOutputSink(Sink);
+  brassvane::SetDrawSource(AnswerDraw);
+  brassvane::ScriptInput(input);
+
+  const int status = brassvane::RunGame();
+  brassvane::FlushOutput();
+
+  if (status != 0) Fail("the game ended with a status other than 0");
+  const std::string pause =
+      brassvane::Render(brassvane::statsStyle, "Mash the 'Enter' key!", depth) + "\n";
+  const std::string_view tail = session.tail;
+  if (tail.size() < pause.size() || tail.substr(tail.size() - pause.size()) != pause) {
+    Fail("the game did not end with the final pause", tail);
+  }
+  const std::size_t exit = tail.rfind("The game will exit now...\n");
+  if (exit == std::string_view::npos || tail.size() - exit != 26 + pause.size()) {
+    Fail("the game did not end with the game-over screen", tail);
+  }
+  const brassvane::GameState& game = brassvane::game;
+  if (game.renegadeRank != brassvane::Counter(0) - game.paragonRank) {
+    Fail("the conduct ranks are no longer opposite");
+  }
+  if (game.level != 1 && game.level != 2) Fail("a level other than 1 or 2");
+
+  brassvane::SetOutputSink(nullptr);
+  brassvane::SetDrawSource(nullptr);
+  return 0;
+}

@@ -1,0 +1,184 @@
+// The renderer on arbitrary text in every style of the game and in one more style chosen by
+// the input. Checked on every block: the widths it reports are the cells its lines take;
+// every line of a framed block has the same width and the frame is whole; a fixed-width
+// style of the game gives a box of its width plus two whatever the text; every byte of the
+// text comes out unchanged (only spaces at line breaks may go); colour changes nothing but
+// the escape sequences; and two blocks joined side by side give lines of the summed width.
+//
+// Input: byte 0 is the width of the extra style (0 to 100) and the colour depth compared
+// with none; byte 1 the extra style's frame and colours; byte 2 where the text is split for
+// the side-by-side join; the rest is the text.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/color.hpp"
+#include "console/render.hpp"
+#include "console/style.hpp"
+#include "console/text.hpp"
+
+namespace {
+
+using brassvane::Block;
+using brassvane::ColorDepth;
+using brassvane::Style;
+
+[[noreturn]] void Fail(const char* what, std::string_view detail) {
+  std::fprintf(stderr, "fuzz_render: %s [", what);
+  for (unsigned char c : detail.substr(0, 200)) std::fprintf(stderr, "%02x", c);
+  std::fprintf(stderr, "]\n");
+  std::abort();
+}
+
+#define CHECK(cond, detail)           \
+  do {                                \
+    if (!(cond)) Fail(#cond, detail); \
+  } while (0)
+
+constexpr std::string_view kTop = "┌", kTopRight = "┐", kBottom = "└", kBottomRight = "┘";
+constexpr std::string_view kSide = "│", kEdge = "─";
+
+constexpr std::array<ColorDepth, 3> kColourDepths{ColorDepth::Ansi16, ColorDepth::Ansi256,
+                                                  ColorDepth::TrueColor};
+
+constexpr std::array<std::string_view, 6> kColourValues{"",        "63",     "#f20b0bff",
+                                                        "#0000FF", "0000FF", "#13820bff "};
+
+bool StartsWith(std::string_view s, std::string_view p) {
+  return s.substr(0, p.size()) == p;
+}
+bool EndsWith(std::string_view s, std::string_view p) {
+  return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
+}
+
+// The text without the select-graphic-rendition sequences in it.
+std::string WithoutSgr(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t from = 0;
+  for (std::size_t i = s.find('\033'); i != std::string_view::npos; i = s.find('\033', i + 1)) {
+    if (i + 1 >= s.size() || s[i + 1] != '[') continue;
+    std::size_t j = i + 2;
+    while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';')) ++j;
+    if (j < s.size() && s[j] == 'm') {
+      out.append(s, from, i - from);
+      from = j + 1;
+      i = j;
+    }
+  }
+  out.append(s, from);
+  return out;
+}
+
+// What of a text must survive rendering: everything but spaces and line feeds, after tabs
+// became spaces and CR LF a line feed.
+std::string Substance(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\n') continue;
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += c;
+  }
+  return out;
+}
+
+void CheckBlock(const Style& style, std::string_view text, bool gameStyle, ColorDepth depth) {
+  const Block block = brassvane::RenderBlock(style, text, ColorDepth::None);
+  CHECK(block.lines.size() == block.widths.size(), text);
+  CHECK(!block.lines.empty(), text);
+  std::size_t widest = 0;
+  for (std::size_t i = 0; i < block.lines.size(); ++i) {
+    CHECK(brassvane::CellWidth(block.lines[i]) == block.widths[i], block.lines[i]);
+    widest = std::max(widest, block.widths[i]);
+  }
+  CHECK(widest == block.width, text);
+
+  const std::size_t frame = style.framed ? 2 : 0;
+  if (style.framed) {
+    CHECK(block.lines.size() >= 3, text);
+    const std::string& top = block.lines.front();
+    const std::string& bottom = block.lines.back();
+    std::string edge;
+    for (std::size_t i = 0; i + 2 < block.width; ++i) edge += kEdge;
+    CHECK(top == std::string(kTop) + edge + std::string(kTopRight), top);
+    CHECK(bottom == std::string(kBottom) + edge + std::string(kBottomRight), bottom);
+  }
+  const bool padded = block.lines.size() - frame > 1 || style.width > 0;
+  for (std::size_t i = frame / 2; i < block.lines.size() - frame / 2; ++i) {
+    const std::string& line = block.lines[i];
+    if (style.framed) CHECK(StartsWith(line, kSide) && EndsWith(line, kSide), line);
+    if (style.framed || padded) CHECK(block.widths[i] == block.width, line);
+  }
+  // A fixed-width style of the game: the box is its width, whatever the text.
+  if (gameStyle && style.width > 0) CHECK(block.width == style.width + frame, text);
+
+  // No byte of the text is lost, added or changed.
+  std::string content;
+  for (std::size_t i = frame / 2; i < block.lines.size() - frame / 2; ++i) {
+    std::string_view line = block.lines[i];
+    if (style.framed) line = line.substr(kSide.size(), line.size() - 2 * kSide.size());
+    content += line;
+  }
+  CHECK(Substance(content) == Substance(text), text);
+
+  // Colour adds escape sequences and nothing else; the widths do not change.
+  const std::string plain = WithoutSgr(brassvane::BlockText(block));
+  const Block coloured = brassvane::RenderBlock(style, text, depth);
+  CHECK(coloured.widths == block.widths, text);
+  CHECK(WithoutSgr(brassvane::BlockText(coloured)) == plain, text);
+}
+
+void CheckJoin(const Style& left, std::string_view leftText, const Style& right,
+               std::string_view rightText) {
+  const Block a = brassvane::RenderBlock(left, leftText, ColorDepth::None);
+  const Block b = brassvane::RenderBlock(right, rightText, ColorDepth::None);
+  const std::string joined = brassvane::JoinSideBySide(a, b);
+  std::size_t lines = 0;
+  std::string_view rest = joined;
+  while (true) {
+    const std::size_t feed = rest.find('\n');
+    const std::string_view line = rest.substr(0, feed);
+    CHECK(brassvane::CellWidth(line) == a.width + b.width, line);
+    ++lines;
+    if (feed == std::string_view::npos) break;
+    rest.remove_prefix(feed + 1);
+  }
+  CHECK(lines == std::max(a.lines.size(), b.lines.size()), joined);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
+
+  Style extra;
+  extra.width = data[0] % 101;
+  extra.framed = (data[1] & 1) != 0;
+  extra.foreground = kColourValues[(data[1] >> 1) % kColourValues.size()];
+  extra.background = kColourValues[(data[1] >> 4) % kColourValues.size()];
+  extra.frameForeground = kColourValues[(data[1] >> 2) % kColourValues.size()];
+  extra.frameBackground = kColourValues[(data[1] >> 5) % kColourValues.size()];
+
+  static constexpr Style kOfficer{false, 0, "0000FF", "", "", ""};
+  const std::array<const Style*, 10> gameStyles{&brassvane::border,     &brassvane::titleStyle,
+                                                &brassvane::storyStyle, &brassvane::propertyStyle,
+                                                &brassvane::pinkStyle,  &brassvane::eventStyle,
+                                                &brassvane::statsStyle, &brassvane::red,
+                                                &brassvane::green,      &kOfficer};
+  const ColorDepth depth = kColourDepths[data[0] / 101];
+  for (const Style* style : gameStyles) CheckBlock(*style, text, true, depth);
+  CheckBlock(extra, text, false, depth);
+
+  const std::size_t split = text.size() * data[2] / 256;
+  CheckJoin(brassvane::border, text.substr(0, split), brassvane::statsStyle, text.substr(split));
+  CheckJoin(extra, text.substr(split), brassvane::storyStyle, text.substr(0, split));
+  return 0;
+}

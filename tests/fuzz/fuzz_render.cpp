@@ -1,7 +1,7 @@
 // The renderer on arbitrary text in every style of the game and in one more style chosen by
 // the input. Checked on every block: the widths it reports are the cells its lines take;
-// every line of a framed block has the same width and the frame is whole; a fixed-width
-// style of the game gives a box of its width plus two whatever the text; every byte of the
+// every line of a framed block has the same width and the frame is whole; a style with a
+// width gives a box of that width (plus two for the frame) whatever the text; every byte of the
 // text comes out unchanged (only spaces at line breaks may go); colour changes nothing but
 // the escape sequences; and two blocks joined side by side give lines of the summed width.
 //
@@ -89,7 +89,7 @@ std::string Substance(std::string_view text) {
   return out;
 }
 
-void CheckBlock(const Style& style, std::string_view text, bool gameStyle, ColorDepth depth) {
+void CheckBlock(const Style& style, std::string_view text, ColorDepth depth) {
   const Block block = brassvane::RenderBlock(style, text, ColorDepth::None);
   CHECK(block.lines.size() == block.widths.size(), text);
   CHECK(!block.lines.empty(), text);
@@ -116,8 +116,8 @@ void CheckBlock(const Style& style, std::string_view text, bool gameStyle, Color
     if (style.framed) CHECK(StartsWith(line, kSide) && EndsWith(line, kSide), line);
     if (style.framed || padded) CHECK(block.widths[i] == block.width, line);
   }
-  // A fixed-width style of the game: the box is its width, whatever the text.
-  if (gameStyle && style.width > 0) CHECK(block.width == style.width + frame, text);
+  // A fixed width holds whatever the text: only a wide character can overflow a width of 1.
+  if (style.width >= 2) CHECK(block.width == style.width + frame, text);
 
   // No byte of the text is lost, added or changed.
   std::string content;
@@ -174,8 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                 &brassvane::statsStyle, &brassvane::red,
                                                 &brassvane::green,      &kOfficer};
   const ColorDepth depth = kColourDepths[data[0] / 101];
-  for (const Style* style : gameStyles) CheckBlock(*style, text, true, depth);
-  CheckBlock(extra, text, false, depth);
+  for (const Style* style : gameStyles) CheckBlock(*style, text, depth);
+  CheckBlock(extra, text, depth);
 
   const std::size_t split = text.size() * data[2] / 256;
   CheckJoin(brassvane::border, text.substr(0, split), brassvane::statsStyle, text.substr(split));

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Soak of the real program: many sessions, each fed random input and then the end of input.
 
-Every session must exit with status 0, write nothing to standard error (so no sanitizer
-report), stop within its time and output bounds and, when its output is read whole, end
-with the game-over screen and its final pause. Some sessions write into a reader that goes
+Every session runs on a small stack and must exit with status 0, write nothing to standard
+error (so no sanitizer report), stop within its time and output bounds and, when its output
+is read whole, end with the game-over screen and its final pause. Some sessions write into a reader that goes
 away, onto a full device or onto a closed descriptor; those must still end with status 0.
 
 Each session's input comes from its own seed (the run's seed plus its number), printed with
@@ -141,13 +141,15 @@ def run_session(args, seed, data, mode, colour):
     env.setdefault("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1")
     output_limit = args.max_output + 64 * 1024 * len(data)
 
-    command = [args.binary]
+    # A small stack: a game whose calls nested deeper with every visit would die of it.
+    script = 'ulimit -s %d && exec "$0"' % args.stack_kb
     stdout = subprocess.PIPE
     if mode == "closed-fd":
-        command = ["/bin/sh", "-c", 'exec "$0" >&-', args.binary]
+        script += " >&-"
         stdout = None
     elif mode == "full":
         stdout = open("/dev/full", "wb")
+    command = ["/bin/sh", "-c", script, args.binary]
     start = time.monotonic()
     proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=stdout,
                             stderr=subprocess.PIPE, env=env, start_new_session=True)
@@ -246,9 +248,11 @@ def plan(args, number):
     return seed, data, mode, rng.random() < 0.2
 
 
-# Output that fails in each way, on an input long enough to fill any pipe buffer first.
-FIXED = [("closed", b"Sam\n" + b"x\n" * 400), ("full", b"Sam\n" + b"x\n" * 400),
-         ("closed-fd", b"Sam\n" + b"x\n" * 400), ("closed", b"Sam\nh\n" + b"b\nf\n\n" * 50)]
+# Output that fails in each way, on an input long enough to fill any pipe buffer first; and
+# thousands of visits that enter the main menu anew, which must not deepen the stack.
+FIXED = [("closed", b"\nSam\n" + b"x\n" * 400), ("full", b"\nSam\n" + b"x\n" * 400),
+         ("closed-fd", b"\nSam\n" + b"x\n" * 400), ("closed", b"\nSam\nh\n" + b"b\nf\n\n" * 50),
+         ("pipe", b"\nSam\n" + b"p\nr\nd\nx\n\nb\nh\nr\n" * 3000)]
 
 
 def planned_session(args, number):
@@ -274,6 +278,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=60.0, help="seconds per session")
     parser.add_argument("--max-output", type=int, default=4 << 20,
                         help="bytes of output allowed before any input (plus 64 KiB per input byte)")
+    parser.add_argument("--stack-kb", type=int, default=512, help="stack limit of the program")
     parser.add_argument("--replay", type=int, default=None, help="run the session of this seed")
     parser.add_argument("--replay-times", type=int, default=1)
     args = parser.parse_args()

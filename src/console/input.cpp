@@ -85,6 +85,9 @@ class InputStream {
 
   void Advance(std::size_t count) { pos_ += count; }
 
+  // The white space among single bytes: what IsWhiteSpace says of those code points.
+  static bool IsAsciiWhiteSpace(int byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+
   // Consumes one character, and the line feed of a CR LF pair with its carriage return.
   void ConsumeEnding(const CodePoint& c) {
     Advance(c.length);
@@ -94,6 +97,12 @@ class InputStream {
   // Skips white space; false when the input ends first.
   bool SkipWhiteSpace() {
     while (true) {
+      const int byte = Peek();
+      if (IsAsciiWhiteSpace(byte)) {
+        Advance(1);
+        continue;
+      }
+      if (byte >= 0 && byte < 0x80) return true;
       const CodePoint c = PeekCodePoint();
       if (c.length == 0) return false;
       if (!c.valid || !IsWhiteSpace(c.value)) return true;
@@ -135,6 +144,9 @@ class InputStream {
       end_ -= pos_;
       pos_ = 0;
     }
+    // Room for a chunk beside the few bytes a read may keep back, reserved once, so that the
+    // buffer has the same size however long the game.
+    if (buffer_.capacity() < 2 * kChunk) buffer_.reserve(2 * kChunk);
     if (buffer_.size() - end_ < kChunk) buffer_.resize(end_ + kChunk);
     const std::size_t n = source_->Read(buffer_.data() + end_, kChunk);
     if (n == 0) {
@@ -171,6 +183,17 @@ ReadStatus ReadChoiceWord(std::string& choice) {
   if (!in.SkipWhiteSpace()) return ReadStatus::EndOfInput;
   std::string word;
   while (true) {
+    // Plain ASCII, the common case, byte by byte; anything else as whole characters.
+    const int byte = in.Peek();
+    if (byte >= 0 && byte < 0x80) {
+      in.Advance(1);
+      if (InputStream::IsAsciiWhiteSpace(byte)) {
+        if (byte == '\r' && in.Peek() == '\n') in.Advance(1);
+        break;
+      }
+      word += static_cast<char>(byte);
+      continue;
+    }
     const CodePoint c = in.PeekCodePoint();
     if (c.length == 0) break;  // a word cut off by the end of input still counts
     if (c.valid && IsWhiteSpace(c.value)) {

@@ -25,6 +25,10 @@ namespace {
 constexpr std::size_t kFlushThreshold = 1 << 16;
 
 struct OutputState {
+  // The buffer has its full size from the start: it holds less than the threshold plus one
+  // piece below it, so it never grows, however long the game.
+  OutputState() { pending.reserve(2 * kFlushThreshold); }
+
   std::string pending;
   OutputSink sink;
   std::optional<ColorDepth> depth;
@@ -78,8 +82,27 @@ void EnableVirtualTerminal() {
 
 void Write(std::string_view text) {
   OutputState& out = Out();
+  if (text.size() >= kFlushThreshold) {
+    // A piece this large goes out as it is, after what came before it, rather than being
+    // copied into the buffer first.
+    FlushOutput();
+    if (out.sink) {
+      out.sink(text);
+    } else {
+      WriteStandardOutput(text);
+    }
+    return;
+  }
   out.pending += text;
   if (out.pending.size() >= kFlushThreshold) FlushOutput();
+}
+
+std::string& detail::PendingOutput() {
+  return Out().pending;
+}
+
+void detail::FlushIfFull() {
+  if (Out().pending.size() >= kFlushThreshold) FlushOutput();
 }
 
 void FlushOutput() {
@@ -107,7 +130,7 @@ ColorDepth CurrentColorDepth() {
 }
 
 std::string Styled(const Style& style, std::string_view text) {
-  return Render(style, text, CurrentColorDepth());
+  return std::string(RenderRecent(style, text, CurrentColorDepth()));
 }
 
 void ClearScreen() {
@@ -115,9 +138,8 @@ void ClearScreen() {
 }
 
 void ShowStyled(const Style& style, std::string_view text) {
-  std::string block = Styled(style, text);
-  block += '\n';
-  Write(block);
+  Write(RenderRecent(style, text, CurrentColorDepth()));
+  Write("\n");
 }
 
 void detail::AppendPiece(std::string& out, Counter number) {
@@ -138,7 +160,8 @@ void PromptChoice() {
 }
 
 void PromptName() {
-  PrintText(Styled(green, game.PlayerName), ">");
+  Write(RenderRecent(green, game.PlayerName, CurrentColorDepth()));
+  Write(">");
 }
 
 void InvalidChoice() {

@@ -28,6 +28,11 @@ void ClearScreen();
 void ShowStyled(const Style& style, std::string_view text);
 
 namespace detail {
+// The output buffer itself, for the line writers below to assemble a line in place; after
+// appending, FlushIfFull hands it on once it has grown large.
+std::string& PendingOutput();
+void FlushIfFull();
+
 inline void AppendPiece(std::string& out, std::string_view text) {
   out += text;
 }
@@ -49,19 +54,19 @@ inline void AppendPiece(std::string& out, std::int64_t number) {
 // A plain line: the pieces with exactly one space between every two, then a line feed.
 template <typename... Pieces>
 void PrintLine(const Pieces&... pieces) {
-  std::string line;
+  std::string& line = detail::PendingOutput();
   bool first = true;
   ((line += first ? "" : " ", first = false, detail::AppendPiece(line, pieces)), ...);
   line += '\n';
-  Write(line);
+  detail::FlushIfFull();
 }
 
 // Plain text: the pieces one after another, with nothing between them and no line feed.
 template <typename... Pieces>
 void PrintText(const Pieces&... pieces) {
-  std::string text;
+  std::string& text = detail::PendingOutput();
   (detail::AppendPiece(text, pieces), ...);
-  Write(text);
+  detail::FlushIfFull();
 }
 
 // The pause: a small box asking for Enter, then a line read whose content is dropped.

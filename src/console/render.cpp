@@ -1,26 +1,35 @@
 #include "console/render.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
 #include "console/text.hpp"
 
 namespace brassvane {
 
 namespace {
 
-// Tabs become four spaces and CR LF a single line feed, before anything is measured.
-std::string Normalise(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// Tabs become four spaces and CR LF a single line feed, before anything is measured. The
+// text is copied only when it holds something to change.
+std::string_view Normalise(std::string_view text, std::string& storage) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r'; })) {
+    return text;
+  }
+  storage.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\t') {
-      out += "    ";
+      storage += "    ";
     } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
       // the line feed follows on the next turn
     } else {
-      out += c;
+      storage += c;
     }
   }
-  return out;
+  return storage;
 }
 
 // Greedy filling of one line: words are separated by runs of spaces and may also break
@@ -109,9 +118,252 @@ class LineWrapper {
   std::size_t pendingSpaces_ = 0;
 };
 
+// `count` copies of `piece`, appended by doubling what is already there rather than one
+// piece at a time.
 void AppendRepeated(std::string& out, std::string_view piece, std::size_t count) {
-  out.reserve(out.size() + piece.size() * count);
-  for (std::size_t i = 0; i < count; ++i) out += piece;
+  if (count == 0) return;
+  const std::size_t start = out.size();
+  const std::size_t total = piece.size() * count;
+  out.reserve(start + total);
+  out += piece;
+  while (out.size() - start < total) {
+    out.append(out, start, std::min(out.size() - start, total - (out.size() - start)));
+  }
+}
+
+// A frame edge as one coloured run: the corners with one "─" per cell between them. The
+// bytes are those of AppendColoredRun over the whole edge.
+void AppendEdge(std::string& out, std::string_view left, std::string_view right, std::size_t cells,
+                const Color& fg, const Color& bg, ColorDepth depth) {
+  const bool coloured = AppendSgr(out, fg, bg, depth);
+  out += left;
+  AppendRepeated(out, "─", cells);
+  out += right;
+  if (coloured) out += kSgrReset;
+}
+
+// `count` spaces in the background colour alone, as AppendColoredRun would write them.
+void AppendPadding(std::string& out, std::size_t count, const Color& bg, ColorDepth depth) {
+  const bool coloured = AppendSgr(out, Color{}, bg, depth);
+  out.append(count, ' ');
+  if (coloured) out += kSgrReset;
+}
+
+constexpr std::size_t kKeptLines = 1024;
+
+// Renders the text line by line, handing each finished line (its bytes and its cell width) to
+// `emit`. Before the first line, `begin` receives an upper estimate of the bytes to come and
+// the width of the block: every line of a block is as wide as its content, plus the frame.
+template <typename Emit, typename Begin>
+void RenderLines(const Style& style, std::string_view text, ColorDepth depth, Emit emit,
+                 Begin begin) {
+  std::string storage;
+  const std::string_view normalised = Normalise(text, storage);
+
+  // Kept from one rendering to the next, so that their room is allocated once; nothing calls
+  // back into rendering while they are in use.
+  static std::vector<std::string> wrapped;
+  static std::vector<std::string_view> plain;
+  static std::vector<std::size_t> plainWidths;
+  wrapped.clear();
+  plain.clear();
+  plainWidths.clear();
+  std::string_view rest = normalised;
+  while (true) {
+    const std::size_t feed = rest.find('\n');
+    const std::string_view line = rest.substr(0, feed);
+    if (style.width > 0) {
+      WrapLine(line, style.width, wrapped, plainWidths);
+    } else {
+      plain.push_back(line);
+      plainWidths.push_back(CellWidth(line));
+    }
+    if (feed == std::string_view::npos) break;
+    rest.remove_prefix(feed + 1);
+  }
+  // Views are taken once the wrapped lines no longer move.
+  if (style.width > 0) plain.assign(wrapped.begin(), wrapped.end());
+
+  std::size_t contentWidth = style.width;
+  for (std::size_t w : plainWidths) contentWidth = std::max(contentWidth, w);
+  const bool pad = plain.size() > 1 || style.width > 0;
+
+  const Color fg = ParseColor(style.foreground);
+  const Color bg = ParseColor(style.background);
+  const Color frameFg = ParseColor(style.frameForeground);
+  const Color frameBg = ParseColor(style.frameBackground);
+
+  // Every line carries at most four colour switches of at most 40 bytes each.
+  constexpr std::size_t kLineExtra = 4 * 40 + 2 * 3;
+  begin(normalised.size() + plain.size() * (contentWidth + kLineExtra) +
+            (style.framed ? 2 * (3 * contentWidth + kLineExtra) : 0),
+        contentWidth + (style.framed ? 2 : 0));
+
+  // Kept too, so that a long line costs its room once rather than on every drawing.
+  static std::string line;
+  line.clear();
+  std::string side;
+  if (style.framed) {
+    AppendEdge(line, "┌", "┐", contentWidth, frameFg, frameBg, depth);
+    emit(line, contentWidth + 2);
+    AppendColoredRun(side, "│", frameFg, frameBg, depth);
+  }
+
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    line.clear();
+    if (style.framed) line += side;
+    AppendColoredRun(line, plain[i], fg, bg, depth);
+    std::size_t width = plainWidths[i];
+    if (pad && width < contentWidth) {
+      // The padding takes the background colour, never the foreground.
+      AppendPadding(line, contentWidth - width, bg, depth);
+      width = contentWidth;
+    }
+    if (style.framed) {
+      line += side;
+      width += 2;
+    }
+    emit(line, width);
+  }
+
+  if (style.framed) {
+    line.clear();
+    AppendEdge(line, "└", "┘", contentWidth, frameFg, frameBg, depth);
+    emit(line, contentWidth + 2);
+  }
+
+  // A text of thousands of lines does not leave its room behind.
+  if (plain.capacity() > kKeptLines) {
+    std::vector<std::string>().swap(wrapped);
+    std::vector<std::string_view>().swap(plain);
+    std::vector<std::size_t>().swap(plainWidths);
+  }
+}
+
+// A rendered block held as one text, each line a stretch of it: what a join needs, with no
+// allocation per line.
+struct FlatBlock {
+  struct Line {
+    std::size_t offset = 0, size = 0, width = 0;
+  };
+  std::string text;
+  std::vector<Line> lines;
+  std::size_t width = 0;
+};
+
+void RenderFlat(const Style& style, std::string_view text, ColorDepth depth, FlatBlock& block) {
+  block.text.clear();
+  block.lines.clear();
+  block.width = 0;
+  RenderLines(
+      style, text, depth,
+      [&](std::string_view line, std::size_t width) {
+        block.lines.push_back({block.text.size(), line.size(), width});
+        block.text += line;
+        block.width = std::max(block.width, width);
+      },
+      [&](std::size_t bytes, std::size_t) { block.text.reserve(bytes); });
+}
+
+std::size_t Height(const Block& block) {
+  return block.lines.size();
+}
+std::string_view LineAt(const Block& block, std::size_t i) {
+  return block.lines[i];
+}
+std::size_t WidthAt(const Block& block, std::size_t i) {
+  return block.widths[i];
+}
+std::size_t Height(const FlatBlock& block) {
+  return block.lines.size();
+}
+std::string_view LineAt(const FlatBlock& block, std::size_t i) {
+  return std::string_view(block.text).substr(block.lines[i].offset, block.lines[i].size);
+}
+std::size_t WidthAt(const FlatBlock& block, std::size_t i) {
+  return block.lines[i].width;
+}
+
+template <typename Left, typename Right>
+std::string JoinBlocks(const Left& left, const Right& right) {
+  const std::size_t height = std::max(Height(left), Height(right));
+  std::size_t size = height;
+  auto measure = [&](const auto& block) {
+    for (std::size_t i = 0; i < height; ++i) {
+      const std::size_t width = i < Height(block) ? WidthAt(block, i) : 0;
+      size += (i < Height(block) ? LineAt(block, i).size() : 0) +
+              (block.width > width ? block.width - width : 0);
+    }
+  };
+  measure(left);
+  measure(right);
+  std::string out;
+  out.reserve(size);
+  auto append = [&](const auto& block, std::size_t i) {
+    std::size_t width = 0;
+    if (i < Height(block)) {
+      out += LineAt(block, i);
+      width = WidthAt(block, i);
+    }
+    out.append(block.width - width, ' ');
+  };
+  for (std::size_t i = 0; i < height; ++i) {
+    if (i > 0) out += '\n';
+    append(left, i);
+    append(right, i);
+  }
+  return out;
+}
+
+// JoinBlocks(left, RenderBlock(style, text, depth)), handed to `write` in pieces as the lines
+// of the right block are drawn, rather than the whole block drawn first: a block of many
+// megabytes never has to be held, nor copied, as a whole.
+template <typename Write>
+void JoinRenderedTo(const FlatBlock& left, const Style& style, std::string_view text,
+                    ColorDepth depth, Write write) {
+  constexpr std::size_t kPiece = 1 << 15;
+  std::string out;
+  out.reserve(2 * kPiece);
+  std::size_t row = 0;
+  std::size_t rightWidth = 0;
+  auto appendLeft = [&](std::size_t i) {
+    std::size_t width = 0;
+    if (i < Height(left)) {
+      out += LineAt(left, i);
+      width = WidthAt(left, i);
+    }
+    out.append(left.width - width, ' ');
+  };
+  auto handOn = [&] {
+    if (out.size() >= kPiece) {
+      write(std::string_view(out));
+      out.clear();
+    }
+  };
+  RenderLines(
+      style, text, depth,
+      [&](std::string_view line, std::size_t width) {
+        if (row > 0) out += '\n';
+        appendLeft(row++);
+        if (line.size() >= kPiece) {
+          // A long line is handed on as it is, not copied first.
+          write(std::string_view(out));
+          out.clear();
+          write(line);
+        } else {
+          out += line;
+        }
+        out.append(rightWidth - width, ' ');
+        handOn();
+      },
+      [&](std::size_t, std::size_t blockWidth) { rightWidth = blockWidth; });
+  for (; row < Height(left); ++row) {
+    if (row > 0) out += '\n';
+    appendLeft(row);
+    out.append(rightWidth, ' ');
+    handOn();
+  }
+  if (!out.empty()) write(std::string_view(out));
 }
 
 }  // namespace
@@ -122,78 +374,15 @@ void WrapLine(std::string_view line, std::size_t width, std::vector<std::string>
 }
 
 Block RenderBlock(const Style& style, std::string_view text, ColorDepth depth) {
-  const std::string normalised = Normalise(text);
-  std::vector<std::string> plain;
-  std::vector<std::size_t> plainWidths;
-  std::string_view rest = normalised;
-  while (true) {
-    const std::size_t feed = rest.find('\n');
-    const std::string_view line = rest.substr(0, feed);
-    if (style.width > 0) {
-      WrapLine(line, style.width, plain, plainWidths);
-    } else {
-      plain.emplace_back(line);
-      plainWidths.push_back(CellWidth(line));
-    }
-    if (feed == std::string_view::npos) break;
-    rest.remove_prefix(feed + 1);
-  }
-
-  std::size_t contentWidth = style.width;
-  for (std::size_t w : plainWidths) contentWidth = std::max(contentWidth, w);
-  const bool pad = plain.size() > 1 || style.width > 0;
-
-  const Color fg = ParseColor(style.foreground);
-  const Color bg = ParseColor(style.background);
-  const Color none;
-
   Block block;
-  block.lines.reserve(plain.size() + 2);
-  block.widths.reserve(plain.size() + 2);
-  std::string edge;
-  std::string side;
-  if (style.framed) {
-    const Color frameFg = ParseColor(style.frameForeground);
-    const Color frameBg = ParseColor(style.frameBackground);
-    std::string top = "┌";
-    AppendRepeated(top, "─", contentWidth);
-    top += "┐";
-    AppendColoredRun(edge, top, frameFg, frameBg, depth);
-    AppendColoredRun(side, "│", frameFg, frameBg, depth);
-    block.lines.push_back(std::move(edge));
-    block.widths.push_back(contentWidth + 2);
-  }
-
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    std::string line;
-    if (style.framed) line += side;
-    AppendColoredRun(line, plain[i], fg, bg, depth);
-    std::size_t width = plainWidths[i];
-    if (pad && width < contentWidth) {
-      // The padding takes the background colour, never the foreground.
-      AppendColoredRun(line, std::string(contentWidth - width, ' '), none, bg, depth);
-      width = contentWidth;
-    }
-    if (style.framed) {
-      line += side;
-      width += 2;
-    }
-    block.lines.push_back(std::move(line));
-    block.widths.push_back(width);
-  }
-
-  if (style.framed) {
-    const Color frameFg = ParseColor(style.frameForeground);
-    const Color frameBg = ParseColor(style.frameBackground);
-    std::string bottom = "└";
-    AppendRepeated(bottom, "─", contentWidth);
-    bottom += "┘";
-    std::string run;
-    AppendColoredRun(run, bottom, frameFg, frameBg, depth);
-    block.lines.push_back(std::move(run));
-    block.widths.push_back(contentWidth + 2);
-  }
-  for (std::size_t w : block.widths) block.width = std::max(block.width, w);
+  RenderLines(
+      style, text, depth,
+      [&](std::string_view line, std::size_t width) {
+        block.lines.emplace_back(line);
+        block.widths.push_back(width);
+        block.width = std::max(block.width, width);
+      },
+      [](std::size_t, std::size_t) {});
   return block;
 }
 
@@ -210,24 +399,227 @@ std::string BlockText(const Block& block) {
 }
 
 std::string Render(const Style& style, std::string_view text, ColorDepth depth) {
-  return BlockText(RenderBlock(style, text, depth));
+  // The same bytes as BlockText(RenderBlock(...)), written straight into one text.
+  std::string out;
+  bool first = true;
+  RenderLines(
+      style, text, depth,
+      [&](std::string_view line, std::size_t) {
+        if (!first) out += '\n';
+        first = false;
+        out += line;
+      },
+      [&](std::size_t bytes, std::size_t) { out.reserve(bytes); });
+  return out;
 }
 
 std::string JoinSideBySide(const Block& left, const Block& right) {
-  const std::size_t height = std::max(left.lines.size(), right.lines.size());
-  std::string out;
-  for (std::size_t i = 0; i < height; ++i) {
-    if (i > 0) out += '\n';
-    for (const Block* block : {&left, &right}) {
-      std::size_t width = 0;
-      if (i < block->lines.size()) {
-        out += block->lines[i];
-        width = block->widths[i];
-      }
-      out.append(block->width - width, ' ');
-    }
+  return JoinBlocks(left, right);
+}
+
+namespace {
+
+// A style held by value, so that a stored result never depends on storage it does not own.
+struct StyleKey {
+  bool framed = false;
+  std::size_t width = 0;
+  std::string foreground, background, frameForeground, frameBackground;
+
+  void Assign(const Style& style) {
+    framed = style.framed;
+    width = style.width;
+    foreground.assign(style.foreground);
+    background.assign(style.background);
+    frameForeground.assign(style.frameForeground);
+    frameBackground.assign(style.frameBackground);
   }
-  return out;
+  bool Matches(const Style& style) const {
+    return framed == style.framed && width == style.width && foreground == style.foreground &&
+           background == style.background && frameForeground == style.frameForeground &&
+           frameBackground == style.frameBackground;
+  }
+};
+
+// The results drawn most recently, about as many as the game has distinct boxes, in sets of
+// eight chosen by a cheap hash. Only small texts are kept, within a fixed budget of bytes: a
+// long text is rendered anew each time, at a cost that grows with its length.
+class RecentResults {
+ public:
+  std::string_view Get(const Style& leftStyle, std::string_view leftText, const Style* rightStyle,
+                       std::string_view rightText, ColorDepth depth) {
+    const bool joined = rightStyle != nullptr;
+    const bool keep = leftText.size() + rightText.size() <= kLargestText;
+    ++clock_;
+    // The last uncached result is no longer needed once another call comes; a large one is
+    // not kept beyond that.
+    if (scratch_.capacity() > kLargestResult) std::string().swap(scratch_);
+    std::size_t hash = 0;
+    std::size_t set = 0;
+    if (keep) {
+      hash = Hash(leftText, rightText, joined, depth);
+      set = (hash >> 32) % kSets * kWays;
+      for (std::size_t i = set; i < set + kWays; ++i) {
+        if (hashes_[i] != hash || used_[i] == 0) continue;
+        const Entry& entry = entries_[i];
+        if (entry.depth == depth && entry.joined == joined && entry.leftText == leftText &&
+            entry.rightText == rightText && entry.leftStyle.Matches(leftStyle) &&
+            (!joined || entry.rightStyle.Matches(*rightStyle))) {
+          used_[i] = clock_;
+          return entry.result;
+        }
+      }
+    }
+    std::string result;
+    if (joined) {
+      JoinRenderedTo(LeftBlock(leftStyle, leftText, depth), *rightStyle, rightText, depth,
+                     [&](std::string_view piece) { result += piece; });
+    } else {
+      result = Render(leftStyle, leftText, depth);
+    }
+    if (!keep || result.size() > kLargestResult) {
+      scratch_ = std::move(result);
+      return scratch_;
+    }
+    const std::size_t i = MakeRoom(set, result.size());
+    Entry& entry = entries_[i];
+    used_[i] = clock_;
+    hashes_[i] = hash;
+    entry.depth = depth;
+    entry.joined = joined;
+    entry.leftStyle.Assign(leftStyle);
+    entry.leftText.assign(leftText);
+    if (joined) entry.rightStyle.Assign(*rightStyle);
+    entry.rightText.assign(rightText);
+    entry.result = std::move(result);
+    entry.result.shrink_to_fit();
+    stored_ += entry.result.size();
+    return entry.result;
+  }
+
+  // A join too large to keep, handed on in pieces as it is drawn.
+  void StreamJoin(const Style& leftStyle, std::string_view leftText, const Style& rightStyle,
+                  std::string_view rightText, ColorDepth depth,
+                  const std::function<void(std::string_view)>& write) {
+    if (scratch_.capacity() > kLargestResult) std::string().swap(scratch_);
+    JoinRenderedTo(LeftBlock(leftStyle, leftText, depth), rightStyle, rightText, depth, write);
+  }
+  static bool Keeps(std::size_t textBytes) { return textBytes <= kLargestText; }
+
+ private:
+  static constexpr std::size_t kSets = 16;
+  static constexpr std::size_t kWays = 8;
+  static constexpr std::size_t kEntries = kSets * kWays;
+  static constexpr std::size_t kLargestText = 4096;
+  static constexpr std::size_t kLargestResult = 16384;
+  static constexpr std::size_t kBudget = 1 << 19;
+
+  struct Entry {
+    ColorDepth depth = ColorDepth::None;
+    bool joined = false;
+    StyleKey leftStyle, rightStyle;
+    std::string leftText, rightText, result;
+  };
+
+  // Picks out the candidates cheaply, from the lengths and a few bytes at both ends and in
+  // the middle; a candidate is then compared in full.
+  static std::size_t Hash(std::string_view left, std::string_view right, bool joined,
+                          ColorDepth depth) {
+    std::uint64_t h = (static_cast<std::uint64_t>(depth) << 1) | (joined ? 1 : 0);
+    for (std::string_view text : {left, right}) {
+      h = Mix(h, text.size());
+      if (text.empty()) continue;
+      h = Mix(h, Sample(text, 0));
+      h = Mix(h, Sample(text, text.size() / 2));
+      h = Mix(h, Sample(text, text.size() > 8 ? text.size() - 8 : 0));
+    }
+    return static_cast<std::size_t>(h);
+  }
+  static std::uint64_t Sample(std::string_view text, std::size_t at) {
+    std::uint64_t v = 0;
+    if (text.size() - at >= 8) {
+      std::memcpy(&v, text.data() + at, 8);
+    } else {
+      for (std::size_t i = at; i < text.size(); ++i)
+        v = v << 8 | static_cast<unsigned char>(text[i]);
+    }
+    return v;
+  }
+  static std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdULL;
+  }
+
+  // The left block of the last join: the headquarters screen joins the same menu box to a
+  // stats box that changes, so the menu box is rendered once.
+  const FlatBlock& LeftBlock(const Style& style, std::string_view text, ColorDepth depth) {
+    if (!haveLeft_ || leftDepth_ != depth || leftText_ != text || !leftStyle_.Matches(style)) {
+      RenderFlat(style, text, depth, left_);
+      leftStyle_.Assign(style);
+      leftText_.assign(text);
+      leftDepth_ = depth;
+      haveLeft_ = text.size() <= kLargestText;
+    }
+    return left_;
+  }
+
+  // An emptied entry gives its memory back, so that what the store holds is what its
+  // results need, not the most its entries ever held.
+  void Evict(std::size_t i) {
+    stored_ -= entries_[i].result.size();
+    entries_[i] = Entry();
+    used_[i] = 0;
+  }
+
+  // Empties the least recently used entry of the set, and as many others as it takes for
+  // `size` more bytes to fit the budget; returns the emptied entry of the set.
+  std::size_t MakeRoom(std::size_t set, std::size_t size) {
+    std::size_t victim = set;
+    for (std::size_t i = set + 1; i < set + kWays; ++i) {
+      if (used_[i] < used_[victim]) victim = i;
+    }
+    if (used_[victim] != 0) Evict(victim);
+    while (stored_ + size > kBudget) {
+      std::size_t oldest = kEntries;
+      for (std::size_t i = 0; i < kEntries; ++i) {
+        if (used_[i] != 0 && (oldest == kEntries || used_[i] < used_[oldest])) oldest = i;
+      }
+      Evict(oldest);
+    }
+    return victim;
+  }
+
+  std::array<std::size_t, kEntries> hashes_{};
+  std::array<std::uint64_t, kEntries> used_{};  // when each entry was last used; 0: empty
+  std::array<Entry, kEntries> entries_;
+  std::string scratch_;
+  FlatBlock left_;
+  StyleKey leftStyle_;
+  std::string leftText_;
+  ColorDepth leftDepth_ = ColorDepth::None;
+  bool haveLeft_ = false;
+  std::size_t stored_ = 0;
+  std::uint64_t clock_ = 0;
+};
+
+RecentResults& Recent() {
+  static RecentResults recent;
+  return recent;
+}
+
+}  // namespace
+
+std::string_view RenderRecent(const Style& style, std::string_view text, ColorDepth depth) {
+  return Recent().Get(style, text, nullptr, {}, depth);
+}
+
+void JoinRecent(const Style& leftStyle, std::string_view leftText, const Style& rightStyle,
+                std::string_view rightText, ColorDepth depth,
+                const std::function<void(std::string_view)>& write) {
+  if (RecentResults::Keeps(leftText.size() + rightText.size())) {
+    write(Recent().Get(leftStyle, leftText, &rightStyle, rightText, depth));
+  } else {
+    Recent().StreamJoin(leftStyle, leftText, rightStyle, rightText, depth, write);
+  }
 }
 
 }  // namespace brassvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,17 @@ std::string Render(const Style& style, std::string_view text, ColorDepth depth);
 // Two blocks side by side, top-aligned, each line padded with plain spaces to its block's
 // width; no line feed after the last line.
 std::string JoinSideBySide(const Block& left, const Block& right);
+
+// The same result as Render, taken from a small store of recent results when the same box
+// was drawn lately: a game draws the same few boxes again and again. The store holds a
+// bounded number of small results, so it never grows with the length of the game. The view
+// is valid until the next call of this or JoinRecent.
+std::string_view RenderRecent(const Style& style, std::string_view text, ColorDepth depth);
+
+// JoinSideBySide of the two texts rendered in their styles, handed to `write` from the same
+// store; a join too large to keep is handed on in pieces as it is drawn.
+void JoinRecent(const Style& leftStyle, std::string_view leftText, const Style& rightStyle,
+                std::string_view rightText, ColorDepth depth,
+                const std::function<void(std::string_view)>& write);
 
 }  // namespace brassvane

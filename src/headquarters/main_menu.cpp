@@ -44,11 +44,8 @@ Next RunChoice(const std::string& choice) {
 void ScreenMachine() {
   CheckStats();
   ShowStyled(storyStyle, "Brassvane - Corruption");
-  const ColorDepth depth = CurrentColorDepth();
-  std::string joined =
-      JoinSideBySide(RenderBlock(border, menu, depth), RenderBlock(statsStyle, game.stats, depth));
-  joined += '\n';
-  Write(joined);
+  JoinRecent(border, menu, statsStyle, game.stats, CurrentColorDepth(), Write);
+  Write("\n");
 }
 
 void MainMachine() {

@@ -1,0 +1,88 @@
+// The store of recent renderings must give exactly what rendering anew gives: for every
+// shape of join, at every depth, on first sight and when drawn again, and never a result of
+// one style or depth for another.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "../../bench/texts.hpp"
+#include "console/render.hpp"
+#include "console/style.hpp"
+#include "support/harness.hpp"
+
+namespace brassvane {
+namespace {
+
+constexpr ColorDepth kDepths[] = {ColorDepth::None, ColorDepth::Ansi16, ColorDepth::Ansi256,
+                                  ColorDepth::TrueColor};
+
+std::string Joined(const Style& leftStyle, std::string_view left, const Style& rightStyle,
+                   std::string_view right, ColorDepth depth) {
+  std::string out;
+  JoinRecent(leftStyle, left, rightStyle, right, depth,
+             [&](std::string_view piece) { out += piece; });
+  return out;
+}
+
+struct JoinCase {
+  const char* name;
+  std::string left;
+  std::string right;
+};
+
+TEST(RenderRecent, JoinsAndBoxesAreThoseRenderedAnew) {
+  const std::string longName = bench::Words(70'000);
+  const JoinCase cases[] = {
+      {"right taller", "MAIN MENU\n\n(H)it\n", "a\nb\nc\nd\ne\nf\ng"},
+      {"left taller", "a\nb\nc\nd\ne\nf\ng", "Name\nHit Points: 200"},
+      {"same height", "ab\ncd", "x\ny"},
+      {"empty texts", "", ""},
+      {"wide characters", "\xe6\x9d\xb1\xe4\xba\xac", "x\n\xe6\x9d\xb1"},
+      {"too large to keep", "MAIN MENU\n\n(H)it\n", "Name\n" + longName + "\nHit Points: 200"},
+  };
+  for (const JoinCase& c : cases) {
+    for (ColorDepth depth : kDepths) {
+      SCOPED_TRACE(std::string(c.name) + ", depth " + std::to_string(static_cast<int>(depth)));
+      const std::string want = JoinSideBySide(RenderBlock(border, c.left, depth),
+                                              RenderBlock(statsStyle, c.right, depth));
+      for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(testing::Visible(Joined(border, c.left, statsStyle, c.right, depth)),
+                  testing::Visible(want))
+            << "pass " << pass;
+        EXPECT_EQ(RenderRecent(pinkStyle, c.right, depth), Render(pinkStyle, c.right, depth));
+      }
+    }
+  }
+}
+
+TEST(RenderRecent, KeepsStylesAndDepthsApart) {
+  // The same text drawn in turn in styles that differ in one property only, and at each
+  // depth: each result must be its own.
+  Style narrow = storyStyle;
+  narrow.width = 20;
+  Style plainFrame = storyStyle;
+  plainFrame.frameForeground = "";
+  const Style* styles[] = {&storyStyle, &narrow, &plainFrame, &propertyStyle, &red};
+  const std::string text = "Price: a rather long line that the narrow style has to wrap";
+  for (int round = 0; round < 2; ++round) {
+    for (const Style* style : styles) {
+      for (ColorDepth depth : kDepths) {
+        EXPECT_EQ(RenderRecent(*style, text, depth), Render(*style, text, depth));
+      }
+    }
+  }
+}
+
+TEST(RenderRecent, ATextChangedInPlaceIsDrawnAnew) {
+  // The sheets are rebuilt in the same string; only the middle digits change.
+  std::string sheet = "Name: X\nHit Points: 200\nMoney: $1800";
+  const std::string first(RenderRecent(statsStyle, sheet, ColorDepth::TrueColor));
+  sheet[sheet.size() - 3] = '9';
+  EXPECT_EQ(RenderRecent(statsStyle, sheet, ColorDepth::TrueColor),
+            Render(statsStyle, sheet, ColorDepth::TrueColor));
+  EXPECT_NE(RenderRecent(statsStyle, sheet, ColorDepth::TrueColor), first);
+}
+
+}  // namespace
+}  // namespace brassvane

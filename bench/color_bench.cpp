@@ -1,0 +1,41 @@
+// The colour step: one line of a box written as a coloured run, at each depth.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "console/color.hpp"
+#include "console/style.hpp"
+
+namespace brassvane::bench {
+namespace {
+
+void BM_ColoredRun(benchmark::State& state) {
+  const auto depth = static_cast<ColorDepth>(state.range(0));
+  const Color fg = ParseColor(storyStyle.foreground);
+  const Color bg = ParseColor(storyStyle.background);
+  const std::string run(75, 'x');
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    AppendColoredRun(out, run, fg, bg, depth);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_ColoredRun)
+    ->ArgName("depth")
+    ->Arg(static_cast<int>(ColorDepth::None))
+    ->Arg(static_cast<int>(ColorDepth::Ansi16))
+    ->Arg(static_cast<int>(ColorDepth::Ansi256))
+    ->Arg(static_cast<int>(ColorDepth::TrueColor));
+
+// Reading a style's colour values, as every rendering does.
+void BM_ParseColor(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ParseColor(pinkStyle.foreground));
+    benchmark::DoNotOptimize(ParseColor(storyStyle.frameForeground));
+  }
+}
+BENCHMARK(BM_ParseColor);
+
+}  // namespace
+}  // namespace brassvane::bench

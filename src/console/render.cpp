@@ -419,6 +419,12 @@ std::string JoinSideBySide(const Block& left, const Block& right) {
 
 namespace {
 
+// Byte-wise equality, written out so that the common case, texts of different lengths or
+// short ones, costs no call.
+bool Same(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
 // A style held by value, so that a stored result never depends on storage it does not own.
 struct StyleKey {
   bool framed = false;
@@ -434,9 +440,9 @@ struct StyleKey {
     frameBackground.assign(style.frameBackground);
   }
   bool Matches(const Style& style) const {
-    return framed == style.framed && width == style.width && foreground == style.foreground &&
-           background == style.background && frameForeground == style.frameForeground &&
-           frameBackground == style.frameBackground;
+    return framed == style.framed && width == style.width && Same(foreground, style.foreground) &&
+           Same(background, style.background) && Same(frameForeground, style.frameForeground) &&
+           Same(frameBackground, style.frameBackground);
   }
 };
 
@@ -461,8 +467,8 @@ class RecentResults {
       for (std::size_t i = set; i < set + kWays; ++i) {
         if (hashes_[i] != hash || used_[i] == 0) continue;
         const Entry& entry = entries_[i];
-        if (entry.depth == depth && entry.joined == joined && entry.leftText == leftText &&
-            entry.rightText == rightText && entry.leftStyle.Matches(leftStyle) &&
+        if (entry.depth == depth && entry.joined == joined && Same(entry.leftText, leftText) &&
+            Same(entry.rightText, rightText) && entry.leftStyle.Matches(leftStyle) &&
             (!joined || entry.rightStyle.Matches(*rightStyle))) {
           used_[i] = clock_;
           return entry.result;
@@ -552,7 +558,7 @@ class RecentResults {
   // The left block of the last join: the headquarters screen joins the same menu box to a
   // stats box that changes, so the menu box is rendered once.
   const FlatBlock& LeftBlock(const Style& style, std::string_view text, ColorDepth depth) {
-    if (!haveLeft_ || leftDepth_ != depth || leftText_ != text || !leftStyle_.Matches(style)) {
+    if (!haveLeft_ || leftDepth_ != depth || !Same(leftText_, text) || !leftStyle_.Matches(style)) {
       RenderFlat(style, text, depth, left_);
       leftStyle_.Assign(style);
       leftText_.assign(text);

@@ -79,8 +79,14 @@ class InputStream {
     } else if (first >= 0xc0) {
       need = 2;
     }
-    const std::size_t have = Ensure(need);
-    return DecodeAt(std::string_view(buffer_.data() + pos_, std::min(have, need)), 0);
+    // Waits only for bytes that can still continue the character: a stray lead byte at the
+    // end of a typed line must not hold the read until the next line is typed.
+    std::size_t have = 1;
+    while (have < need && Ensure(have + 1) > have &&
+           (static_cast<unsigned char>(buffer_[pos_ + have]) & 0xc0) == 0x80) {
+      ++have;
+    }
+    return DecodeAt(std::string_view(buffer_.data() + pos_, have), 0);
   }
 
   void Advance(std::size_t count) { pos_ += count; }

@@ -52,10 +52,15 @@ cmp -s <("$bin" </dev/null) <("$tools/brassvane_one_write") ||
   echo "note: the one-write program's bytes differ from this build's start-up output" >&2
 
 echo "=== peak memory (/usr/bin/time -v)"
+# Address-space randomisation moves the heap and the stack by a few pages from run to run, so
+# the same game's peak varies by some tens of KiB; with it off, every run gives one figure.
+norandom=()
+if setarch -R true 2>/dev/null; then norandom=(setarch -R); else echo "setarch -R unavailable: figures vary by some pages"; fi
 for n in 10k 100k; do
-  /usr/bin/time -v "$bin" <"$work/in$n.txt" 2>"$work/time$n.txt" >/dev/null
+  "${norandom[@]}" /usr/bin/time -v "$bin" <"$work/in$n.txt" 2>"$work/time$n.txt" >/dev/null
   grep 'Maximum resident' "$work/time$n.txt" | sed "s/^\s*/$n answers: /"
 done
+echo "${#norandom[@]}" >"$work/norandom.txt"
 
 echo "=== write system calls (strace -c)"
 strace -c -e trace=write -o "$work/strace.txt" "$bin" <"$work/in10k.txt" >/dev/null
@@ -108,9 +113,10 @@ figure("start-up vs one write", f"{t['game'][0] / 1000:.2f} ms vs {t['one_write'
        "<= 2x", ratio <= 2)
 r10, r100 = rss("10k"), rss("100k")
 figure("peak RSS, 10,000 answers", f"{r10 / 1024:.2f} MiB", "<= 6 MiB", r10 <= 6 * 1024)
-# The kernel counts resident memory in pages; a page or two either way is not growth.
+# Without randomisation the figure is exact; with it, runs of one game differ by some pages.
+slack = 0 if int(open(os.path.join(work, "norandom.txt")).read()) else 128
 figure("peak RSS, 100,000 answers", f"{r100 / 1024:.2f} MiB ({r100 - r10:+d} KiB)",
-       "the same", r100 <= 6 * 1024 and abs(r100 - r10) <= 64)
+       "the same", r100 <= 6 * 1024 and abs(r100 - r10) <= slack)
 for bench, label in (("BM_LongText", "1 MB text / 100 KB text"), ("BM_LongName", "1 MB name / 100 KB name")):
     small, large = ms(f"{bench}/bytes:100000"), ms(f"{bench}/bytes:1000000")
     figure(f"linear cost, {label}", f"{large:.2f} ms / {small:.3f} ms = {large / small:.1f}x",

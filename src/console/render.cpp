@@ -446,9 +446,11 @@ struct StyleKey {
   }
 };
 
-// The results drawn most recently, about as many as the game has distinct boxes, in sets of
-// eight chosen by a cheap hash. Only small texts are kept, within a fixed budget of bytes: a
-// long text is rendered anew each time, at a cost that grows with its length.
+// The 64 results drawn most recently, in sets of eight chosen by a cheap hash: the boxes a
+// game draws again and again, and few enough that a game fills the store in its first few
+// thousand answers and its memory stays the same from then on. Only small texts are kept,
+// within a fixed budget of bytes: a long text is rendered anew each time, at a cost that
+// grows with its length.
 class RecentResults {
  public:
   std::string_view Get(const Style& leftStyle, std::string_view leftText, const Style* rightStyle,
@@ -512,7 +514,7 @@ class RecentResults {
   static bool Keeps(std::size_t textBytes) { return textBytes <= kLargestText; }
 
  private:
-  static constexpr std::size_t kSets = 16;
+  static constexpr std::size_t kSets = 8;
   static constexpr std::size_t kWays = 8;
   static constexpr std::size_t kEntries = kSets * kWays;
   static constexpr std::size_t kLargestText = 4096;

@@ -209,10 +209,10 @@ TEST_F(PerformanceRegression, ALongGameNeedsNoMoreMemoryThanAShortOne) {
   ASSERT_GT(bytes_, 5 * shortOutput) << "the long game did not play much longer";
   // The buffers of input and output and the game state have their full size from the start.
   // The one store that fills as the game goes on, the boxes kept for drawing again, holds at
-  // most 128 of them within a fixed budget; the rarer boxes a longer game meets, and the
-  // longer numbers on its sheets, add some tens of kilobytes to it. A leak of one byte per
-  // answer would add 90 kilobytes over the 90,000 answers more.
-  constexpr std::int64_t kStoreSettling = 64 << 10;
+  // most 64 of them within a fixed budget; the rarer boxes a longer game meets, and the
+  // longer numbers on its sheets, change it by some kilobytes. A leak of half a byte per
+  // answer would add more than that over the 90,000 answers more.
+  constexpr std::int64_t kStoreSettling = 32 << 10;
   EXPECT_LE(longGame.peak, shortGame.peak + kStoreSettling)
       << "peak heap " << shortGame.peak << " after 10,000 answers";
   // Nothing accumulates from one screen to the next.

@@ -1,0 +1,149 @@
+"""The built program on pipes: whole games, and input that ends early, runs long or is not
+UTF-8.
+
+Usage: test_pipes.py BINARY [unittest arguments]
+"""
+
+import sys
+
+sys.dont_write_bytecode = True
+
+import os  # noqa: E402
+import subprocess  # noqa: E402
+import time  # noqa: E402
+import unittest  # noqa: E402
+
+import player as p  # noqa: E402
+import screens as s  # noqa: E402
+
+BINARY = None
+PAUSE_END = "┌" + "─" * 21 + "┐\n" + s.PAUSE_BOX + "\n└" + "─" * 21 + "┘\n"
+
+
+def environment():
+    """The environment without the colour switches: the game decides from the pipe alone."""
+    return {k: v for k, v in os.environ.items()
+            if k not in ("NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE", "COLORTERM")}
+
+
+def play(player):
+    game = p.PipeGame(BINARY, environment())
+    try:
+        player.play(game)
+    finally:
+        game.kill()
+    return player
+
+
+class WholeGame(unittest.TestCase):
+    """Start-up, every location and its main paths, 31 clock-outs and the game-over screen,
+    with a reader that answers each screen as it comes."""
+
+    def check_whole_game(self, player):
+        self.assertEqual(player.status, 0)
+        self.assertEqual(player.problems, [], player.report())
+        self.assertEqual(player.unwalked(), [], player.report())
+        self.assertEqual(player.seen["day_end"], 31, player.report())
+        # The game-over pause was the last thing shown, and nothing came after its Enter.
+        self.assertTrue(player.prev.has("The game will exit now...\n" + PAUSE_END))
+        self.assertEqual(player.final_text, "")
+        self.assertNotIn("\x1b[3", player.prev.raw)  # no colour on a pipe
+
+    def test_whole_game(self):
+        self.check_whole_game(play(p.Player()))
+
+    def test_whole_game_with_crlf_line_ends(self):
+        player = play(p.Player(line_end=b"\r\n"))
+        self.check_whole_game(player)
+        self.assertIn("│Sam" + " " * 22 + "│", player.first_menu, "no carriage return in the name")
+
+    def test_whole_game_with_bytes_that_are_not_utf8(self):
+        name = b"\xffS\xc3m\xfe\x80"
+        # Sent once, in place of the reader's answer, the first time each prompt shows; each is
+        # an answer the game must simply treat as one it does not know.
+        oddities = {
+            s.PAUSE: b"\xff\xfe\xfd", s.MENU: b"\xc3\x28", s.STREET: b"\xa0\xa1",
+            s.EVENT: b"\xf0\x28\x8c\x28", s.PROPERTY: b"\xe2\x28\xa1", s.PROPERTY_BUY: b"\xc0\xaf",
+            s.RED_ROOM: b"\xed\xa0\x80", s.RED_ROOM_BUY: b"\xf8\x88\x80\x80\x80",
+            s.LAP_DANCE: b"\xfe", s.PREGNANCY: b"\x80y", s.DOCTOR: b"\xc3", s.CURE: b"Y\xff",
+            s.HOME: b"\x81",
+        }
+        player = play(p.Player(name=name, oddities=oddities))
+        self.check_whole_game(player)
+        self.assertEqual(player.oddities, {}, "every kind of prompt got its odd answer")
+        shown = name.decode("utf-8", "surrogateescape")
+        self.assertTrue(player.first_menu.endswith("\n" + shown + ">"), "the name comes back as typed")
+
+
+# Where the input may end: (what, the screen at which it ends).
+ENDINGS = [
+    ("the title's pause", lambda screen, player: player.prev is None),
+    ("the name entry", lambda screen, player: screen.kind == s.NAME),
+    ("a pause in a fight", lambda screen, player: screen.has("You smash the bum for")),
+    ("the last day's pause", lambda screen, player: screen.has("You have run out of days...")),
+    ("the game-over pause", lambda screen, player: screen.has("The game will exit now...")),
+] + [(kind, lambda screen, player, kind=kind: screen.kind == kind) for kind in (
+    s.MENU, s.STREET, s.FIGHT, s.EVENT, s.PROPERTY, s.PROPERTY_BUY, s.RED_ROOM, s.RED_ROOM_BUY,
+    s.LAP_DANCE, s.PREGNANCY, s.DOCTOR, s.CURE, s.HOME)]
+
+
+class BadInput(unittest.TestCase):
+
+    def test_input_that_ends_at_any_prompt(self):
+        """The game over screen and status 0 at once, whatever the game was waiting for,
+        with nothing typed or with an answer cut off before its line end."""
+        for what, where in ENDINGS:
+            for cut in ("nothing", "an answer with no line end"):
+                with self.subTest(where=what, typed=cut):
+                    game = p.PipeGame(BINARY, environment())
+                    try:
+                        def stop(screen, player):
+                            if not where(screen, player):
+                                return False
+                            if cut != "nothing":
+                                answer = player.answer(screen)
+                                game.send(answer if isinstance(answer, bytes) else answer.encode())
+                            return True
+                        player = p.Player(stop_when=stop).play(game)
+                        self.assertIsNone(player.status, f"the game ended before {what}")
+                        started = time.monotonic()
+                        status, rest = game.finish(timeout=5)
+                        took = time.monotonic() - started
+                    finally:
+                        game.kill()
+                    self.assertEqual(status, 0)
+                    self.assertLess(took, 2.0)
+                    self.assertLess(len(rest), 64 << 10)
+                    plain = s.strip_escapes(rest)
+                    if what != "the game-over pause":
+                        self.assertIn("The game will exit now...\n" + PAUSE_END, plain)
+                    self.assertTrue(plain.endswith(PAUSE_END) or plain == "", tail(plain))
+
+    def test_name_of_a_hundred_thousand_characters(self):
+        name, word = "N" * 100_000, "x" * 100_000
+        script = f"\n{name}\n{word}\nh\nr\nq\n\n".encode()
+        started = time.monotonic()
+        run = subprocess.run([BINARY], input=script, capture_output=True, timeout=30,
+                             env=environment())
+        took = time.monotonic() - started
+        self.assertEqual(run.returncode, 0)
+        self.assertLess(took, 5.0)
+        out = run.stdout.decode()
+        lines = out.split("\n")
+        title = "│Brassvane - Corruption" + " " * 53 + "│"
+        self.assertEqual(lines.count(title), 4, "the title box keeps its 77 cells")
+        stats = [l for l in lines if l.startswith("│(P)roperty Room  ││")]
+        self.assertEqual(len(stats), 3, "three headquarters screens")
+        self.assertTrue(all(l == "│(P)roperty Room  ││" + name + "│" for l in stats))
+        self.assertEqual(out.count("Your choice,\n" + name + ">"), 4, "the name before every prompt")
+        self.assertIn("│Name: " + name + "│", lines, "the street's combat sheet")
+        self.assertTrue(out.endswith(PAUSE_END))
+
+
+def tail(text, lines=20):
+    return "\n".join(text.split("\n")[-lines:])
+
+
+if __name__ == "__main__":
+    BINARY = sys.argv.pop(1)
+    unittest.main()

@@ -142,13 +142,6 @@ void AppendEdge(std::string& out, std::string_view left, std::string_view right,
   if (coloured) out += kSgrReset;
 }
 
-// `count` spaces in the background colour alone, as AppendColoredRun would write them.
-void AppendPadding(std::string& out, std::size_t count, const Color& bg, ColorDepth depth) {
-  const bool coloured = AppendSgr(out, Color{}, bg, depth);
-  out.append(count, ' ');
-  if (coloured) out += kSgrReset;
-}
-
 constexpr std::size_t kKeptLines = 1024;
 
 // Renders the text line by line, handing each finished line (its bytes and its cell width) to
@@ -209,14 +202,24 @@ void RenderLines(const Style& style, std::string_view text, ColorDepth depth, Em
     AppendColoredRun(side, "│", frameFg, frameBg, depth);
   }
 
+  // The colour switches of the text and of the padding are the same on every line: written
+  // once here, they are then copied, as AppendColoredRun and AppendPadding would write them.
+  std::string textOn;
+  const bool textColoured = AppendSgr(textOn, fg, bg, depth);
+  std::string padOn;
+  const bool padColoured = AppendSgr(padOn, Color{}, bg, depth);
   for (std::size_t i = 0; i < plain.size(); ++i) {
     line.clear();
     if (style.framed) line += side;
-    AppendColoredRun(line, plain[i], fg, bg, depth);
+    line += textOn;
+    line += plain[i];
+    if (textColoured) line += kSgrReset;
     std::size_t width = plainWidths[i];
     if (pad && width < contentWidth) {
       // The padding takes the background colour, never the foreground.
-      AppendPadding(line, contentWidth - width, bg, depth);
+      line += padOn;
+      line.append(contentWidth - width, ' ');
+      if (padColoured) line += kSgrReset;
       width = contentWidth;
     }
     if (style.framed) {
@@ -553,8 +556,8 @@ class RecentResults {
     return v;
   }
   static std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdULL;
+    h = (h ^ v) * 0x9e3779b97f4a7c15ULL;
+    return h ^ (h >> 29);
   }
 
   // The left block of the last join: the headquarters screen joins the same menu box to a

@@ -23,13 +23,13 @@ void BM_WholeSession(benchmark::State& state) {
     state.ResumeTiming();
     RunGame();
   }
+  // Every game is the same one; these are the last game's figures.
   const OutputCount& out = quiet.Output();
-  const auto runs = static_cast<double>(state.iterations());
   state.counters["answers"] = static_cast<double>(SessionInput(answers).Answers());
-  state.counters["bytes"] = static_cast<double>(out.bytes) / runs;
-  state.counters["screens"] = static_cast<double>(out.screens) / runs;
-  state.counters["writes"] = static_cast<double>(out.writes) / runs;
-  state.SetBytesProcessed(static_cast<std::int64_t>(out.bytes));
+  state.counters["bytes"] = static_cast<double>(out.bytes);
+  state.counters["screens"] = static_cast<double>(out.screens);
+  state.counters["writes"] = static_cast<double>(out.writes);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(out.bytes));
 }
 BENCHMARK(BM_WholeSession)
     ->ArgNames({"answers", "depth"})

@@ -146,7 +146,6 @@ class Player:
         self.history = collections.deque(maxlen=40)
         self.problems = []
         self.money = 1800
-        self.days = 30
         self.condoms = 0
         self.disease = False
         self.hours = 0
@@ -291,7 +290,6 @@ class Player:
             self.money = s.stat(text, "Money: $") if s.stat(text, "Money: $") is not None else self.money
         if kind == s.MENU:
             self.first_menu = self.first_menu or text
-            self.days = s.stat(text, "Days Left: ")
             self.condoms = s.stat(text, "Condoms: ")
 
         if prev is None:

@@ -96,6 +96,9 @@ class Terminal:
         self.tmux("respawn-pane", "-k", "-t", "game",
                   "env", *unset, "TERM=xterm-256color", *wanted, self.binary)
         self.pid = int(self.tmux("display-message", "-p", "-t", "game", "#{pane_pid}"))
+        if self.written() is None:
+            raise AssertionError(f"/proc/{self.pid}/io cannot be read: the waits need it to tell "
+                                 "the game's answer from the screen before it")
         return self
 
     def __exit__(self, *exc):

@@ -131,15 +131,16 @@ void AppendRepeated(std::string& out, std::string_view piece, std::size_t count)
   }
 }
 
-// A frame edge as one coloured run: the corners with one "─" per cell between them. The
-// bytes are those of AppendColoredRun over the whole edge.
+// A frame edge as one coloured run: the corners with one "─" per cell between them, after
+// the frame's colour switch `on` (empty when the frame has no colour). The bytes are those
+// of AppendColoredRun over the whole edge.
 void AppendEdge(std::string& out, std::string_view left, std::string_view right, std::size_t cells,
-                const Color& fg, const Color& bg, ColorDepth depth) {
-  const bool coloured = AppendSgr(out, fg, bg, depth);
+                std::string_view on) {
+  out += on;
   out += left;
   AppendRepeated(out, "─", cells);
   out += right;
-  if (coloured) out += kSgrReset;
+  if (!on.empty()) out += kSgrReset;
 }
 
 constexpr std::size_t kKeptLines = 1024;
@@ -196,10 +197,14 @@ void RenderLines(const Style& style, std::string_view text, ColorDepth depth, Em
   static std::string line;
   line.clear();
   std::string side;
+  std::string frameOn;
   if (style.framed) {
-    AppendEdge(line, "┌", "┐", contentWidth, frameFg, frameBg, depth);
+    AppendSgr(frameOn, frameFg, frameBg, depth);
+    AppendEdge(line, "┌", "┐", contentWidth, frameOn);
     emit(line, contentWidth + 2);
-    AppendColoredRun(side, "│", frameFg, frameBg, depth);
+    side = frameOn;
+    side += "│";
+    if (!frameOn.empty()) side += kSgrReset;
   }
 
   // The colour switches of the text and of the padding are the same on every line: written
@@ -231,7 +236,7 @@ void RenderLines(const Style& style, std::string_view text, ColorDepth depth, Em
 
   if (style.framed) {
     line.clear();
-    AppendEdge(line, "└", "┘", contentWidth, frameFg, frameBg, depth);
+    AppendEdge(line, "└", "┘", contentWidth, frameOn);
     emit(line, contentWidth + 2);
   }
 
@@ -464,19 +469,29 @@ class RecentResults {
     // The last uncached result is no longer needed once another call comes; a large one is
     // not kept beyond that.
     if (scratch_.capacity() > kLargestResult) std::string().swap(scratch_);
+    auto matches = [&](const Entry& entry) {
+      return entry.depth == depth && entry.joined == joined && Same(entry.leftText, leftText) &&
+             Same(entry.rightText, rightText) && entry.leftStyle.Matches(leftStyle) &&
+             (!joined || entry.rightStyle.Matches(*rightStyle));
+    };
     std::size_t hash = 0;
     std::size_t set = 0;
+    std::size_t& recalled = Recall(leftText.data(), leftText.size(), &leftStyle);
     if (keep) {
+      // Most boxes are drawn from the same text in the same place as last time: the entry
+      // found for it then is tried first, and taken only if it matches in full.
+      if (recalled < kEntries && used_[recalled] != 0 && matches(entries_[recalled])) {
+        used_[recalled] = clock_;
+        return entries_[recalled].result;
+      }
       hash = Hash(leftText, rightText, joined, depth);
       set = (hash >> 32) % kSets * kWays;
       for (std::size_t i = set; i < set + kWays; ++i) {
         if (hashes_[i] != hash || used_[i] == 0) continue;
-        const Entry& entry = entries_[i];
-        if (entry.depth == depth && entry.joined == joined && Same(entry.leftText, leftText) &&
-            Same(entry.rightText, rightText) && entry.leftStyle.Matches(leftStyle) &&
-            (!joined || entry.rightStyle.Matches(*rightStyle))) {
+        if (matches(entries_[i])) {
           used_[i] = clock_;
-          return entry.result;
+          recalled = i;
+          return entries_[i].result;
         }
       }
     }
@@ -492,6 +507,7 @@ class RecentResults {
       return scratch_;
     }
     const std::size_t i = MakeRoom(set, result.size());
+    recalled = i;
     Entry& entry = entries_[i];
     used_[i] = clock_;
     hashes_[i] = hash;
@@ -575,6 +591,14 @@ class RecentResults {
 
   // An emptied entry gives its memory back, so that what the store holds is what its
   // results need, not the most its entries ever held.
+  // Where the entry for a text at this address, of this length and in this style was found
+  // last; only a guess, to be checked.
+  std::size_t& Recall(const char* text, std::size_t size, const Style* style) {
+    const auto key = reinterpret_cast<std::uintptr_t>(text) ^ (size << 20) ^
+                     (reinterpret_cast<std::uintptr_t>(style) << 7);
+    return recall_[(key ^ (key >> 9) ^ (key >> 17)) % recall_.size()];
+  }
+
   void Evict(std::size_t i) {
     stored_ -= entries_[i].result.size();
     entries_[i] = Entry();
@@ -603,6 +627,11 @@ class RecentResults {
   std::array<std::uint64_t, kEntries> used_{};  // when each entry was last used; 0: empty
   std::array<Entry, kEntries> entries_;
   std::string scratch_;
+  std::array<std::size_t, 256> recall_ = [] {
+    std::array<std::size_t, 256> none{};
+    none.fill(kEntries);
+    return none;
+  }();
   FlatBlock left_;
   StyleKey leftStyle_;
   std::string leftText_;

@@ -1,8 +1,8 @@
 // The whole game in-process on arbitrary input, with random draws answered from the input:
 // start-up, the main menu and every location reachable from it. Whatever the bytes, the
 // game must end, at the end of the input at the latest, with the game-over screen and its
-// final pause as the last thing written; no draw may have an empty range; and the game may
-// not run away, printing or drawing without reading.
+// final pause as the last thing written; every frame it draws must close; no draw may have
+// an empty range; and the game may not run away, printing or drawing without reading.
 //
 // Input: byte 0 chooses the colour depth; byte 1 the number of draw bytes (0 to 64) that
 // follow it, which answer the draws in turn (a fixed pattern answers when there are none);
@@ -21,6 +21,7 @@
 #include "console/random.hpp"
 #include "console/render.hpp"
 #include "console/style.hpp"
+#include "console/text.hpp"
 #include "headquarters/main_menu.hpp"
 #include "state/game_state.hpp"
 
@@ -33,6 +34,8 @@ namespace {
 }
 
 struct Session {
+  bool keepTranscript = false;
+  std::string transcript;  // everything written, when the frames are to be checked
   std::size_t written = 0;
   std::size_t outputLimit = 0;
   std::string tail;  // the last bytes written
@@ -44,10 +47,50 @@ struct Session {
 Session session;
 
 constexpr std::size_t kTail = 16 * 1024;
+constexpr std::size_t kTranscriptLimit = 8 << 20;
+
+constexpr std::string_view kClear = "\033[H\033[2J";
+
+// Every framed block written, the headquarters' joined pair included, has lines of one
+// width from its top edge to the bottom edge that closes it, each ending on the frame. A top
+// edge may follow a prompt on its line, since the player's Enter is not in the transcript.
+void CheckFrames(std::string_view transcript) {
+  bool inBox = false;
+  std::size_t width = 0;
+  for (std::size_t start = 0; start < transcript.size();) {
+    std::size_t end = transcript.find('\n', start);
+    if (end == std::string_view::npos) end = transcript.size();
+    std::string_view line = transcript.substr(start, end - start);
+    start = end + 1;
+    if (!inBox) {
+      const std::size_t top = line.find("┌");
+      if (top == std::string_view::npos) continue;
+      line.remove_prefix(top);
+      inBox = true;
+      width = brassvane::CellWidth(line);
+    }
+    while (line.substr(0, kClear.size()) == kClear) line.remove_prefix(kClear.size());
+    if (brassvane::CellWidth(line) != width) Fail("a framed line of another width", line);
+    const std::string_view last = line.substr(line.size() < 3 ? 0 : line.size() - 3);
+    if (last != "│" && last != "┐" && last != "┘") Fail("a framed line left open", line);
+    if (line.find("└") != std::string_view::npos && line.find("│") == std::string_view::npos) {
+      inBox = false;
+    }
+  }
+  if (inBox) Fail("a frame is not closed at the end");
+}
 
 void Sink(std::string_view text) {
   session.written += text.size();
   if (session.written > session.outputLimit) Fail("the game writes without end", session.tail);
+  if (session.keepTranscript) {
+    if (session.transcript.size() + text.size() > kTranscriptLimit) {
+      session.keepTranscript = false;
+      session.transcript.clear();
+    } else {
+      session.transcript += text;
+    }
+  }
   session.tail += text;
   if (session.tail.size() > 2 * kTail) session.tail.erase(0, session.tail.size() - kTail);
 }
@@ -85,6 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.outputLimit = (1u << 20) + 64 * 1024 * input.size();
   session.drawLimit = 1000 + 64 * input.size();
   session.drawBytes = draws;
+  // Frame characters typed by the player would pass for frames: only check without them.
+  session.keepTranscript =
+      depth == brassvane::ColorDepth::None && input.find("\xe2\x94") == std::string::npos;
 
   brassvane::ResetGameState();
   brassvane::ForceColorDepth(depth);
@@ -106,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (exit == std::string_view::npos || tail.size() - exit != 26 + pause.size()) {
     Fail("the game did not end with the game-over screen", tail);
   }
+  if (session.keepTranscript) CheckFrames(session.transcript);
   const brassvane::GameState& game = brassvane::game;
   if (game.renegadeRank != brassvane::Counter(0) - game.paragonRank) {
     Fail("the conduct ranks are no longer opposite");

@@ -101,16 +101,16 @@ rows = []
 def figure(what, measured, target, ok):
     rows.append((what, measured, target, "met" if ok else "MISSED"))
 
-for name, label in (("plain.times", "plain"), ("colour16.times", "16 colours")):
-    t = times(name)
-    ratio = t["game"][0] / t["cat"][0]
-    figure(f"whole game vs cat, {label}",
-           f"{t['game'][0] / 1000:.2f} ms vs {t['cat'][0] / 1000:.2f} ms = {ratio:.2f}x",
-           "<= 3x", ratio <= 3)
-t = times("startup.times")
-ratio = t["game"][0] / t["one_write"][0]
-figure("start-up vs one write", f"{t['game'][0] / 1000:.2f} ms vs {t['one_write'][0] / 1000:.2f} ms = {ratio:.2f}x",
-       "<= 2x", ratio <= 2)
+# Judged on the medians; the best runs, less disturbed by the machine's other work, follow.
+def compare(what, t, a, b, target):
+    ratio = t[a][0] / t[b][0]
+    best = t[a][1] / t[b][1]
+    figure(what, f"{t[a][0] / 1000:.2f} ms vs {t[b][0] / 1000:.2f} ms = {ratio:.2f}x (best {best:.2f}x)",
+           f"<= {target}x", ratio <= target)
+
+compare("whole game vs cat, plain", times("plain.times"), "game", "cat", 3)
+compare("whole game vs cat, 16 colours", times("colour16.times"), "game", "cat", 3)
+compare("start-up vs one write", times("startup.times"), "game", "one_write", 2)
 r10, r100 = rss("10k"), rss("100k")
 figure("peak RSS, 10,000 answers", f"{r10 / 1024:.2f} MiB", "<= 6 MiB", r10 <= 6 * 1024)
 # Without randomisation the figure is exact; with it, runs of one game differ by some pages.

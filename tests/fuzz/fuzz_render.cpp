@@ -3,7 +3,8 @@
 // every line of a framed block has the same width and the frame is whole; a style with a
 // width gives a box of that width (plus two for the frame) whatever the text; every byte of the
 // text comes out unchanged (only spaces at line breaks may go); colour changes nothing but
-// the escape sequences; and two blocks joined side by side give lines of the summed width.
+// the escape sequences; two blocks joined side by side give lines of the summed width; and
+// the store of recent boxes gives exactly what rendering afresh gives.
 //
 // Input: byte 0 is the width of the extra style (0 to 100) and the colour depth compared
 // with none; byte 1 the extra style's frame and colours; byte 2 where the text is split for
@@ -153,6 +154,33 @@ void CheckJoin(const Style& left, std::string_view leftText, const Style& right,
   CHECK(lines == std::max(a.lines.size(), b.lines.size()), joined);
 }
 
+// The store of recent results must give exactly what rendering afresh gives, whether it
+// finds the box there or not, and whatever it held before.
+void CheckRecent(const Style& style, std::string_view text, std::string_view other,
+                 ColorDepth depth) {
+  const std::string fresh = brassvane::Render(style, text, depth);
+  CHECK(brassvane::RenderRecent(style, text, depth) == fresh, text);
+  CHECK(brassvane::RenderRecent(style, other, depth) == brassvane::Render(style, other, depth),
+        other);
+  CHECK(brassvane::RenderRecent(style, text, depth) == fresh, text);
+  // The same text held in another place is the same box.
+  const std::string copy(text);
+  CHECK(brassvane::RenderRecent(style, copy, depth) == fresh, text);
+}
+
+void CheckJoinRecent(const Style& left, std::string_view leftText, const Style& right,
+                     std::string_view rightText, ColorDepth depth) {
+  const std::string fresh =
+      brassvane::JoinSideBySide(brassvane::RenderBlock(left, leftText, depth),
+                                brassvane::RenderBlock(right, rightText, depth));
+  for (int pass = 0; pass < 2; ++pass) {
+    std::string joined;
+    brassvane::JoinRecent(left, leftText, right, rightText, depth,
+                          [&](std::string_view piece) { joined += piece; });
+    CHECK(joined == fresh, leftText);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -178,6 +206,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckBlock(extra, text, depth);
 
   const std::size_t split = text.size() * data[2] / 256;
+  for (const ColorDepth d : {ColorDepth::None, depth}) {
+    for (const Style* style : gameStyles) CheckRecent(*style, text, text.substr(split), d);
+    CheckRecent(extra, text, text.substr(0, split), d);
+    CheckJoinRecent(brassvane::border, text.substr(0, split), brassvane::statsStyle,
+                    text.substr(split), d);
+    CheckJoinRecent(extra, text, brassvane::border, text.substr(split), d);
+  }
   CheckJoin(brassvane::border, text.substr(0, split), brassvane::statsStyle, text.substr(split));
   CheckJoin(extra, text.substr(split), brassvane::storyStyle, text.substr(0, split));
   return 0;

@@ -5,12 +5,14 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh test
 export CI=${CI:-}
 failed=()
+steps=0
 for step in scripts/ci.d/*.sh; do
   echo "=== ${step##*/}"
+  steps=$((steps + 1))
   if ! bash "$step"; then failed+=("${step##*/}"); fi
 done
+echo "steps: $((steps - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "FAILED steps: ${failed[*]}"
+  echo "failed steps: ${failed[*]}"
   exit 1
 fi
-echo "All test steps passed."

@@ -2,6 +2,9 @@
 
 #include <utf8proc.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace brassvane {
 
 CodePoint DecodeAt(std::string_view text, std::size_t pos) {
@@ -21,9 +24,34 @@ int CellWidth(const CodePoint& c) {
   return utf8proc_charwidth(c.value);
 }
 
+namespace {
+
+// True when all eight bytes of `word` are printable ASCII (0x20 to 0x7e): one cell each.
+bool EightPrintable(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  if ((word & kHigh) != 0) return false;
+  const std::uint64_t control = (word - 0x20 * kOnes) & ~word & kHigh;  // a byte below 0x20
+  const std::uint64_t del = word ^ (0x7f * kOnes);
+  const std::uint64_t isDel = (del - kOnes) & ~del & kHigh;  // a byte that is 0x7f
+  return (control | isDel) == 0;
+}
+
+}  // namespace
+
 std::size_t CellWidth(std::string_view text) {
   std::size_t cells = 0;
   for (std::size_t pos = 0; pos < text.size();) {
+    // Plain ASCII text, eight bytes at a time.
+    if (text.size() - pos >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + pos, 8);
+      if (EightPrintable(word)) {
+        cells += 8;
+        pos += 8;
+        continue;
+      }
+    }
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte < 0x80) {
       cells += (byte >= 0x20 && byte < 0x7f) ? 1 : 0;

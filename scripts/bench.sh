@@ -23,6 +23,11 @@ echo "=== micro-benchmarks (Google Benchmark)"
 "$tools/brassvane_bench" --benchmark_min_time="$min_time" \
   --benchmark_out="$work/micro.json" --benchmark_out_format=json
 
+echo "=== linear cost: the median of five repetitions of each long text"
+"$tools/brassvane_bench" --benchmark_min_time="$min_time" --benchmark_filter='BM_Long' \
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/long.json" --benchmark_out_format=json
+
 echo "=== whole game: generated input, transcripts"
 "$tools/brassvane_session_input" 10000 >"$work/in10k.txt"
 "$tools/brassvane_session_input" 100000 >"$work/in100k.txt"
@@ -91,7 +96,8 @@ def rss(n):
     text = open(os.path.join(work, f"time{n}.txt")).read()
     return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", text).group(1))
 
-micro = {b["name"]: b for b in json.load(open(os.path.join(work, "micro.json")))["benchmarks"]}
+micro = {b["name"]: b for f in ("micro.json", "long.json")
+         for b in json.load(open(os.path.join(work, f)))["benchmarks"]}
 def ms(name):
     b = micro[name]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
@@ -118,10 +124,10 @@ slack = 0 if int(open(os.path.join(work, "norandom.txt")).read()) else 128
 figure("peak RSS, 100,000 answers", f"{r100 / 1024:.2f} MiB ({r100 - r10:+d} KiB)",
        "the same", r100 <= 6 * 1024 and abs(r100 - r10) <= slack)
 for bench, label in (("BM_LongText", "1 MB text / 100 KB text"), ("BM_LongName", "1 MB name / 100 KB name")):
-    small, large = ms(f"{bench}/bytes:100000"), ms(f"{bench}/bytes:1000000")
+    small, large = ms(f"{bench}/bytes:100000_median"), ms(f"{bench}/bytes:1000000_median")
     figure(f"linear cost, {label}", f"{large:.2f} ms / {small:.3f} ms = {large / small:.1f}x",
            "<= 12x", large / small <= 12)
-name_ms = ms("BM_LongName/bytes:1000000")
+name_ms = ms("BM_LongName/bytes:1000000_median")
 figure("headquarters screen, 1 MB name", f"{name_ms:.1f} ms", "well under 50 ms", name_ms < 25)
 calls = 0
 for line in open(os.path.join(work, "strace.txt")):

@@ -13,6 +13,7 @@ build=build/bench
 bin=$build/brassvane
 tools=$build/bench
 
+scripts/setup.sh test
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 

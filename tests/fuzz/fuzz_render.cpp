@@ -206,13 +206,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckBlock(extra, text, depth);
 
   const std::size_t split = text.size() * data[2] / 256;
-  for (const ColorDepth d : {ColorDepth::None, depth}) {
-    for (const Style* style : gameStyles) CheckRecent(*style, text, text.substr(split), d);
-    CheckRecent(extra, text, text.substr(0, split), d);
-    CheckJoinRecent(brassvane::border, text.substr(0, split), brassvane::statsStyle,
-                    text.substr(split), d);
-    CheckJoinRecent(extra, text, brassvane::border, text.substr(split), d);
-  }
+  // The store is checked on one style of the game and the extra one per input, at no colour
+  // or the chosen depth, which keeps the executions many.
+  const ColorDepth recentDepth = (data[1] & 0x80) != 0 ? depth : ColorDepth::None;
+  CheckRecent(*gameStyles[data[2] % gameStyles.size()], text, text.substr(split), recentDepth);
+  CheckRecent(extra, text, text.substr(0, split), recentDepth);
+  CheckJoinRecent(brassvane::border, text.substr(0, split), brassvane::statsStyle,
+                  text.substr(split), recentDepth);
+  CheckJoinRecent(extra, text, brassvane::border, text.substr(split), recentDepth);
   CheckJoin(brassvane::border, text.substr(0, split), brassvane::statsStyle, text.substr(split));
   CheckJoin(extra, text.substr(split), brassvane::storyStyle, text.substr(0, split));
   return 0;

@@ -101,6 +101,11 @@ bool IsChoice(std::string_view word, char letter) {
   if (word.empty() || word.size() > 4) return false;  // one character is at most four bytes
   const CodePoint c = DecodeAt(word, 0);
   if (!c.valid || c.length != word.size()) return false;
+  // The simple upper-case mapping of an ASCII character is ASCII's own.
+  if (c.value < 0x80) {
+    const std::int32_t upper = (c.value >= 'a' && c.value <= 'z') ? c.value - 'a' + 'A' : c.value;
+    return upper == static_cast<unsigned char>(letter);
+  }
   return utf8proc_toupper(c.value) == static_cast<unsigned char>(letter);
 }
 

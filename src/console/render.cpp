@@ -208,7 +208,7 @@ void RenderLines(const Style& style, std::string_view text, ColorDepth depth, Em
   }
 
   // The colour switches of the text and of the padding are the same on every line: written
-  // once here, they are then copied, as AppendColoredRun and AppendPadding would write them.
+  // once here, they are then copied, as AppendColoredRun would write them.
   std::string textOn;
   const bool textColoured = AppendSgr(textOn, fg, bg, depth);
   std::string padOn;

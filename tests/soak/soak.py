@@ -88,14 +88,19 @@ def player_name(rng):
     if kind == 3:
         return b"\xe6\x9d\xb1\xe4\xba\xac \x1b[31mred\x1b[0m \xff"
     if kind == 4:
-        return b"n" * rng.choice([30, 100, 400])
+        # Now and then a name long enough that every sheet holding it is drawn in pieces.
+        return rng.choice([b"n", "\u6771".encode()]) * rng.choice([30, 100, 400, 400, 40000])
     return b"Sam"
 
 
 def session_input(seed):
     rng = random.Random(seed)
-    parts = [player_name(rng), b"\n"]
-    for _ in range(rng.choice([5, 30, 100, 300, rng.randint(0, 800)])):
+    name = player_name(rng)
+    parts = [name, b"\n"]
+    answers = rng.choice([5, 30, 100, 300, rng.randint(0, 800)])
+    if len(name) > 1000:
+        answers = min(answers, 20)  # each screen with the name is then large
+    for _ in range(answers):
         parts.append(token(rng))
         parts.append(rng.choice(SEPARATORS).encode())
     if rng.random() < 0.3:

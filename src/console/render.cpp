@@ -15,7 +15,7 @@ namespace {
 // Tabs become four spaces and CR LF a single line feed, before anything is measured. The
 // text is copied only when it holds something to change.
 std::string_view Normalise(std::string_view text, std::string& storage) {
-  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r'; })) {
+  if (text.find('\t') == std::string_view::npos && text.find('\r') == std::string_view::npos) {
     return text;
   }
   storage.reserve(text.size());

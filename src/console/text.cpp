@@ -26,15 +26,15 @@ int CellWidth(const CodePoint& c) {
 
 namespace {
 
-// True when all eight bytes of `word` are printable ASCII (0x20 to 0x7e): one cell each.
-bool EightPrintable(std::uint64_t word) {
+// Zero when all eight bytes of `word` are printable ASCII (0x20 to 0x7e): one cell each.
+std::uint64_t NotPrintable(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  if ((word & kHigh) != 0) return false;
+  const std::uint64_t high = word & kHigh;                              // a byte of 0x80 or more
   const std::uint64_t control = (word - 0x20 * kOnes) & ~word & kHigh;  // a byte below 0x20
   const std::uint64_t del = word ^ (0x7f * kOnes);
   const std::uint64_t isDel = (del - kOnes) & ~del & kHigh;  // a byte that is 0x7f
-  return (control | isDel) == 0;
+  return high | control | isDel;
 }
 
 }  // namespace
@@ -42,11 +42,21 @@ bool EightPrintable(std::uint64_t word) {
 std::size_t CellWidth(std::string_view text) {
   std::size_t cells = 0;
   for (std::size_t pos = 0; pos < text.size();) {
-    // Plain ASCII text, eight bytes at a time.
+    // Plain ASCII text, thirty-two and then eight bytes at a time.
+    if (text.size() - pos >= 32) {
+      std::uint64_t words[4];
+      std::memcpy(words, text.data() + pos, 32);
+      if ((NotPrintable(words[0]) | NotPrintable(words[1]) | NotPrintable(words[2]) |
+           NotPrintable(words[3])) == 0) {
+        cells += 32;
+        pos += 32;
+        continue;
+      }
+    }
     if (text.size() - pos >= 8) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + pos, 8);
-      if (EightPrintable(word)) {
+      if (NotPrintable(word) == 0) {
         cells += 8;
         pos += 8;
         continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 #include "console/text.hpp"
 
@@ -131,26 +132,23 @@ void AppendRepeated(std::string& out, std::string_view piece, std::size_t count)
   }
 }
 
-// A frame edge as one coloured run: the corners with one "─" per cell between them, after
-// the frame's colour switch `on` (empty when the frame has no colour). The bytes are those
-// of AppendColoredRun over the whole edge.
-void AppendEdge(std::string& out, std::string_view left, std::string_view right, std::size_t cells,
-                std::string_view on) {
-  out += on;
-  out += left;
-  AppendRepeated(out, "─", cells);
-  out += right;
-  if (!on.empty()) out += kSgrReset;
-}
-
 constexpr std::size_t kKeptLines = 1024;
+
+// Stands for "no piece callback": every line is handed on whole.
+struct WholeLines {
+  void operator()(std::string_view) const {}
+};
 
 // Renders the text line by line, handing each finished line (its bytes and its cell width) to
 // `emit`. Before the first line, `begin` receives an upper estimate of the bytes to come and
 // the width of the block: every line of a block is as wide as its content, plus the frame.
-template <typename Emit, typename Begin>
+// With a `piece` callback, a line longer than a few tens of kilobytes goes out in pieces as
+// it is made, the last of them through `emit`, so that a huge line is never held whole.
+template <typename Emit, typename Begin, typename Piece = WholeLines>
 void RenderLines(const Style& style, std::string_view text, ColorDepth depth, Emit emit,
-                 Begin begin) {
+                 Begin begin, Piece piece = {}) {
+  constexpr bool kPieces = !std::is_same_v<Piece, WholeLines>;
+  constexpr std::size_t kChunk = 1 << 15;
   std::string storage;
   const std::string_view normalised = Normalise(text, storage);
 
@@ -196,11 +194,58 @@ void RenderLines(const Style& style, std::string_view text, ColorDepth depth, Em
   // Kept too, so that a long line costs its room once rather than on every drawing.
   static std::string line;
   line.clear();
+  auto handOnIfLong = [&] {
+    if constexpr (kPieces) {
+      if (line.size() >= kChunk) {
+        piece(std::string_view(line));
+        line.clear();
+      }
+    }
+  };
+  auto appendText = [&](std::string_view part) {
+    if constexpr (kPieces) {
+      if (part.size() >= kChunk) {
+        piece(std::string_view(line));
+        line.clear();
+        piece(part);
+        return;
+      }
+    }
+    line += part;
+    handOnIfLong();
+  };
+  auto appendSpaces = [&](std::size_t count) {
+    if constexpr (kPieces) {
+      while (count > kChunk) {
+        line.append(kChunk, ' ');
+        count -= kChunk;
+        handOnIfLong();
+      }
+    }
+    line.append(count, ' ');
+    handOnIfLong();
+  };
+  // A frame edge as one coloured run, as AppendEdge writes it.
+  auto appendEdge = [&](std::string_view left, std::string_view right, std::string_view on) {
+    line += on;
+    line += left;
+    std::size_t cells = contentWidth;
+    if constexpr (kPieces) {
+      while (cells > kChunk / 3) {
+        AppendRepeated(line, "─", kChunk / 3);
+        cells -= kChunk / 3;
+        handOnIfLong();
+      }
+    }
+    AppendRepeated(line, "─", cells);
+    line += right;
+    if (!on.empty()) line += kSgrReset;
+  };
   std::string side;
   std::string frameOn;
   if (style.framed) {
     AppendSgr(frameOn, frameFg, frameBg, depth);
-    AppendEdge(line, "┌", "┐", contentWidth, frameOn);
+    appendEdge("┌", "┐", frameOn);
     emit(line, contentWidth + 2);
     side = frameOn;
     side += "│";
@@ -217,13 +262,13 @@ void RenderLines(const Style& style, std::string_view text, ColorDepth depth, Em
     line.clear();
     if (style.framed) line += side;
     line += textOn;
-    line += plain[i];
+    appendText(plain[i]);
     if (textColoured) line += kSgrReset;
     std::size_t width = plainWidths[i];
     if (pad && width < contentWidth) {
       // The padding takes the background colour, never the foreground.
       line += padOn;
-      line.append(contentWidth - width, ' ');
+      appendSpaces(contentWidth - width);
       if (padColoured) line += kSgrReset;
       width = contentWidth;
     }
@@ -236,7 +281,7 @@ void RenderLines(const Style& style, std::string_view text, ColorDepth depth, Em
 
   if (style.framed) {
     line.clear();
-    AppendEdge(line, "└", "┘", contentWidth, frameOn);
+    appendEdge("└", "┘", frameOn);
     emit(line, contentWidth + 2);
   }
 
@@ -348,23 +393,38 @@ void JoinRenderedTo(const FlatBlock& left, const Style& style, std::string_view 
       out.clear();
     }
   };
+  // A line of the right block arrives in pieces when it is long; the left block's line goes
+  // before its first piece.
+  bool started = false;
+  auto start = [&] {
+    if (started) return;
+    started = true;
+    if (row > 0) out += '\n';
+    appendLeft(row);
+  };
   RenderLines(
       style, text, depth,
       [&](std::string_view line, std::size_t width) {
-        if (row > 0) out += '\n';
-        appendLeft(row++);
-        if (line.size() >= kPiece) {
-          // A long line is handed on as it is, not copied first.
-          write(std::string_view(out));
-          out.clear();
-          write(line);
-        } else {
-          out += line;
-        }
+        start();
+        out += line;
         out.append(rightWidth - width, ' ');
+        ++row;
+        started = false;
         handOn();
       },
-      [&](std::size_t, std::size_t blockWidth) { rightWidth = blockWidth; });
+      [&](std::size_t, std::size_t blockWidth) { rightWidth = blockWidth; },
+      [&](std::string_view part) {
+        start();
+        if (part.size() >= kPiece) {
+          // A long piece is handed on as it is, not copied first.
+          write(std::string_view(out));
+          out.clear();
+          write(part);
+        } else {
+          out += part;
+          handOn();
+        }
+      });
   for (; row < Height(left); ++row) {
     if (row > 0) out += '\n';
     appendLeft(row);

@@ -30,7 +30,7 @@ for i in "${!targets[@]}"; do
   status=0
   wait "${pids[$i]}" || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$t/log")
-  cov=$(grep -o 'cov: [0-9]*' "$work/$t/log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$work/$t/log" | tail -1 || true)
   echo "fuzz_$t: ${runs:-?} executions in ${seconds} s, $cov, exit status $status"
   if [ "$status" -ne 0 ] || ls "$work/$t/findings/"* >/dev/null 2>&1; then
     failed+=("$t")

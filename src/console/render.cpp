@@ -514,8 +514,9 @@ struct StyleKey {
   }
 };
 
-// The 64 results drawn most recently, in sets of eight chosen by a cheap hash: the boxes a
-// game draws again and again, and few enough that a game fills the store in its first few
+// The 64 results drawn most recently, any of which a new one may replace (sets of fewer
+// entries let a few busy boxes push each other out), found by a cheap hash: the boxes a game
+// draws again and again, and few enough that a game fills the store in its first few
 // thousand answers and its memory stays the same from then on. Only small texts are kept,
 // within a fixed budget of bytes: a long text is rendered anew each time, at a cost that
 // grows with its length.
@@ -593,8 +594,8 @@ class RecentResults {
   static bool Keeps(std::size_t textBytes) { return textBytes <= kLargestText; }
 
  private:
-  static constexpr std::size_t kSets = 8;
-  static constexpr std::size_t kWays = 8;
+  static constexpr std::size_t kSets = 1;
+  static constexpr std::size_t kWays = 64;
   static constexpr std::size_t kEntries = kSets * kWays;
   static constexpr std::size_t kLargestText = 4096;
   static constexpr std::size_t kLargestResult = 16384;

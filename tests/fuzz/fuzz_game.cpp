@@ -1,12 +1,14 @@
 // The whole game in-process on arbitrary input, with random draws answered from the input:
 // start-up, the main menu and every location reachable from it. Whatever the bytes, the
 // game must end, at the end of the input at the latest, with the game-over screen and its
-// final pause as the last thing written; every frame it draws must close; no draw may have
-// an empty range; and the game may not run away, printing or drawing without reading.
+// final pause as the last thing written; every frame it draws must close and no colour may
+// run past the end of a line; no draw may have an empty range; and the game may not run
+// away, printing or drawing without reading.
 //
-// Input: byte 0 chooses the colour depth; byte 1 the number of draw bytes (0 to 64) that
-// follow it, which answer the draws in turn (a fixed pattern answers when there are none);
-// the rest is what standard input holds.
+// Input: byte 0 chooses the colour depth (bits 0 and 1) and whether a coloured transcript is
+// checked (bit 2); byte 1 the number of draw bytes (0 to 64) that follow it, which answer
+// the draws in turn (a fixed pattern answers when there are none); the rest is what
+// standard input holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -113,6 +115,45 @@ std::int64_t AnswerDraw(std::int64_t lo, std::int64_t hi) {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(lo) + offset);
 }
 
+// The select-graphic-rendition sequence starting at `at`, or an empty view.
+std::string_view SgrAt(std::string_view s, std::size_t at) {
+  if (at + 1 >= s.size() || s[at] != '\033' || s[at + 1] != '[') return {};
+  std::size_t end = at + 2;
+  while (end < s.size() && ((s[end] >= '0' && s[end] <= '9') || s[end] == ';')) ++end;
+  if (end >= s.size() || s[end] != 'm') return {};
+  return s.substr(at, end + 1 - at);
+}
+
+std::string WithoutSgr(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t from = 0;
+  for (std::size_t at = s.find('\033'); at != std::string_view::npos; at = s.find('\033', at + 1)) {
+    const std::string_view sgr = SgrAt(s, at);
+    if (sgr.empty()) continue;
+    out.append(s, from, at - from);
+    from = at + sgr.size();
+  }
+  out.append(s, from);
+  return out;
+}
+
+// No colour runs across a line break: a line whose text is coloured ends it with a reset.
+void CheckColourRuns(std::string_view transcript) {
+  for (std::size_t start = 0; start < transcript.size();) {
+    std::size_t end = transcript.find('\n', start);
+    if (end == std::string_view::npos) end = transcript.size();
+    const std::string_view line = transcript.substr(start, end - start);
+    start = end + 1;
+    std::string_view last;
+    for (std::size_t at = line.find('\033'); at != std::string_view::npos;
+         at = line.find('\033', at + 1)) {
+      if (const std::string_view sgr = SgrAt(line, at); !sgr.empty()) last = sgr;
+    }
+    if (!last.empty() && last != "\033[0m") Fail("a colour left on at the end of a line", line);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -128,9 +169,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.outputLimit = (1u << 20) + 64 * 1024 * input.size();
   session.drawLimit = 1000 + 64 * input.size();
   session.drawBytes = draws;
-  // Frame characters typed by the player would pass for frames: only check without them.
-  session.keepTranscript =
-      depth == brassvane::ColorDepth::None && input.find("\xe2\x94") == std::string::npos;
+  // Frame characters typed by the player would pass for frames, and escape sequences in a
+  // name would be taken for the game's colours: the transcript is checked without them.
+  // Checking costs more than the game; coloured transcripts are checked for half the inputs.
+  session.keepTranscript = input.find("\xe2\x94") == std::string::npos &&
+                           (depth == brassvane::ColorDepth::None ||
+                            ((data[0] & 4) != 0 && input.find('\033') == std::string::npos));
 
   brassvane::ResetGameState();
   brassvane::ForceColorDepth(depth);
@@ -152,7 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (exit == std::string_view::npos || tail.size() - exit != 26 + pause.size()) {
     Fail("the game did not end with the game-over screen", tail);
   }
-  if (session.keepTranscript) CheckFrames(session.transcript);
+  if (session.keepTranscript) {
+    if (depth != brassvane::ColorDepth::None) CheckColourRuns(session.transcript);
+    CheckFrames(depth == brassvane::ColorDepth::None ? session.transcript
+                                                     : WithoutSgr(session.transcript));
+  }
   const brassvane::GameState& game = brassvane::game;
   if (game.renegadeRank != brassvane::Counter(0) - game.paragonRank) {
     Fail("the conduct ranks are no longer opposite");

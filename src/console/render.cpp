@@ -514,8 +514,8 @@ struct StyleKey {
   }
 };
 
-// The 64 results drawn most recently, any of which a new one may replace (sets of fewer
-// entries let a few busy boxes push each other out), found by a cheap hash: the boxes a game
+// The 64 results drawn most recently, any of which a new one may replace, found by a cheap
+// hash: the boxes a game
 // draws again and again, and few enough that a game fills the store in its first few
 // thousand answers and its memory stays the same from then on. Only small texts are kept,
 // within a fixed budget of bytes: a long text is rendered anew each time, at a cost that
@@ -536,7 +536,6 @@ class RecentResults {
              (!joined || entry.rightStyle.Matches(*rightStyle));
     };
     std::size_t hash = 0;
-    std::size_t set = 0;
     std::size_t& recalled = Recall(leftText.data(), leftText.size(), &leftStyle);
     if (keep) {
       // Most boxes are drawn from the same text in the same place as last time: the entry
@@ -546,8 +545,7 @@ class RecentResults {
         return entries_[recalled].result;
       }
       hash = Hash(leftText, rightText, joined, depth);
-      set = (hash >> 32) % kSets * kWays;
-      for (std::size_t i = set; i < set + kWays; ++i) {
+      for (std::size_t i = 0; i < kEntries; ++i) {
         if (hashes_[i] != hash || used_[i] == 0) continue;
         if (matches(entries_[i])) {
           used_[i] = clock_;
@@ -567,7 +565,7 @@ class RecentResults {
       scratch_ = std::move(result);
       return scratch_;
     }
-    const std::size_t i = MakeRoom(set, result.size());
+    const std::size_t i = MakeRoom(result.size());
     recalled = i;
     Entry& entry = entries_[i];
     used_[i] = clock_;
@@ -594,9 +592,7 @@ class RecentResults {
   static bool Keeps(std::size_t textBytes) { return textBytes <= kLargestText; }
 
  private:
-  static constexpr std::size_t kSets = 1;
-  static constexpr std::size_t kWays = 64;
-  static constexpr std::size_t kEntries = kSets * kWays;
+  static constexpr std::size_t kEntries = 64;
   static constexpr std::size_t kLargestText = 4096;
   static constexpr std::size_t kLargestResult = 16384;
   static constexpr std::size_t kBudget = 1 << 19;
@@ -650,8 +646,6 @@ class RecentResults {
     return left_;
   }
 
-  // An emptied entry gives its memory back, so that what the store holds is what its
-  // results need, not the most its entries ever held.
   // Where the entry for a text at this address, of this length and in this style was found
   // last; only a guess, to be checked.
   std::size_t& Recall(const char* text, std::size_t size, const Style* style) {
@@ -660,17 +654,19 @@ class RecentResults {
     return recall_[(key ^ (key >> 9) ^ (key >> 17)) % recall_.size()];
   }
 
+  // An emptied entry gives its memory back, so that what the store holds is what its
+  // results need, not the most its entries ever held.
   void Evict(std::size_t i) {
     stored_ -= entries_[i].result.size();
     entries_[i] = Entry();
     used_[i] = 0;
   }
 
-  // Empties the least recently used entry of the set, and as many others as it takes for
-  // `size` more bytes to fit the budget; returns the emptied entry of the set.
-  std::size_t MakeRoom(std::size_t set, std::size_t size) {
-    std::size_t victim = set;
-    for (std::size_t i = set + 1; i < set + kWays; ++i) {
+  // Empties the least recently used entry, and as many others as it takes for `size` more
+  // bytes to fit the budget; returns the first emptied entry.
+  std::size_t MakeRoom(std::size_t size) {
+    std::size_t victim = 0;
+    for (std::size_t i = 1; i < kEntries; ++i) {
       if (used_[i] < used_[victim]) victim = i;
     }
     if (used_[victim] != 0) Evict(victim);

@@ -2,6 +2,7 @@
 
 #include "console/input.hpp"
 #include "console/output.hpp"
+#include "console/printable.hpp"
 #include "console/style.hpp"
 #include "headquarters/main_menu.hpp"
 #include "state/game_state.hpp"
@@ -53,7 +54,7 @@ constexpr std::string_view intro =
     "\n"
     "He tosses you a folder with your badge number scrawled on it in marker.";
 
-// The name is the line as typed, without its line terminator; nothing else is trimmed.
+// The line without its line terminator; nothing else is trimmed.
 std::string StripLineTerminator(std::string line) {
   if (!line.empty() && line.back() == '\n') {
     line.pop_back();
@@ -73,7 +74,9 @@ void StartUp() {
   ShowStyled(storyStyle, kTitle);
   ShowStyled(storyStyle, intro);
   PrintText("Enter your damned name, Constable: ");
-  game.PlayerName = StripLineTerminator(ReadLine());
+  // The name is the one input the game writes back, on every screen that shows it: what the
+  // terminal would act on rather than show (arrow keys, colours, a screen clear) is dropped.
+  game.PlayerName = Printable(StripLineTerminator(ReadLine()));
   ClearScreen();
 }
 

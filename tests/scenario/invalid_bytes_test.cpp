@@ -53,21 +53,25 @@ void ExpectFramesClose(std::string_view transcript) {
   EXPECT_GT(boxes, 3u);
 }
 
-TEST_F(InvalidBytes, NameIsKeptWholeAndWrittenThroughUnchangedInClosedFrames) {
+// The name keeps its invalid bytes, written through as typed, and loses its controls.
+const std::string kShownName =
+    std::string("\x80\xff\xc0\xaf\xe2\x82 \xed\xa0\x80\xf4\x90\x80\x80") + "Sam";
+
+TEST_F(InvalidBytes, NameKeepsInvalidBytesAndIsWrittenThroughInClosedFrames) {
   Input("\n" + kJunkName + "\r\nq\n");
   EXPECT_EQ(RunGame(), 0);
-  EXPECT_EQ(game.PlayerName, kJunkName);
+  EXPECT_EQ(game.PlayerName, kShownName);
 
   const std::string out = TakeOutput();
   ExpectFramesClose(out);
   // On the player sheet the name is a line of its own, padded inside the frame...
-  const std::size_t width = CellWidth(kJunkName);
+  const std::size_t width = CellWidth(kShownName);
   ASSERT_GT(width, 0u);
-  EXPECT_NE(out.find("│" + kJunkName + std::string(25 - width, ' ') + "│"), std::string::npos)
+  EXPECT_NE(out.find("│" + kShownName + std::string(25 - width, ' ') + "│"), std::string::npos)
       << Visible(out);
-  // ...in the prompt it stands as typed before the ">", and on the final combat sheet too.
-  EXPECT_NE(out.find("Your choice,\n" + kJunkName + ">"), std::string::npos);
-  EXPECT_NE(out.find("│Name: " + kJunkName), std::string::npos);
+  // ...in the prompt it stands as kept before the ">", and on the final combat sheet too.
+  EXPECT_NE(out.find("Your choice,\n" + kShownName + ">"), std::string::npos);
+  EXPECT_NE(out.find("│Name: " + kShownName), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - GameOverScreen().size()), GameOverScreen());
 }
 

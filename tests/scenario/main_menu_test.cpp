@@ -73,6 +73,19 @@ TEST_F(MainMenuTest, StatsBoxGrowsWithTheNameWhileTheMenuBoxStays) {
   }
 }
 
+// Editing keys, a pasted colour and a window title typed into the name: the terminal would act
+// on them, so the headquarters screen shows the name without them, its frames closed.
+TEST_F(MainMenuTest, NameTypedWithControlsShowsCleanedOnTheHeadquartersScreen) {
+  Input("\nSam\033[32muel\033[D\033[D\177\033]0;x\a\r\nq\n");
+  StartUp();
+  EXPECT_EQ(game.PlayerName, "Samuel");
+  TakeOutput();
+  MainMachine();
+  const std::string out = TakeOutput();
+  EXPECT_EQ(Visible(out),
+            Visible(std::string(kClear) + Headquarters() + Prompt("Samuel") + GameOverScreen()));
+}
+
 TEST_F(MainMenuTest, PromptShowsTheNameInGreenAtTrueColour) {
   game.PlayerName = " Sam ";
   Depth(ColorDepth::TrueColor);

@@ -1,0 +1,104 @@
+#include "console/printable.hpp"
+
+#include "console/text.hpp"
+
+namespace brassvane {
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+
+bool IsParameter(unsigned char c) {
+  return c >= 0x30 && c <= 0x3f;
+}
+bool IsIntermediate(unsigned char c) {
+  return c >= 0x20 && c <= 0x2f;
+}
+
+unsigned char ByteAt(std::string_view text, std::size_t pos) {
+  return static_cast<unsigned char>(text[pos]);
+}
+
+// A control sequence after ESC [: parameter and intermediate bytes up to a final byte. A
+// byte that can be none of these ends it early, and is left to what follows.
+std::size_t ControlSequenceEnd(std::string_view text, std::size_t pos) {
+  while (pos < text.size()) {
+    const unsigned char c = ByteAt(text, pos);
+    if (c >= 0x40 && c <= 0x7e) return pos + 1;
+    if (!IsParameter(c) && !IsIntermediate(c)) return pos;
+    ++pos;
+  }
+  return pos;
+}
+
+// A string sequence after its introducer: everything up to and including BEL or ESC \.
+std::size_t StringSequenceEnd(std::string_view text, std::size_t pos) {
+  while (pos < text.size()) {
+    const char c = text[pos];
+    if (c == '\a') return pos + 1;
+    if (c == kEscape && pos + 1 < text.size() && text[pos + 1] == '\\') return pos + 2;
+    ++pos;
+  }
+  return pos;
+}
+
+std::size_t CharacterEnd(std::string_view text, std::size_t pos) {
+  return pos < text.size() ? pos + DecodeAt(text, pos).length : pos;
+}
+
+bool IsControl(const CodePoint& c) {
+  if (!c.valid) return false;
+  return (c.value < 0x20 && c.value != '\t') || (c.value >= 0x7f && c.value <= 0x9f);
+}
+
+}  // namespace
+
+std::size_t EscapeSequenceLength(std::string_view text, std::size_t pos) {
+  const std::size_t next = pos + 1;
+  if (next >= text.size()) return text.size() - pos;
+  const unsigned char introducer = ByteAt(text, next);
+  std::size_t end = next;
+  switch (introducer) {
+    case '[':
+      end = ControlSequenceEnd(text, next + 1);
+      break;
+    case ']':
+    case 'P':
+    case 'X':
+    case '^':
+    case '_':
+      end = StringSequenceEnd(text, next + 1);
+      break;
+    case 'N':
+    case 'O':
+      end = CharacterEnd(text, next + 1);
+      break;
+    default:
+      if (IsIntermediate(introducer) || (introducer >= 0x30 && introducer <= 0x7e)) {
+        end = next;
+        while (end < text.size() && IsIntermediate(ByteAt(text, end))) ++end;
+        if (end < text.size() && ByteAt(text, end) >= 0x30 && ByteAt(text, end) <= 0x7e) ++end;
+      } else {
+        end = CharacterEnd(text, next);
+      }
+  }
+  return end - pos;
+}
+
+std::string Printable(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (text[pos] == kEscape) {
+      pos += EscapeSequenceLength(text, pos);
+      continue;
+    }
+    const CodePoint c = DecodeAt(text, pos);
+    if (!IsControl(c)) kept.append(text, pos, c.length);
+    pos += c.length;
+  }
+  return kept;
+}
+
+}  // namespace brassvane

@@ -257,19 +257,22 @@ ReadStatus ReadChoiceNumber(std::int64_t& number) {
   }
   const CodePoint ending = in.PeekCodePoint();
   if (ending.length > 0) in.ConsumeEnding(ending);
+  // A scan that the end of input cut off before it made a number is no answer at all: the
+  // player can type nothing more, so it counts as the end of input, not as a wrong answer.
+  const ReadStatus failed = ending.length > 0 ? ReadStatus::Invalid : ReadStatus::EndOfInput;
 
-  if (!leadingZero && digits.empty()) return ReadStatus::Invalid;
+  if (!leadingZero && digits.empty()) return failed;
   // Underscores only stand between two digits.
   if (digits.empty() || digits.front() == '_' || digits.back() == '_' ||
       digits.find("__") != std::string::npos) {
-    return ReadStatus::Invalid;
+    return failed;
   }
   std::uint64_t magnitude = 0;
   const std::uint64_t limit = negative ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 63) - 1;
   for (char c : digits) {
     if (c == '_') continue;
     const auto d = static_cast<std::uint64_t>(DigitValue(c));
-    if (magnitude > (limit - d) / static_cast<std::uint64_t>(base)) return ReadStatus::Invalid;
+    if (magnitude > (limit - d) / static_cast<std::uint64_t>(base)) return failed;
     magnitude = magnitude * static_cast<std::uint64_t>(base) + d;
   }
   number =

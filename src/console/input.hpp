@@ -19,7 +19,7 @@ class ByteSource {
 enum class ReadStatus {
   Read,        // a value was read into the caller's variable
   Invalid,     // a number read found no valid number; the variable is unchanged
-  EndOfInput,  // the input ended before anything could be read; the variable is unchanged
+  EndOfInput,  // the input ended before a value could be read; the variable is unchanged
 };
 
 // Skips white space and reads the next word into `choice`, consuming the one white-space

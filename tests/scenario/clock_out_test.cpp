@@ -229,7 +229,8 @@ TEST_F(ClockOutTest, ClockOutWithNoDaysLeftEndsTheGame) {
 }
 
 TEST_F(ClockOutTest, EndOfInputAtTheQuestionEndsTheGameWithoutADayEnd) {
-  for (const std::string input : {"", " \n\t\r\n"}) {
+  // Among them answers that the end of input cuts off before they are a number.
+  for (const std::string input : {"", " \n\t\r\n", "-", "+", "0x", "0b", "12_"}) {
     SCOPED_TRACE(Visible(input));
     ResetGameState();
     game.PlayerName = "Sam";
@@ -284,6 +285,18 @@ TEST_F(ClockOutTest, LeftoversOfTheAnswerGoToTheMenu) {
       Visible(std::string(kClear) + first + Home() +
               "You take some of your drugs. You are enjoying your life for once.\n" + NewDay() +
               Booked(2300) + std::string(kClear) + next + next + GameOverScreen()));
+}
+
+// A sign as the last bytes of the input is no answer: the game ends from the question, and its
+// last screen shows the day as it was, with nothing booked.
+TEST_F(ClockOutTest, AnswerCutOffByTheEndOfInputEndsTheGameWithTheDayUntouched) {
+  Input("g\n-");
+  const std::string first = Headquarters();
+  MainMachine();
+  EXPECT_EQ(Visible(TakeOutput()),
+            Visible(std::string(kClear) + first + Home() + GameOverScreen()));
+  EXPECT_EQ(game.days, 30);
+  EXPECT_EQ(game.money, 1800);
 }
 
 // A whole working life from the title screen: thirty days booked, then the thirty-first

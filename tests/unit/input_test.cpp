@@ -98,11 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"TrailingUnderscore", "1_ 2\n", ReadStatus::Invalid, kUnchanged, "2\n"},
         NumberCase{"LeadingUnderscoreEnds", "_1\n", ReadStatus::Invalid, kUnchanged, "1\n"},
         NumberCase{"SignAlone", "- 5\n", ReadStatus::Invalid, kUnchanged, "5\n"},
-        NumberCase{"SignAtEnd", "-", ReadStatus::Invalid, kUnchanged, ""},
+        // A scan that the end of input cuts off before it has a value meets the end of input.
+        NumberCase{"SignAtEnd", "-", ReadStatus::EndOfInput, kUnchanged, ""},
+        NumberCase{"PrefixAtEnd", " 0x", ReadStatus::EndOfInput, kUnchanged, ""},
+        NumberCase{"UnderscoreAtEnd", "12_", ReadStatus::EndOfInput, kUnchanged, ""},
+        NumberCase{"OverflowAtEnd", "99999999999999999999", ReadStatus::EndOfInput, kUnchanged, ""},
         NumberCase{"CrLfConsumedTogether", "3\r\nnext\n", ReadStatus::Read, 3, "next\n"},
         NumberCase{"MultibyteEndingConsumedWhole", "3\xc3\xa9x\n", ReadStatus::Read, 3, "x\n"},
         NumberCase{"EndOfInput", "  \n", ReadStatus::EndOfInput, kUnchanged, ""},
-        NumberCase{"CutByEndOfInput", "12", ReadStatus::Read, 12, ""}),
+        NumberCase{"CutByEndOfInput", "12", ReadStatus::Read, 12, ""},
+        NumberCase{"ZeroCutByEndOfInput", "-0", ReadStatus::Read, 0, ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LineRead, TakesTheLineWithItsTerminatorAndNothingMore) {

@@ -5,35 +5,12 @@
 #include <vector>
 
 #include "console/output.hpp"
+#include "console/standard_input.hpp"
 #include "console/text.hpp"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-
-#include <cerrno>
-#endif
 
 namespace brassvane {
 
 namespace {
-
-class StandardInput final : public ByteSource {
- public:
-  std::size_t Read(char* buffer, std::size_t size) override {
-    while (true) {
-#ifdef _WIN32
-      const int n = _read(0, buffer, static_cast<unsigned>(size));
-#else
-      const ssize_t n = ::read(0, buffer, size);
-      if (n < 0 && errno == EINTR) continue;
-#endif
-      // A read error is treated as the end of the input.
-      return n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
-  }
-};
 
 class StringSource final : public ByteSource {
  public:
@@ -141,9 +118,10 @@ class InputStream {
 
  private:
   void Refill() {
-    // Nothing may be left unshown while the game waits for the player.
-    FlushOutput();
-    if (!source_) source_ = std::make_unique<StandardInput>();
+    if (!source_) source_ = MakeStandardInput();
+    // Nothing may be left unshown while the game waits for the player; a line editor shows
+    // the unfinished last line itself, as its prompt.
+    if (!source_->ShowsPrompt()) FlushOutput();
     if (pos_ > 0) {
       std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_),
                 buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
@@ -291,7 +269,7 @@ void ScriptInput(std::string bytes) {
 }
 
 void UseStandardInput() {
-  In().SetSource(std::make_unique<StandardInput>());
+  In().SetSource(MakeStandardInput());
 }
 
 void SetInputSource(std::unique_ptr<ByteSource> source) {

@@ -14,6 +14,9 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Reads up to `size` bytes into `buffer`; 0 means the input has ended (errors included).
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // True for a line editor, which shows the unfinished last line of output itself, as its
+  // prompt: the reads then leave that line to it instead of flushing it first.
+  virtual bool ShowsPrompt() const { return false; }
 };
 
 enum class ReadStatus {

@@ -5,18 +5,8 @@
 
 #include "console/input.hpp"
 #include "console/render.hpp"
+#include "platform/terminal.hpp"
 #include "state/game_state.hpp"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#endif
 
 namespace brassvane {
 
@@ -32,6 +22,8 @@ struct OutputState {
   std::string pending;
   OutputSink sink;
   std::optional<ColorDepth> depth;
+  // Whether the last byte handed on was not a line feed: part of the last line is out.
+  bool lineStarted = false;
 };
 
 OutputState& Out() {
@@ -39,44 +31,15 @@ OutputState& Out() {
   return state;
 }
 
-// Writes to standard output; a failed write (a closed pipe, a full device) is dropped,
-// since there is nobody left to tell.
-void WriteStandardOutput(std::string_view text) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-#ifdef _WIN32
-    const int chunk = left > (1u << 30) ? (1 << 30) : static_cast<int>(left);
-    const int n = _write(1, data, static_cast<unsigned>(chunk));
-    if (n <= 0) return;
-#else
-    const ssize_t n = ::write(1, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-#endif
-    data += n;
-    left -= static_cast<std::size_t>(n);
+void Emit(OutputState& out, std::string_view text) {
+  if (text.empty()) return;
+  out.lineStarted = text.back() != '\n';
+  if (out.sink) {
+    out.sink(text);
+  } else {
+    platform::WriteStandardOutput(text);
   }
 }
-
-bool StandardOutputIsTerminal() {
-#ifdef _WIN32
-  return _isatty(1) != 0;
-#else
-  return ::isatty(1) != 0;
-#endif
-}
-
-#ifdef _WIN32
-// The Windows console interprets escape sequences only when asked to.
-void EnableVirtualTerminal() {
-  HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
-    SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  }
-}
-#endif
 
 }  // namespace
 
@@ -86,15 +49,25 @@ void Write(std::string_view text) {
     // A piece this large goes out as it is, after what came before it, rather than being
     // copied into the buffer first.
     FlushOutput();
-    if (out.sink) {
-      out.sink(text);
-    } else {
-      WriteStandardOutput(text);
-    }
+    Emit(out, text);
     return;
   }
   out.pending += text;
   if (out.pending.size() >= kFlushThreshold) FlushOutput();
+}
+
+std::string TakeUnfinishedLine() {
+  OutputState& out = Out();
+  const std::size_t feed = out.pending.rfind('\n');
+  if (out.lineStarted && feed == std::string::npos) {
+    FlushOutput();
+    return {};
+  }
+  const std::size_t start = feed == std::string::npos ? 0 : feed + 1;
+  std::string line = out.pending.substr(start);
+  out.pending.resize(start);
+  FlushOutput();
+  return line;
 }
 
 std::string& detail::PendingOutput() {
@@ -108,11 +81,7 @@ void detail::FlushIfFull() {
 void FlushOutput() {
   OutputState& out = Out();
   if (out.pending.empty()) return;
-  if (out.sink) {
-    out.sink(out.pending);
-  } else {
-    WriteStandardOutput(out.pending);
-  }
+  Emit(out, out.pending);
   out.pending.clear();
   if (out.pending.capacity() > 4 * kFlushThreshold) out.pending.shrink_to_fit();
 }
@@ -120,10 +89,7 @@ void FlushOutput() {
 ColorDepth CurrentColorDepth() {
   OutputState& out = Out();
   if (!out.depth) {
-#ifdef _WIN32
-    EnableVirtualTerminal();
-#endif
-    out.depth = DetectColorDepth(StandardOutputIsTerminal(),
+    out.depth = DetectColorDepth(platform::StandardOutputIsTerminal(),
                                  [](const char* name) { return std::getenv(name); });
   }
   return *out.depth;
@@ -170,15 +136,7 @@ void InvalidChoice() {
 }
 
 void PrepareConsole() {
-#ifdef _WIN32
-  _setmode(0, _O_BINARY);
-  _setmode(1, _O_BINARY);
-  SetConsoleOutputCP(CP_UTF8);
-  SetConsoleCP(CP_UTF8);
-#else
-  // A reader that goes away must not end the game by a signal; failed writes are ignored.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
+  platform::PrepareStandardStreams();
 }
 
 void SetOutputSink(OutputSink sink) {

@@ -17,6 +17,9 @@ namespace brassvane {
 // go, never trickled out piece by piece.
 void Write(std::string_view text);
 void FlushOutput();
+// Hands on everything but the unfinished last line, and returns that line for a line editor
+// to show as its prompt. Empty, with everything handed on, when part of that line is out.
+std::string TakeUnfinishedLine();
 
 // The colour depth of this run, decided at the first styled output and kept from then on.
 ColorDepth CurrentColorDepth();

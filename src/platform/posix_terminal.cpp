@@ -1,0 +1,225 @@
+#include <histedit.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/terminal.hpp"
+
+namespace brassvane::platform {
+
+namespace {
+
+// The terminal's settings as the game found them, put back on every way out. Only what a
+// signal handler may touch lives here.
+termios foundSettings;
+volatile std::sig_atomic_t haveFoundSettings = 0;
+volatile std::sig_atomic_t outputIsTerminal = 0;
+volatile std::sig_atomic_t windowResized = 0;
+
+void WriteAll(const char* data, std::size_t left) {
+  while (left > 0) {
+    const ssize_t n = ::write(1, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+// Async-signal-safe: only write and tcsetattr.
+void PutTerminalBack() {
+  if (outputIsTerminal != 0) {
+    // An interruption may fall in the middle of a coloured run.
+    static constexpr char kReset[] = "\033[0m";
+    WriteAll(kReset, sizeof kReset - 1);
+  }
+  if (haveFoundSettings != 0) ::tcsetattr(0, TCSANOW, &foundSettings);
+}
+
+void EndBySignal(int signal) {
+  const int saved = errno;
+  PutTerminalBack();
+  // The handler was installed to run once: the signal raised again, on its return, ends the
+  // process as it would have without the game's handler, with the same status.
+  std::raise(signal);
+  errno = saved;
+}
+
+// Stopped (Ctrl-Z) with the settings of the shell, continued with the editor's again.
+void StopBySignal(int signal) {
+  const int saved = errno;
+  termios editing;
+  const bool haveEditing = haveFoundSettings != 0 && ::tcgetattr(0, &editing) == 0;
+  if (haveFoundSettings != 0) ::tcsetattr(0, TCSANOW, &foundSettings);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(signal, &stop, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal);
+  std::raise(signal);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);  // the stop happens here...
+  ::sigprocmask(SIG_BLOCK, &unblock, nullptr);    // ...and the game goes on from here
+  ::sigaction(signal, &ours, nullptr);
+  if (haveEditing) ::tcsetattr(0, TCSANOW, &editing);
+  errno = saved;
+}
+
+void NoteResize(int) {
+  windowResized = 1;
+}
+
+// Installs `handler` for `signal` unless the game was started with the signal ignored (as a
+// job in the background of a shell without job control is).
+void Handle(int signal, void (*handler)(int), int flags) {
+  struct sigaction current {};
+  if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction wanted {};
+  wanted.sa_handler = handler;
+  wanted.sa_flags = flags;
+  sigemptyset(&wanted.sa_mask);
+  ::sigaction(signal, &wanted, nullptr);
+}
+
+bool IsUtf8(const char* codeset) {
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+class EditLineEditor final : public LineEditor {
+ public:
+  EditLineEditor()
+      : history_(::history_init()), editLine_(::el_init("brassvane", stdin, stdout, stderr)) {
+    if (history_ == nullptr || editLine_ == nullptr) return;
+    HistEvent event;
+    ::history(history_, &event, H_SETSIZE, 500);
+    ::history(history_, &event, H_SETUNIQUE, 1);
+    ::el_set(editLine_, EL_CLIENTDATA, this);
+    ::el_set(editLine_, EL_EDITOR, "emacs");
+    ::el_set(editLine_, EL_PROMPT_ESC, &EditLineEditor::Prompt, kInvisible);
+    ::el_set(editLine_, EL_HIST, ::history, history_);
+    // As a shell has them: Ctrl-W erases the word before the cursor, Ctrl-U the line before
+    // it; Home, End and Delete in the forms terminals send.
+    Bind("^W", "ed-delete-prev-word");
+    Bind("^U", "vi-kill-line-prev");
+    for (const char* home : {"\033[H", "\033OH", "\033[1~", "\033[7~"})
+      Bind(home, "ed-move-to-beg");
+    for (const char* end : {"\033[F", "\033OF", "\033[4~", "\033[8~"}) Bind(end, "ed-move-to-end");
+    Bind("\033[3~", "ed-delete-next-char");
+    // No el_source: the game reads no editor configuration file, and keeps no history file.
+  }
+
+  ~EditLineEditor() override {
+    if (editLine_ != nullptr) ::el_end(editLine_);
+    if (history_ != nullptr) ::history_end(history_);
+  }
+
+  EditLineEditor(const EditLineEditor&) = delete;
+  EditLineEditor& operator=(const EditLineEditor&) = delete;
+
+  bool Usable() const { return history_ != nullptr && editLine_ != nullptr; }
+
+  bool ReadLine(const std::string& prompt, std::string& line) override {
+    prompt_ = prompt;
+    if (windowResized != 0) {
+      windowResized = 0;
+      ::el_resize(editLine_);
+    }
+    int count = 0;
+    const char* typed = ::el_gets(editLine_, &count);
+    if (typed == nullptr || count <= 0) return false;
+    line.assign(typed, static_cast<std::size_t>(count));
+    std::string entry = line;
+    if (!entry.empty() && entry.back() == '\n') entry.pop_back();
+    if (entry.find_first_not_of(" \t") != std::string::npos) {
+      HistEvent event;
+      ::history(history_, &event, H_ENTER, entry.c_str());
+    }
+    return true;
+  }
+
+ private:
+  static char* Prompt(EditLine* editLine) {
+    void* self = nullptr;
+    ::el_get(editLine, EL_CLIENTDATA, &self);
+    return static_cast<EditLineEditor*>(self)->prompt_.data();
+  }
+
+  void Bind(const char* keys, const char* command) {
+    ::el_set(editLine_, EL_BIND, keys, command, static_cast<const char*>(nullptr));
+  }
+
+  History* history_;
+  EditLine* editLine_;
+  std::string prompt_;
+};
+
+std::unique_ptr<EditLineEditor> OpenEditor() {
+  if (::isatty(0) == 0 || ::isatty(1) == 0) return nullptr;
+  // The editor decodes what is typed by the locale's character set, and the game writes UTF-8
+  // whatever the locale says, so the editor takes UTF-8 too: the environment's locale when
+  // it is UTF-8, otherwise C.UTF-8. Without either, the terminal's own line input serves.
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  if (locale == nullptr || !IsUtf8(nl_langinfo(CODESET))) {
+    locale = std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+  if (locale == nullptr || !IsUtf8(nl_langinfo(CODESET))) {
+    std::setlocale(LC_CTYPE, "C");
+    return nullptr;
+  }
+  auto editor = std::make_unique<EditLineEditor>();
+  if (!editor->Usable()) return nullptr;
+  // A window made narrower or wider is measured again before the next line is edited. The
+  // handler restarts the read it interrupts, so the editor never takes it for an error.
+  Handle(SIGWINCH, NoteResize, SA_RESTART);
+  return editor;
+}
+
+}  // namespace
+
+void PrepareStandardStreams() {
+  // A reader that goes away must not end the game by a signal; failed writes are ignored.
+  std::signal(SIGPIPE, SIG_IGN);
+  outputIsTerminal = ::isatty(1) != 0 ? 1 : 0;
+  if (::isatty(0) != 0 && ::tcgetattr(0, &foundSettings) == 0) haveFoundSettings = 1;
+  if (haveFoundSettings == 0 && outputIsTerminal == 0) return;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    Handle(signal, EndBySignal, static_cast<int>(SA_RESETHAND));
+  Handle(SIGTSTP, StopBySignal, SA_RESTART);
+  // The normal end: the editor has put its settings back by then, this makes sure of it.
+  std::atexit([] {
+    if (haveFoundSettings != 0) ::tcsetattr(0, TCSADRAIN, &foundSettings);
+  });
+}
+
+std::size_t ReadStandardInput(char* buffer, std::size_t size) {
+  while (true) {
+    const ssize_t n = ::read(0, buffer, size);
+    if (n < 0 && errno == EINTR) continue;
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+}
+
+void WriteStandardOutput(std::string_view text) {
+  WriteAll(text.data(), text.size());
+}
+
+bool StandardOutputIsTerminal() {
+  return ::isatty(1) != 0;
+}
+
+LineEditor* StandardLineEditor() {
+  static const std::unique_ptr<EditLineEditor> editor = OpenEditor();
+  return editor.get();
+}
+
+}  // namespace brassvane::platform

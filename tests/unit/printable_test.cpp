@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "e\xcc\x81  "},
         PrintableCase{"InvalidBytesStay", "\xff\x9b\xc3", "\xff\x9b\xc3"},
         PrintableCase{"NothingLeft", "\x1b[2J\r", ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace brassvane

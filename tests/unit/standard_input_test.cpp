@@ -1,0 +1,103 @@
+#include "console/standard_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/input.hpp"
+#include "console/output.hpp"
+#include "state/game_state.hpp"
+#include "support/harness.hpp"
+
+namespace brassvane::testing {
+namespace {
+
+struct PromptCase {
+  const char* name;
+  std::string line;
+  std::string prompt;
+};
+
+class EditorPromptTest : public ::testing::TestWithParam<PromptCase> {};
+
+TEST_P(EditorPromptTest, MarksWhatTakesNoCells) {
+  const PromptCase& c = GetParam();
+  EXPECT_EQ(Visible(EditorPrompt(c.line)), Visible(c.prompt));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorPromptTest,
+    ::testing::Values(
+        PromptCase{"Plain",
+                   "Enter your damned name, Constable: ", "Enter your damned name, Constable: "},
+        PromptCase{"ColouredName", "\033[38;2;19;130;11mSam\033[0m>",
+                   "\1\033[38;2;19;130;11m\1Sam\1\033[0m\1>"},
+        // An empty name in green: the two sequences meet and share one run of marks.
+        PromptCase{"SequencesSideBySide", "\033[32m\033[0m>", "\1\033[32m\033[0m\1>"},
+        PromptCase{"WideCharacters", "\xe6\x9d\xb1\xe4\xba\xac>", "\xe6\x9d\xb1\xe4\xba\xac>"},
+        PromptCase{"InvalidBytesAsReplacement", "\xff\xc3>", "\xef\xbf\xbd\xef\xbf\xbd>"}),
+    [](const auto& test) { return test.param.name; });
+
+// Stands for the line editor: it takes the unfinished line as its prompt, as the real one
+// does, and answers with the lines given.
+class Editor final : public ByteSource {
+ public:
+  Editor(std::vector<std::string> lines, std::vector<std::string>& prompts,
+         const std::string& output, std::vector<std::string>& shown)
+      : lines_(std::move(lines)), prompts_(prompts), output_(output), shown_(shown) {}
+
+  bool ShowsPrompt() const override { return true; }
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    prompts_.push_back(TakeUnfinishedLine());
+    shown_.push_back(output_);
+    if (next_ == lines_.size()) return 0;
+    const std::string& line = lines_[next_++];
+    const std::size_t n = std::min(size, line.size());
+    line.copy(buffer, n);
+    return n;
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  std::vector<std::string>& prompts_;
+  const std::string& output_;
+  std::vector<std::string>& shown_;
+};
+
+class EditedInputTest : public GameTest {};
+
+// The prompt is not written before the read: the editor gets it and draws it itself, so it
+// is on screen once. A line typed ahead answers the next prompt without the editor.
+TEST_F(EditedInputTest, EditorGetsTheUnfinishedLineAsItsPrompt) {
+  std::vector<std::string> prompts;
+  std::vector<std::string> shown;
+  std::string output;
+  SetOutputSink([&output](std::string_view text) { output += text; });
+  SetInputSource(
+      std::make_unique<Editor>(std::vector<std::string>{"h q\n", "\n"}, prompts, output, shown));
+  game.PlayerName = "Sam";
+  std::string choice;
+  PromptChoice();
+  ASSERT_EQ(ReadChoiceWord(choice), ReadStatus::Read);
+  EXPECT_EQ(choice, "h");
+  PromptChoice();
+  ASSERT_EQ(ReadChoiceWord(choice), ReadStatus::Read);
+  EXPECT_EQ(choice, "q");
+  MashEnterKey();
+  PromptChoice();
+  EXPECT_EQ(ReadChoiceWord(choice), ReadStatus::EndOfInput);
+
+  EXPECT_EQ(prompts, (std::vector<std::string>{"Sam>", "", "Sam>"}));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], "Your choice,\n");
+  EXPECT_EQ(shown[1], "Your choice,\nYour choice,\nSam>" + Pause());
+  FlushOutput();
+  EXPECT_EQ(output, shown[1] + "Your choice,\n");
+}
+
+}  // namespace
+}  // namespace brassvane::testing

@@ -6,10 +6,12 @@ wait polls what is on screen and is bounded in time.
 """
 
 import ctypes
+import json
 import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 from dataclasses import dataclass
@@ -52,10 +54,13 @@ class View:
 class Terminal:
     count = 0
 
-    def __init__(self, binary, colour=None):
+    def __init__(self, binary, colour=None, around=None):
         """`colour`: the colour switches the game sees; by default TERM=xterm-256color and
-        COLORTERM=truecolor, and none of the others."""
+        COLORTERM=truecolor, and none of the others. `around`: a list of stty settings to
+        make, and then the game runs under around.py, and `report()` tells the terminal's
+        settings before and after it."""
         self.binary = binary
+        self.around = around
         self.colour = {"COLORTERM": "truecolor"} if colour is None else colour
         self.dir = tempfile.mkdtemp(prefix="brassvane-e2e-")
         Terminal.count += 1
@@ -93,13 +98,55 @@ class Terminal:
                   "pipe-pane", "-O", "-t", "game", f"cat >> '{self.stream_path}'")
         unset = [a for k in COLOUR_SWITCHES for a in ("-u", k)]
         wanted = [f"{k}={v}" for k, v in self.colour.items()]
+        command = [self.binary]
+        if self.around is not None:
+            self.report_path = os.path.join(self.dir, "report")
+            around = os.path.join(os.path.dirname(os.path.abspath(__file__)), "around.py")
+            command = [sys.executable, around, self.report_path, self.binary, *self.around]
         self.tmux("respawn-pane", "-k", "-t", "game",
-                  "env", *unset, "TERM=xterm-256color", *wanted, self.binary)
+                  "env", *unset, "TERM=xterm-256color", *wanted, *command)
         self.pid = int(self.tmux("display-message", "-p", "-t", "game", "#{pane_pid}"))
+        if self.around is not None:
+            self.pid = self._child_of(self.pid)
         if self.written() is None:
             raise AssertionError(f"/proc/{self.pid}/io cannot be read: the waits need it to tell "
                                  "the game's answer from the screen before it")
         return self
+
+    def _child_of(self, pid):
+        """The game among the children of `pid` (around.py runs stty first)."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            try:
+                with open(f"/proc/{pid}/task/{pid}/children") as f:
+                    children = [int(c) for c in f.read().split()]
+            except OSError:
+                children = []
+            for child in children:
+                try:
+                    if os.path.samefile(f"/proc/{child}/exe", self.binary):
+                        return child
+                except OSError:
+                    pass
+            if time.monotonic() > deadline:
+                raise AssertionError("the game did not start under around.py")
+            time.sleep(POLL_SECONDS)
+
+    def report(self):
+        """What around.py noted once the game ended: the settings before and after, and the
+        game's exit status (negative: the signal that ended it)."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not os.path.exists(self.report_path):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the game did not end (it {self.state()}); the screen "
+                                     f"shows:\n{self.view().text()}")
+            time.sleep(POLL_SECONDS)
+        with open(self.report_path) as f:
+            return json.load(f)
+
+    def keys(self, *keys):
+        """Presses keys by their tmux names (Left, BSpace, C-c...), without Enter."""
+        self.tmux("send-keys", "-t", "game", *keys)
 
     def __exit__(self, *exc):
         self.close()

@@ -7,7 +7,11 @@ import sys
 
 sys.dont_write_bytecode = True
 
+import os  # noqa: E402
+import re  # noqa: E402
 import shutil  # noqa: E402
+import signal  # noqa: E402
+import time  # noqa: E402
 import unittest  # noqa: E402
 
 import player as p  # noqa: E402
@@ -116,23 +120,166 @@ class Headquarters(unittest.TestCase):
         require_tmux(self)
         for name in self.NAMES:
             with self.subTest(name=name), Terminal(BINARY) as term:
-                view = to_menu(term, name)
-                expected = headquarters(name)
-                rows = [r.rstrip() for r in view.rows]
-                self.assertEqual(rows[: len(expected)], expected)
-                self.assertEqual(rows[len(expected) :], [""] * (60 - len(expected)))
-                self.assertEqual((view.x, view.y), (s.cells(name) + 1, len(expected) - 1))
+                check_headquarters(self, to_menu(term, name), name)
 
-                stats_right = 19 + max(25, s.cells(name)) + 2 - 1
-                for y, row in enumerate(view.rows[:17]):
-                    at = columns(row)
-                    frame = [at[i] for i, ch in enumerate(row) if ch in "┌┐└┘│"]
-                    if y < 3:
-                        self.assertEqual(frame, [0, 76], f"title row {y}")
-                    elif y < 15:
-                        self.assertEqual(frame, [0, 18, 19, stats_right], f"boxes row {y}")
-                    else:
-                        self.assertEqual(frame, [19, stats_right], f"stats row {y}")
+
+def check_headquarters(test, view, name):
+    """`view` is the first headquarters screen of a player named `name`, every frame closed
+    on its column, and the cursor after the prompt."""
+    expected = headquarters(name)
+    rows = [r.rstrip() for r in view.rows]
+    test.assertEqual(rows[: len(expected)], expected)
+    test.assertEqual(rows[len(expected) :], [""] * (60 - len(expected)))
+    test.assertEqual((view.x, view.y), (s.cells(name) + 1, len(expected) - 1))
+
+    stats_right = 19 + max(25, s.cells(name)) + 2 - 1
+    for y, row in enumerate(view.rows[:17]):
+        at = columns(row)
+        frame = [at[i] for i, ch in enumerate(row) if ch in "┌┐└┘│"]
+        if y < 3:
+            test.assertEqual(frame, [0, 76], f"title row {y}")
+        elif y < 15:
+            test.assertEqual(frame, [0, 18, 19, stats_right], f"boxes row {y}")
+        else:
+            test.assertEqual(frame, [19, stats_right], f"stats row {y}")
+
+
+def editing(term, line, x):
+    """Waits until the cursor's row reads `line` with the cursor at cell `x`: the editor has
+    taken every key sent."""
+    return term.wait_for(f"the line {line!r} with the cursor at {x}",
+                         lambda v: v.rows[v.y].rstrip() == line and v.x == x)
+
+
+class LineEditing(unittest.TestCase):
+    """At a terminal every prompt edits like a shell's, and the screen around the line stays
+    as the game wrote it."""
+
+    def test_name_edited_with_the_arrows(self):
+        require_tmux(self)
+        with Terminal(BINARY) as term:
+            term.wait_prompt(s.PAUSE)
+            term.answer("", s.NAME)
+            since = term.written()
+            term.keys("-l", "Samuel")
+            term.keys("Left", "Left", "X")
+            editing(term, s.NAME_PROMPT + "SamuXel", len(s.NAME_PROMPT) + 5)
+            term.keys("Enter")
+            check_headquarters(self, term.wait_prompt(s.MENU, since), "SamuXel")
+
+    def test_backspace_erases_a_wide_character_whole(self):
+        require_tmux(self)
+        with Terminal(BINARY) as term:
+            term.wait_prompt(s.PAUSE)
+            term.answer("", s.NAME)
+            since = term.written()
+            term.keys("-l", "Sam東京")
+            term.keys("BSpace")
+            editing(term, s.NAME_PROMPT + "Sam東", len(s.NAME_PROMPT) + 5)
+            term.keys("-l", "X")
+            term.keys("Enter")
+            check_headquarters(self, term.wait_prompt(s.MENU, since), "Sam東X")
+
+    def test_up_calls_back_an_earlier_answer_and_plays_it(self):
+        require_tmux(self)
+        with Terminal(BINARY) as term:
+            to_menu(term)
+            term.answer("p", s.PROPERTY)
+            term.answer("r", s.MENU)
+            since = term.written()
+            term.keys("Up", "Up")
+            editing(term, "Sam>p", 5)
+            term.keys("Enter")
+            term.wait_prompt(s.PROPERTY, since)
+
+    def test_line_typed_ahead_answers_two_prompts(self):
+        require_tmux(self)
+        with Terminal(BINARY) as term:
+            to_menu(term)
+            start = len(term.stream())
+            term.answer("h r", s.MENU)
+            self.assertIn(b"homeless people", term.stream(start), "the streets were not shown")
+
+
+class WaysOut(unittest.TestCase):
+    """However the game ends, the terminal's settings are as they were before it, and no
+    colour is left switched on."""
+
+    # (way, what ends the game at the menu, exit status as around.py notes it)
+    WAYS = [
+        ("Q", lambda term: (term.answer("q", s.PAUSE), term.type("")), 0),
+        ("Ctrl-D", lambda term: term.keys("C-d"), 0),
+        ("Ctrl-C", lambda term: term.keys("C-c"), -signal.SIGINT),
+        ("SIGTERM", lambda term: os.kill(term.pid, signal.SIGTERM), -signal.SIGTERM),
+        ("SIGHUP", lambda term: os.kill(term.pid, signal.SIGHUP), -signal.SIGHUP),
+    ]
+
+    def check_left_as_found(self, term):
+        report = term.report()
+        self.assertEqual(report["after"], report["before"])
+        term.wait_for("the line after the game", lambda v: "AFTER" in v.text())
+        # One capture for text and colours: the screen may scroll as the pane ends.
+        rows = term.colours()
+        row = next(row for row in rows if "AFTER" in "".join(ch for ch, _, _ in row))
+        x = "".join(ch for ch, _, _ in row).index("AFTER")
+        self.assertEqual(row[x : x + 5], [(ch, None, None) for ch in "AFTER"])
+        return report
+
+    def test_each_way_out_leaves_the_terminal_as_found(self):
+        require_tmux(self)
+        for way, end, status in self.WAYS:
+            with self.subTest(way=way), Terminal(BINARY, around=[]) as term:
+                to_menu(term)
+                end(term)
+                self.assertEqual(self.check_left_as_found(term)["status"], status)
+
+    def test_interrupted_in_a_coloured_line_leaves_no_colour_on(self):
+        require_tmux(self)
+        # A name of a thousand cells or more makes each line of the stats sheet mostly one
+        # coloured run, and the headquarters screen more than the terminal holds unread. The
+        # terminal stops reading as the name is entered, so the game is held in the middle
+        # of its screen when the signal comes. Where it is held depends on the terminal's
+        # buffer; names of other lengths move the cut until it falls inside a run.
+        for length in (1000, 1300, 1700, 2200):
+            with Terminal(BINARY, around=[]) as term:
+                term.wait_prompt(s.PAUSE)
+                term.answer("", s.NAME)
+                term.keys("-l", "S" * length)
+                term.wait_for("the name typed", lambda v: term.reading() and "S" * 120 in v.text())
+                since = term.written()
+                term.keys("Enter")
+                os.kill(term.server.pid, signal.SIGSTOP)
+                try:
+                    held = held_in_output(term, since)
+                    if held:
+                        os.kill(term.pid, signal.SIGTERM)
+                finally:
+                    os.kill(term.server.pid, signal.SIGCONT)
+                if not held:
+                    continue  # the terminal read it all before it stopped
+                report = self.check_left_as_found(term)
+                self.assertEqual(report["status"], -signal.SIGTERM)
+                term.wait_for("the stream to catch up", lambda v: b"AFTER" in term.stream())
+                cut = term.stream().rsplit(b"AFTER", 1)[0]
+                self.assertTrue(cut.endswith(b"\x1b[0m"), "no reset after the interruption")
+                colours = re.findall(rb"\x1b\[[0-9;]*m", cut[: -len(b"\x1b[0m")])
+                if colours[-1] != b"\x1b[0m":
+                    return  # cut inside a coloured run, and the reset came after it
+        self.fail("the game was never held inside a coloured run")
+
+
+def held_in_output(term, since):
+    """Waits until the game sleeps with its output unfinished: it has written more since
+    `since`, and the count stands still."""
+    deadline = time.monotonic() + p.WAIT_SECONDS
+    last = None
+    while time.monotonic() < deadline:
+        written = term.written()
+        if written is not None and written > since and written == last and term.reading():
+            return True
+        last = written
+        time.sleep(0.1)
+    return False
 
 
 WHITE, BLUE, TITLE_RED = ("rgb", 255, 255, 255), ("rgb", 0, 0, 255), ("rgb", 242, 11, 11)

@@ -148,7 +148,7 @@ def editing(term, line, x):
     """Waits until the cursor's row reads `line` with the cursor at cell `x`: the editor has
     taken every key sent."""
     return term.wait_for(f"the line {line!r} with the cursor at {x}",
-                         lambda v: v.rows[v.y].rstrip() == line and v.x == x)
+                         lambda v: v.rows[v.y].rstrip() == line.rstrip() and v.x == x)
 
 
 class LineEditing(unittest.TestCase):
@@ -166,6 +166,28 @@ class LineEditing(unittest.TestCase):
             editing(term, s.NAME_PROMPT + "SamuXel", len(s.NAME_PROMPT) + 5)
             term.keys("Enter")
             check_headquarters(self, term.wait_prompt(s.MENU, since), "SamuXel")
+
+    # (what, keys after the text "Sam Spade" is typed (a string: typed as it is), the line
+    # then, the cursor's cell in it)
+    KEYS = [
+        ("Ctrl-W erases the word before the cursor", ["C-w"], "Sam ", 4),
+        ("Ctrl-U erases the line before the cursor", ["Left", "Left", "C-u"], "de", 0),
+        ("Ctrl-A and Ctrl-K erase the line", ["C-a", "C-k"], "", 0),
+        ("Ctrl-A and Ctrl-E move to its ends", ["C-a", "<", "C-e", ">"], "<Sam Spade>", 11),
+        ("Home and Delete", ["Home", "Delete"], "am Spade", 0),
+        ("End after Left", ["Left", "Left", "End", "!"], "Sam Spade!", 10),
+        ("Right after Left", ["Left", "Left", "Right", "BSpace"], "Sam Spae", 7),
+    ]
+
+    def test_keys_move_and_erase_within_the_line(self):
+        require_tmux(self)
+        for what, keys, line, x in self.KEYS:
+            with self.subTest(what), Terminal(BINARY) as term:
+                to_menu(term)
+                term.keys("-l", "Sam Spade")
+                for key in keys:
+                    term.keys(*(["-l", key] if key in "<>!" else [key]))
+                editing(term, "Sam>" + line, 4 + x)
 
     def test_backspace_erases_a_wide_character_whole(self):
         require_tmux(self)

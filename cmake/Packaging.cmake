@@ -40,8 +40,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # without it the package still states which libraries it needs.
 find_program(BRASSVANE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 mark_as_advanced(BRASSVANE_DPKG_SHLIBDEPS)
+# libedit is loaded at run time, so dpkg-shlibdeps does not see it: it is named here.
 if(BRASSVANE_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libedit2")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libutf8proc2, libedit2")
 endif()

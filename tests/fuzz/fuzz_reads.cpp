@@ -163,11 +163,13 @@ struct Reference {
       digits += c;
       ++pos;
     }
+    // A number the end of input cuts off before it is one meets the end of input.
+    const ReadStatus failed = pos < s.size() ? ReadStatus::Invalid : ReadStatus::EndOfInput;
     if (pos < s.size()) ConsumeEnding();
 
     if (digits.empty() || digits.front() == '_' || digits.back() == '_' ||
         digits.find("__") != std::string::npos) {
-      return ReadStatus::Invalid;
+      return failed;
     }
     // Exact value in unsigned 128 bits, stopped as soon as it is out of any int64's reach.
     __extension__ typedef unsigned __int128 Wide;
@@ -176,7 +178,7 @@ struct Reference {
     for (char c : digits) {
       if (c == '_') continue;
       magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(DigitValue(c));
-      if (magnitude > limit) return ReadStatus::Invalid;
+      if (magnitude > limit) return failed;
     }
     number = negative ? static_cast<std::int64_t>(-static_cast<__int128>(magnitude))
                       : static_cast<std::int64_t>(magnitude);

@@ -54,13 +54,14 @@ class View:
 class Terminal:
     count = 0
 
-    def __init__(self, binary, colour=None, around=None):
+    def __init__(self, binary, colour=None, around=False, under=()):
         """`colour`: the colour switches the game sees; by default TERM=xterm-256color and
-        COLORTERM=truecolor, and none of the others. `around`: a list of stty settings to
-        make, and then the game runs under around.py, and `report()` tells the terminal's
-        settings before and after it."""
+        COLORTERM=truecolor, and none of the others. `around`: the game runs under
+        around.py, and `report()` tells the terminal's settings before and after it.
+        `under`: a command that runs the game (strace and its options, say)."""
         self.binary = binary
         self.around = around
+        self.under = list(under)
         self.colour = {"COLORTERM": "truecolor"} if colour is None else colour
         self.dir = tempfile.mkdtemp(prefix="brassvane-e2e-")
         Terminal.count += 1
@@ -98,38 +99,44 @@ class Terminal:
                   "pipe-pane", "-O", "-t", "game", f"cat >> '{self.stream_path}'")
         unset = [a for k in COLOUR_SWITCHES for a in ("-u", k)]
         wanted = [f"{k}={v}" for k, v in self.colour.items()]
-        command = [self.binary]
-        if self.around is not None:
+        command = [*self.under, self.binary]
+        if self.around:
             self.report_path = os.path.join(self.dir, "report")
             around = os.path.join(os.path.dirname(os.path.abspath(__file__)), "around.py")
-            command = [sys.executable, around, self.report_path, self.binary, *self.around]
+            command = [sys.executable, around, self.report_path, *command]
         self.tmux("respawn-pane", "-k", "-t", "game",
                   "env", *unset, "TERM=xterm-256color", *wanted, *command)
         self.pid = int(self.tmux("display-message", "-p", "-t", "game", "#{pane_pid}"))
-        if self.around is not None:
-            self.pid = self._child_of(self.pid)
+        if self.around or self.under:
+            self.pid = self._descendant(self.pid)
         if self.written() is None:
             raise AssertionError(f"/proc/{self.pid}/io cannot be read: the waits need it to tell "
                                  "the game's answer from the screen before it")
         return self
 
-    def _child_of(self, pid):
-        """The game among the children of `pid` (around.py runs stty first)."""
+    def _descendant(self, pid):
+        """The game's process among those `pid` has started (around.py runs stty first)."""
         deadline = time.monotonic() + WAIT_SECONDS
         while True:
-            try:
-                with open(f"/proc/{pid}/task/{pid}/children") as f:
-                    children = [int(c) for c in f.read().split()]
-            except OSError:
-                children = []
-            for child in children:
+            found, pids = None, [pid]
+            while pids and found is None:
+                parent = pids.pop()
                 try:
-                    if os.path.samefile(f"/proc/{child}/exe", self.binary):
-                        return child
+                    with open(f"/proc/{parent}/task/{parent}/children") as f:
+                        children = [int(c) for c in f.read().split()]
                 except OSError:
-                    pass
+                    children = []
+                for child in children:
+                    try:
+                        if os.path.samefile(f"/proc/{child}/exe", self.binary):
+                            found = child
+                    except OSError:
+                        pass
+                pids += children
+            if found is not None:
+                return found
             if time.monotonic() > deadline:
-                raise AssertionError("the game did not start under around.py")
+                raise AssertionError("the game did not start")
             time.sleep(POLL_SECONDS)
 
     def report(self):

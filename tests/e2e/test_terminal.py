@@ -11,6 +11,7 @@ import os  # noqa: E402
 import re  # noqa: E402
 import shutil  # noqa: E402
 import signal  # noqa: E402
+import tempfile  # noqa: E402
 import time  # noqa: E402
 import unittest  # noqa: E402
 
@@ -223,6 +224,37 @@ class LineEditing(unittest.TestCase):
             self.assertIn(b"homeless people", term.stream(start), "the streets were not shown")
 
 
+class NoFiles(unittest.TestCase):
+    """With the editor at work the game still keeps no files and reads no configuration:
+    no history file, no editor settings (~/.editrc or any other)."""
+
+    def test_no_file_is_written_and_no_editor_settings_are_read(self):
+        require_tmux(self)
+        if shutil.which("strace") is None:
+            self.fail("strace is not installed; `scripts/setup.sh test` installs it")
+        with tempfile.TemporaryDirectory() as home:
+            log = os.path.join(home, "trace")
+            trace = ["env", f"HOME={home}", "strace", "-f", "-qq", "-e", "trace=%file",
+                     "-o", log]
+            with Terminal(BINARY, under=trace) as term:
+                to_menu(term)
+                term.answer("h", s.STREET)
+                term.answer("r", s.MENU)
+                term.answer("q", s.PAUSE)
+                term.type("")
+                term.wait_for("the game to end", lambda v: v.dead)
+            with open(log) as f:
+                calls = [line for line in f if '"' in line]
+        self.assertTrue(any("brassvane" in c for c in calls), "the trace is empty")
+        # The one look into the home directory is the terminal's own description, which the
+        # editor needs to know the keys and cursor movements of the terminal.
+        looked_at = [c.split('"')[1] for c in calls]
+        self.assertEqual([p for p in looked_at if "editrc" in p or "history" in p or
+                          (p.startswith(home) and p != os.path.join(home, ".terminfo"))], [])
+        writes = [c for c in calls if re.search(r"O_WRONLY|O_RDWR|O_CREAT|unlink|rename", c)]
+        self.assertEqual(writes, [])
+
+
 class WaysOut(unittest.TestCase):
     """However the game ends, the terminal's settings are as they were before it, and no
     colour is left switched on."""
@@ -250,29 +282,35 @@ class WaysOut(unittest.TestCase):
     def test_each_way_out_leaves_the_terminal_as_found(self):
         require_tmux(self)
         for way, end, status in self.WAYS:
-            with self.subTest(way=way), Terminal(BINARY, around=[]) as term:
+            with self.subTest(way=way), Terminal(BINARY, around=True) as term:
                 to_menu(term)
                 end(term)
                 self.assertEqual(self.check_left_as_found(term)["status"], status)
 
     def test_interrupted_in_a_coloured_line_leaves_no_colour_on(self):
         require_tmux(self)
-        # A name of a thousand cells or more makes each line of the stats sheet mostly one
-        # coloured run, and the headquarters screen more than the terminal holds unread. The
-        # terminal stops reading as the name is entered, so the game is held in the middle
-        # of its screen when the signal comes. Where it is held depends on the terminal's
-        # buffer; names of other lengths move the cut until it falls inside a run.
-        for length in (1000, 1300, 1700, 2200):
-            with Terminal(BINARY, around=[]) as term:
+        # A name of a thousand cells makes each line of the stats sheet mostly one coloured
+        # run. A line of sixty unknown answers then draws sixty headquarters screens at once,
+        # far more than the terminal holds unread; the terminal stops reading as the line is
+        # entered, so the game is held in the middle of its output when the signal comes.
+        # Where it is held is up to the terminal, so the test tries again until the cut has
+        # fallen inside a coloured run.
+        for _ in range(4):
+            with Terminal(BINARY, around=True) as term:
                 term.wait_prompt(s.PAUSE)
                 term.answer("", s.NAME)
-                term.keys("-l", "S" * length)
-                term.wait_for("the name typed", lambda v: term.reading() and "S" * 120 in v.text())
+                since = term.written()
+                term.type("S" * 1000)
+                self.assertTrue(settled(term, since), "the game did not come to the menu")
+                answers = " ".join(["hit"] * 60)
+                term.keys("-l", answers)
+                term.wait_for("the answers typed",
+                              lambda v: term.reading() and v.text().endswith(answers[-40:]))
                 since = term.written()
                 term.keys("Enter")
                 os.kill(term.server.pid, signal.SIGSTOP)
                 try:
-                    held = held_in_output(term, since)
+                    held = settled(term, since)
                     if held:
                         os.kill(term.pid, signal.SIGTERM)
                 finally:
@@ -290,9 +328,9 @@ class WaysOut(unittest.TestCase):
         self.fail("the game was never held inside a coloured run")
 
 
-def held_in_output(term, since):
-    """Waits until the game sleeps with its output unfinished: it has written more since
-    `since`, and the count stands still."""
+def settled(term, since):
+    """Waits until the game sleeps, having written more since `since`, and the count stands
+    still: it waits for a key, or for the terminal to read what it has written."""
     deadline = time.monotonic() + p.WAIT_SECONDS
     last = None
     while time.monotonic() < deadline:

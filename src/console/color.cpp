@@ -184,7 +184,7 @@ void AppendColoredRun(std::string& out, std::string_view run, const Color& fg, c
   }
 }
 
-ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv) {
+ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv, bool trueColorConsole) {
   if (IsOn(getEnv("NO_COLOR"))) return ColorDepth::None;
   const bool forced = IsOnAndNotZero(getEnv("CLICOLOR_FORCE"));
   if (!forced) {
@@ -193,6 +193,8 @@ ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv) {
     if (!isTerminal) return ColorDepth::None;
   }
   if (!isTerminal) return ColorDepth::Ansi16;
+  // Such a console sets neither COLORTERM nor a TERM of its own, yet draws every colour.
+  if (trueColorConsole) return ColorDepth::TrueColor;
 
   const char* colorterm = getEnv("COLORTERM");
   if (colorterm != nullptr &&

@@ -46,7 +46,10 @@ void AppendColoredRun(std::string& out, std::string_view run, const Color& fg, c
 
 // The colour depth for standard output from whether it is a terminal and the environment
 // (NO_COLOR, CLICOLOR, CLICOLOR_FORCE, COLORTERM, TERM). `getEnv` returns nullptr for unset.
+// `trueColorConsole` says that the console itself has agreed to interpret escape sequences
+// (a Windows console with virtual-terminal processing on), which draws 24-bit colour.
 using EnvLookup = std::function<const char*(const char*)>;
-ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv);
+ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv,
+                            bool trueColorConsole = false);
 
 }  // namespace brassvane

@@ -68,13 +68,13 @@ bool StandardOutputIsTerminal() {
 }
 
 #ifdef _WIN32
-// The Windows console interprets escape sequences only when asked to.
-void EnableVirtualTerminal() {
+// The Windows console interprets escape sequences only when asked to. True when it agreed:
+// standard output is a console that understands them (Windows 10 1703 and later).
+bool EnableVirtualTerminal() {
   HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
-  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
-    SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  }
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) &&
+         SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 #endif
 
@@ -121,10 +121,13 @@ ColorDepth CurrentColorDepth() {
   OutputState& out = Out();
   if (!out.depth) {
 #ifdef _WIN32
-    EnableVirtualTerminal();
+    const bool trueColorConsole = EnableVirtualTerminal();
+#else
+    const bool trueColorConsole = false;
 #endif
-    out.depth = DetectColorDepth(StandardOutputIsTerminal(),
-                                 [](const char* name) { return std::getenv(name); });
+    out.depth = DetectColorDepth(
+        StandardOutputIsTerminal(), [](const char* name) { return std::getenv(name); },
+        trueColorConsole);
   }
   return *out.depth;
 }

@@ -43,6 +43,10 @@ struct EffectCase {
   std::int64_t fentanyl;
 };
 
+void PrintTo(const EffectCase& c, std::ostream* os) {
+  *os << "event " << c.event << ", answer " << c.answer;
+}
+
 class Effects : public EventTest, public ::testing::WithParamInterface<EffectCase> {};
 
 TEST_P(Effects, AnswerAppliesItsEffectsSilently) {
@@ -80,6 +84,10 @@ struct RefusalCase {
   const char* input;  // a refused answer, the Enter of the pause, then a valid answer
   std::int64_t paragon;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << "event " << c.event << ", input " << testing::Quoted(c.input);
+}
 
 class Refusal : public EventTest, public ::testing::WithParamInterface<RefusalCase> {};
 

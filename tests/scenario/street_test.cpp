@@ -132,6 +132,11 @@ struct PunishmentCase {
   const char* shot;  // nullptr: no punishment
 };
 
+void PrintTo(const PunishmentCase& c, std::ostream* os) {
+  *os << "paragonRank " << c.paragonRank << ", level " << c.level << ", draws";
+  for (const std::int64_t draw : c.draws) *os << ' ' << draw;
+}
+
 class Punishment : public StreetTest, public ::testing::WithParamInterface<PunishmentCase> {};
 
 TEST_P(Punishment, OnlyAtRankTenAndOneDrawInThree) {
@@ -189,6 +194,10 @@ struct DamageCase {
   const char* left;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << "level " << c.level << ", fentanyl " << c.fentanyl;
+}
+
 class Damage : public StreetTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(Damage, OneHitAgainstAFreshBum) {
@@ -237,6 +246,10 @@ struct RewardCase {
   std::int64_t wantMoney;
   std::int64_t wantExperience;
 };
+
+void PrintTo(const RewardCase& c, std::ostream* os) {
+  *os << "level " << c.level << ", money " << c.money << ", cocaines " << c.cocaines;
+}
 
 class Reward : public StreetTest, public ::testing::WithParamInterface<RewardCase> {};
 
@@ -319,6 +332,11 @@ struct EndCase {
   std::vector<std::int64_t> draws;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) {
+  *os << "input " << testing::Quoted(c.input) << ", draws";
+  for (const std::int64_t draw : c.draws) *os << ' ' << draw;
+}
+
 class EndOfInput : public StreetTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(EndOfInput, EndsTheGameWithoutWalkingAway) {
@@ -342,6 +360,10 @@ struct BeatenCase {
   std::int64_t playerHP;
   bool beaten;
 };
+
+void PrintTo(const BeatenCase& c, std::ostream* os) {
+  *os << "playerHP " << c.playerHP;
+}
 
 class Beaten : public StreetTest, public ::testing::WithParamInterface<BeatenCase> {};
 

@@ -4,11 +4,22 @@
 
 #include <cstdint>
 #include <deque>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "console/color.hpp"
+
+namespace brassvane {
+
+// Failure reports name a colour depth instead of showing its bytes.
+inline void PrintTo(ColorDepth depth, std::ostream* os) {
+  constexpr const char* kNames[] = {"None", "Ansi16", "Ansi256", "TrueColor"};
+  *os << kNames[static_cast<int>(depth)];
+}
+
+}  // namespace brassvane
 
 namespace brassvane::testing {
 
@@ -54,5 +65,9 @@ std::string GameOverScreen();
 
 // Replaces ESC with "\e" and shows line feeds, so a failing comparison is readable.
 std::string Visible(std::string_view text);
+
+// `text` quoted, with every byte outside printable ASCII written as an escape, so that a test
+// case's input shows on one plain line in test names and failure reports.
+std::string Quoted(std::string_view text);
 
 }  // namespace brassvane::testing

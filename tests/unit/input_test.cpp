@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/input.hpp"
+#include "support/harness.hpp"
 
 namespace brassvane {
 namespace {
@@ -20,6 +21,10 @@ struct WordCase {
   std::string word;
   std::string rest;
 };
+
+void PrintTo(const WordCase& c, std::ostream* os) {
+  *os << testing::Quoted(c.input);
+}
 
 class WordRead : public ::testing::TestWithParam<WordCase> {};
 
@@ -58,6 +63,10 @@ struct NumberCase {
   std::int64_t value;
   std::string rest;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  *os << testing::Quoted(c.input);
+}
 
 class NumberRead : public ::testing::TestWithParam<NumberCase> {};
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/input.hpp"
+#include "support/harness.hpp"
 
 namespace brassvane {
 namespace {
@@ -39,6 +40,10 @@ struct WaitCase {
   std::string word;
   int reads;  // how many lines the word read may take
 };
+
+void PrintTo(const WaitCase& c, std::ostream* os) {
+  for (const std::string& line : c.lines) *os << testing::Quoted(line) << ' ';
+}
 
 class WordWait : public ::testing::TestWithParam<WaitCase> {
  protected:

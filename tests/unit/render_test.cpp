@@ -5,6 +5,7 @@
 
 #include "console/render.hpp"
 #include "console/text.hpp"
+#include "support/harness.hpp"
 
 namespace brassvane {
 namespace {
@@ -23,6 +24,10 @@ struct WrapCase {
   std::size_t width;
   std::vector<std::string> want;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* os) {
+  *os << testing::Quoted(c.line) << " in " << c.width << " cells";
+}
 
 class Wrap : public ::testing::TestWithParam<WrapCase> {};
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds utf8proc for 64-bit Windows into build/mingw-deps (include/ and lib/), the
-# prefix that cmake/mingw-w64-x86_64.cmake searches. Debian ships no mingw build of it, so
+# Cross-builds utf8proc for 64-bit Windows into build/mingw-deps (include/, lib/ and its
+# licence in share/doc/utf8proc/, which the Windows zip ships), the prefix that
+# cmake/mingw-w64-x86_64.cmake searches. Debian ships no mingw build of it, so
 # the source comes from Debian's own source package, fetched from the archive this machine
 # already installs its libutf8proc-dev from. Nothing of it is committed; a second run reuses
 # what the first one built.
@@ -16,7 +17,8 @@ work=$root/build/mingw-deps-src
 cc=x86_64-w64-mingw32-gcc
 ar=x86_64-w64-mingw32-ar
 
-if [ -f "$prefix/lib/libutf8proc.a" ] && [ -f "$prefix/include/utf8proc.h" ]; then
+licence=$prefix/share/doc/utf8proc/LICENSE.md
+if [ -f "$prefix/lib/libutf8proc.a" ] && [ -f "$prefix/include/utf8proc.h" ] && [ -f "$licence" ]; then
   echo "utf8proc for mingw already in $prefix"
   exit 0
 fi
@@ -89,9 +91,14 @@ src=$(find "$work/src" -maxdepth 1 -type d -name 'utf8proc-*' | head -n 1)
 
 # The library is one translation unit (utf8proc.c includes its data table). UTF8PROC_STATIC
 # stops the header from declaring its functions as DLL imports.
-mkdir -p "$work/obj" "$prefix/lib" "$prefix/include"
-"$cc" -O2 -std=c99 -DUTF8PROC_STATIC -I"$src" -c "$src/utf8proc.c" -o "$work/obj/utf8proc.o"
+# The prefix map keeps this folder's name out of the object, so that the executable is the
+# same bytes whichever folder built it.
+mkdir -p "$work/obj" "$prefix/lib" "$prefix/include" "${licence%/*}"
+"$cc" -O2 -std=c99 -DUTF8PROC_STATIC -ffile-prefix-map="$src/=" -I"$src" -c "$src/utf8proc.c" \
+  -o "$work/obj/utf8proc.o"
 rm -f "$prefix/lib/libutf8proc.a"
 "$ar" rcs "$prefix/lib/libutf8proc.a" "$work/obj/utf8proc.o"
 cp "$src/utf8proc.h" "$prefix/include/utf8proc.h"
+[ -f "$src/LICENSE.md" ] || { echo "utf8proc's source has no LICENSE.md" >&2; exit 1; }
+cp "$src/LICENSE.md" "$licence"
 echo "Built $(basename "$src") for mingw: $prefix/lib/libutf8proc.a ($(stat -c %s "$prefix/lib/libutf8proc.a") bytes)"

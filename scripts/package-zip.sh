@@ -12,16 +12,21 @@ exe=$1 utf8proc_licence=$2 readme=$3 zip=$4
   exit 1
 }
 epoch=$(bash "$src/scripts/source-date-epoch.sh")
-stage=$(dirname "$zip")/zip-stage
-rm -rf "$stage" "$zip"
-mkdir -p "$stage"
-install -m 0644 "$exe" "$stage/brassvane.exe"
-install -m 0644 "$src/LICENSE" "$stage/LICENSE"
-install -m 0644 "$utf8proc_licence" "$stage/utf8proc-LICENSE.md"
-install -m 0644 "$readme" "$stage/README.txt"
-touch --date="@$epoch" "$stage"/*
-# A zip records local time: the same zone everywhere gives the same bytes.
-(cd "$stage" && TZ=UTC cmake -E tar cf "$zip" --format=zip --mtime="@$epoch" \
-  brassvane.exe LICENSE utf8proc-LICENSE.md README.txt)
-rm -rf "$stage"
+rm -f "$zip"
+# Python's zipfile writes exactly what it is given: the names in this order, one time, one
+# mode, no owner, no local time zone.
+python3 - "$zip" "$epoch" "$exe" brassvane.exe "$src/LICENSE" LICENSE \
+  "$utf8proc_licence" utf8proc-LICENSE.md "$readme" README.txt <<'PY'
+import sys, time, zipfile
+
+zip_path, epoch, members = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip cannot hold a time before 1980
+with zipfile.ZipFile(zip_path, "w") as archive:
+    for path, name in zip(members[::2], members[1::2]):
+        info = zipfile.ZipInfo(name, date_time=stamp)
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.external_attr = 0o100644 << 16
+        with open(path, "rb") as f:
+            archive.writestr(info, f.read(), compresslevel=9)
+PY
 echo "$zip"

@@ -7,7 +7,7 @@ purpose=${1:-play}
 packages=(g++ cmake ninja-build libutf8proc-dev)
 if [ "$purpose" = test ]; then
   packages+=(clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev tmux
-             g++-mingw-w64-x86-64 dpkg-dev groff-base man-db strace time hyperfine file python3 wine64)
+             g++-mingw-w64-x86-64 dpkg-dev groff-base man-db strace time hyperfine file python3 wine64 lintian unzip)
 fi
 
 missing=()

@@ -68,7 +68,7 @@ esac
 
 echo "--- lintian"
 # Tags of the informational levels are shown; an error or a warning fails the step.
-lintian --info --display-info --pedantic --fail-on error,warning "$deb" 2>&1 |
+lintian --display-info --pedantic --fail-on error,warning "$deb" 2>&1 |
   { grep -v '^running with root privileges' || true; }
 echo "lintian: no error and no warning"
 

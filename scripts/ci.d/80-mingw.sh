@@ -69,6 +69,13 @@ CLICOLOR_FORCE=1 timeout 60 "$wine" "$exe" </dev/null >"$work/forced.txt" 2>/dev
 grep -q "$sgr" "$work/forced.txt" || { echo "CLICOLOR_FORCE=1 gave no colour" >&2; exit 1; }
 echo "brassvane.exe ran to the game-over screen under wine, exit status 0"
 
+echo "--- the end-to-end tests on pipes, played by brassvane.exe under wine"
+# The Linux build's own checks of whole games, line ends, bytes that are not UTF-8, input that
+# ends at every prompt and a huge name; they run whatever program they are given.
+printf '#!/bin/sh\nexec %s %s "$@"\n' "$wine" "$PWD/$exe" >"$work/brassvane"
+chmod +x "$work/brassvane"
+PYTHONDONTWRITEBYTECODE=1 timeout 600 python3 tests/e2e/test_pipes.py "$work/brassvane"
+
 echo "--- reproducible: the executable and the zip of two clones in different folders"
 if ! commit=$(git rev-parse --verify -q HEAD); then
   echo "not a git clone: nothing to clone, check skipped"

@@ -33,13 +33,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -Z1 "$zip" >"$work/members"
 if [ "$(cat "$work/members")" != "$(printf '%s\n' brassvane.exe LICENSE utf8proc-LICENSE.md README.txt)" ]; then
-  echo "$zip holds:" $(cat "$work/members") >&2
+  echo "$zip holds:" "$(paste -sd " " "$work/members")" >&2
   exit 1
 fi
 unzip -p "$zip" brassvane.exe | cmp - "$exe"
 unzip -p "$zip" LICENSE | cmp - LICENSE
 grep -q MIT <(unzip -p "$zip" utf8proc-LICENSE.md)
-echo "$zip: $(stat -c %s "$zip") bytes:" $(cat "$work/members")
+echo "$zip: $(stat -c %s "$zip") bytes:" "$(paste -sd " " "$work/members")"
 
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || { echo "missing $wine (package wine64)" >&2; exit 1; }

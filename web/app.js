@@ -45,7 +45,7 @@
     reading: false, // the game waits for a line and none is queued
     games: 0, // games started
     ended: false,
-    firstScreenAt: null, // ms after navigation at which the first output was in the terminal
+    firstScreenAt: null, // ms from navigation to the frame that first shows the game's output
   };
   window.brassvane = page;
 
@@ -96,7 +96,11 @@
     write(bytes) {
       page.output += decoder.decode(bytes, { stream: true });
       terminal.write(bytes, () => {
-        if (page.firstScreenAt === null) page.firstScreenAt = performance.now();
+        // The frame after the first output is parsed is the one that shows it.
+        if (page.firstScreenAt === null) {
+          page.firstScreenAt = false;
+          requestAnimationFrame(() => (page.firstScreenAt = performance.now()));
+        }
       });
     },
     read(size) {

@@ -49,6 +49,10 @@ class LineEditor {
     if (this.busy || this.keys.length === 0) return;
     this.busy = true;
     this.terminal.write('', () => {
+      if (this.keys.length === 0) {
+        this.busy = false; // a new game has dropped what was waiting
+        return;
+      }
       const output = this.handle(this.keys.shift());
       this.terminal.write(output, () => {
         this.busy = false;

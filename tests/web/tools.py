@@ -90,6 +90,32 @@ def load_times(browser, url, runs):
     return times
 
 
+_ANSWER_JS = """
+const done = arguments[arguments.length - 1], page = window.brassvane;
+const since = page.output.length, start = performance.now();
+const data = new DataTransfer();
+data.setData('text/plain', arguments[0]);
+document.querySelector('.xterm-helper-textarea').dispatchEvent(
+    new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+(function look() {
+  if (page.reading && page.output.length > since) done(performance.now() - start);
+  else setTimeout(look, 0);
+})();
+"""
+
+
+def answer_times(browser, url, runs):
+    """Milliseconds from a line handed over to the game's next wait: an unknown letter at the
+    headquarters, which draws its screen again."""
+    browser.open(url)
+    browser.answer("")
+    browser.answer("Sam")
+    times = []
+    for _ in range(runs):
+        times.append(browser.driver.execute_async_script(_ANSWER_JS, "x\n"))
+    return times
+
+
 def bench(site, runs):
     sizes = site_bytes(site)
     print("site bytes: " + ", ".join(f"{k} {v}" for k, v in sizes.items()))
@@ -104,11 +130,16 @@ def bench(site, runs):
             load_times(browser, empty_server.url, 1)
             game = load_times(browser, game_server.url, runs)
             terminal = load_times(browser, empty_server.url, runs)
+            answers = answer_times(browser, game_server.url, 5 * runs)
+            isolated = browser.js("return [window.crossOriginIsolated, typeof SharedArrayBuffer]")
     finally:
         shutil.rmtree(empty, ignore_errors=True)
-    for what, times in (("game's first screen", game), ("empty terminal", terminal)):
-        print(f"{what}: median {statistics.median(times):.1f} ms of {runs} "
+    for what, times in (("game's first screen", game), ("empty terminal", terminal),
+                        ("answer to next prompt", answers)):
+        print(f"{what}: median {statistics.median(times):.1f} ms of {len(times)} "
               f"(min {min(times):.1f}, max {max(times):.1f})")
+    print(f"served by Python's http.server: crossOriginIsolated {isolated[0]}, "
+          f"SharedArrayBuffer {isolated[1]}")
 
 
 if __name__ == "__main__":

@@ -234,4 +234,4 @@ class Browser:
         return Screen(self.js(_SCREEN_JS))
 
     def terminal_size(self):
-        return tuple(self.js("return [window.brassvane.terminal.cols, window.brassvane.terminal.rows]"))
+        return tuple(self.js("const t = window.brassvane.terminal; return [t.cols, t.rows]"))

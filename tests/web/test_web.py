@@ -29,8 +29,8 @@ NAME_PROMPT = s.NAME_PROMPT
 # One game's answers that no random draw decides: start-up, the headquarters, the property
 # room and its purchase screens, the doctor's office, the red room and its screens, and the
 # game-over screen.
-UNDRAWN_ANSWERS = ["", "東京 Sam", "p", "c", "n", "f", "n", "r", "d", "c", "n", "r", "p", "n", "l",
-                   "n", "x", "r", "q"]
+UNDRAWN_ANSWERS = ["", "東京 Sam", "p", "c", "n", "f", "n", "r", "d", "c", "n", "r", "p", "n",
+                   "l", "n", "x", "r", "q"]
 
 
 class Page(unittest.TestCase):
@@ -83,14 +83,18 @@ class Startup(Page):
         self.browser.open(self.site.url)
         first = self.browser.terminal_size()
         self.assertGreaterEqual(first, (80, 30))
+
+        def larger():
+            size = self.browser.terminal_size()
+            return size[0] > first[0] and size[1] > first[1]
+
         try:
             self.browser.driver.set_window_size(self.width + 400, self.height + 200)
-            cols, rows = self.browser.wait_for("a larger terminal", lambda: (
-                lambda size: size if size[0] > first[0] and size[1] > first[1] else None)(
-                    self.browser.terminal_size()))
+            self.browser.wait_for("a larger terminal", larger)
             # Narrower and lower than 80 x 30 cells: the terminal stays at that size.
             self.browser.driver.set_window_size(400, 300)
-            self.browser.wait_for("the least size", lambda: self.browser.terminal_size() == (80, 30))
+            self.browser.wait_for("the least size",
+                                  lambda: self.browser.terminal_size() == (80, 30))
         finally:
             self.browser.driver.set_window_size(self.width, self.height)
 
@@ -128,8 +132,9 @@ class SameAsTheTerminal(Page):
                     native_view = wait_native(native, since)
                     self.browser.answer(answer)
                 page = self.browser.screen()
-                native_cells = [b.trim([(ch, terminal.rgb_of(fg), terminal.rgb_of(bg)) for ch, fg, bg in row])
-                                for row in native.colours()]
+                native_cells = [
+                    b.trim([(ch, terminal.rgb_of(fg), terminal.rgb_of(bg)) for ch, fg, bg in row])
+                    for row in native.colours()]
                 what = f"after {UNDRAWN_ANSWERS[:step]}"
                 self.assertEqual(page.text(), native_view.text(), what)
                 self.assertEqual(page.cells, native_cells, what)

@@ -1,9 +1,10 @@
 #include "console/color.hpp"
 
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
+
+#include "console/decimal.hpp"
 
 namespace brassvane {
 
@@ -49,36 +50,29 @@ int NearestCubeLevel(int v) {
   return best;
 }
 
-void AppendNumber(std::string& out, int n) {
-  char digits[8];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
-  (void)ec;
-  out.append(digits, end);
-}
-
 // Appends one colour's attributes; `base` is 38 for a foreground and 48 for a background.
 bool AppendColor(std::string& out, const Color& c, int base, ColorDepth depth) {
   if (!c.isSet() || depth == ColorDepth::None) return false;
   if (depth == ColorDepth::Ansi16) {
     const int n = NearestBasic16(c);
     const int offset = base == 38 ? 30 : 40;
-    AppendNumber(out, n < 8 ? offset + n : offset + 60 + (n - 8));
+    AppendDecimal(out, n < 8 ? offset + n : offset + 60 + (n - 8));
     return true;
   }
   if (c.kind == Color::Kind::Rgb && depth == ColorDepth::TrueColor) {
-    AppendNumber(out, base);
+    AppendDecimal(out, base);
     out += ";2;";
-    AppendNumber(out, c.r);
+    AppendDecimal(out, c.r);
     out += ';';
-    AppendNumber(out, c.g);
+    AppendDecimal(out, c.g);
     out += ';';
-    AppendNumber(out, c.b);
+    AppendDecimal(out, c.b);
     return true;
   }
   const int index = c.kind == Color::Kind::Palette ? c.index : NearestPalette256(c.r, c.g, c.b);
-  AppendNumber(out, base);
+  AppendDecimal(out, base);
   out += ";5;";
-  AppendNumber(out, index);
+  AppendDecimal(out, index);
   return true;
 }
 

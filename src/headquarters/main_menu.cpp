@@ -7,6 +7,7 @@
 #include "console/render.hpp"
 #include "console/text.hpp"
 #include "headquarters/clock_out.hpp"
+#include "locations/dialogue.hpp"
 #include "locations/doctors_office.hpp"
 #include "locations/property_room.hpp"
 #include "locations/red_room.hpp"

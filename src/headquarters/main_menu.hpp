@@ -1,6 +1,6 @@
 #pragma once
 
-#include "headquarters/navigation.hpp"
+#include "locations/next.hpp"
 
 namespace brassvane {
 

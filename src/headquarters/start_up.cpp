@@ -4,6 +4,7 @@
 #include "console/output.hpp"
 #include "console/style.hpp"
 #include "headquarters/main_menu.hpp"
+#include "locations/dialogue.hpp"
 #include "state/game_state.hpp"
 
 namespace brassvane {

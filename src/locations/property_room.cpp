@@ -7,6 +7,7 @@
 #include "console/output.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
+#include "locations/dialogue.hpp"
 #include "locations/purchase_lines.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"

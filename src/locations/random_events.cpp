@@ -7,6 +7,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
+#include "locations/dialogue.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 

@@ -7,8 +7,9 @@
 #include "console/random.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
-#include "headquarters/woman_picture.hpp"
+#include "locations/dialogue.hpp"
 #include "locations/purchase_lines.hpp"
+#include "locations/woman_picture.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 
@@ -60,7 +61,7 @@ Answer Ask(const Offer& offer) {
   PrintCashLine();
   PrintLine();
   PrintLine(offer.question);
-  if (offer.namePrompt) PromptName();
+  if (offer.namePrompt) PromptName(game.PlayerName);
   std::string answer;
   if (ReadChoiceWord(answer) == ReadStatus::EndOfInput) return Answer::EndOfInput;
   return IsChoice(answer, 'Y') ? Answer::Yes : Answer::No;

@@ -8,6 +8,7 @@
 #include "console/output.hpp"
 #include "console/random.hpp"
 #include "console/text.hpp"
+#include "locations/dialogue.hpp"
 #include "locations/random_events.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"

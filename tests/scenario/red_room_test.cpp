@@ -11,8 +11,8 @@
 #include "console/style.hpp"
 #include "console/text.hpp"
 #include "headquarters/main_menu.hpp"
-#include "headquarters/woman_picture.hpp"
 #include "locations/red_room.hpp"
+#include "locations/woman_picture.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
 

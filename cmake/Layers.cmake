@@ -8,12 +8,15 @@
 # the path, and the build stops there.
 
 set(BRASSVANE_KIT_SOURCES
+    src/console/box.cpp
     src/console/color.cpp
     src/console/input.cpp
+    src/console/join.cpp
     src/console/output.cpp
     src/console/random.cpp
-    src/console/render.cpp
-    src/console/text.cpp)
+    src/console/recent_boxes.cpp
+    src/console/text.cpp
+    src/console/wrap.cpp)
 set(BRASSVANE_STATE_SOURCES
     src/state/game_state.cpp)
 set(BRASSVANE_SCREENS_SOURCES

@@ -10,13 +10,6 @@ namespace brassvane {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
 constexpr std::array<std::array<std::uint8_t, 3>, 16> kBasic = {{
@@ -84,33 +77,6 @@ bool IsOnAndNotZero(const char* value) {
 }
 
 }  // namespace
-
-Color ParseColor(std::string_view value) {
-  Color c;
-  if (!value.empty() && value[0] == '#') {
-    if (value.size() < 7) return c;
-    int digits[6];
-    for (int i = 0; i < 6; ++i) {
-      digits[i] = HexDigit(value[1 + i]);
-      if (digits[i] < 0) return c;
-    }
-    c.kind = Color::Kind::Rgb;
-    c.r = static_cast<std::uint8_t>(digits[0] * 16 + digits[1]);
-    c.g = static_cast<std::uint8_t>(digits[2] * 16 + digits[3]);
-    c.b = static_cast<std::uint8_t>(digits[4] * 16 + digits[5]);
-    return c;
-  }
-  if (value.empty() || value.size() > 3) return c;
-  int index = 0;
-  for (char ch : value) {
-    if (ch < '0' || ch > '9') return c;
-    index = index * 10 + (ch - '0');
-  }
-  if (index > 255) return c;
-  c.kind = Color::Kind::Palette;
-  c.index = static_cast<std::uint8_t>(index);
-  return c;
-}
 
 void PaletteRgb(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
   if (index < 16) {

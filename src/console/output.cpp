@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "console/render.hpp"
+#include "console/recent_boxes.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "console/render.hpp"
+#include "console/recent_boxes.hpp"
 #include "console/text.hpp"
 #include "headquarters/clock_out.hpp"
 #include "locations/dialogue.hpp"

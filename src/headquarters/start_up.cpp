@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kTitle = "Brassvane - Corruption";
 
 // Its foreground value reads as no colour, so the picture keeps the terminal's own colours.
-constexpr Style officerStyle{false, 0, "0000FF", "", "", ""};
+constexpr Style officerStyle = MakeStyle(false, 0, "0000FF", "", "", "");
 
 constexpr std::string_view officers = R"PIC(
            .-"""-.            .-"""-.            .-"""-.

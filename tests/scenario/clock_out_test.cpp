@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "console/input.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "headquarters/clock_out.hpp"
 #include "headquarters/main_menu.hpp"
@@ -17,6 +16,7 @@
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 namespace {

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "console/input.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "locations/doctors_office.hpp"
 #include "locations/next.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 namespace {

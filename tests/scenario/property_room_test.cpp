@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
 #include "headquarters/main_menu.hpp"
 #include "locations/property_room.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 namespace {

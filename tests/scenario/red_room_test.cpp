@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
 #include "headquarters/main_menu.hpp"
@@ -15,6 +14,7 @@
 #include "locations/woman_picture.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 namespace {

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
 #include "headquarters/main_menu.hpp"
@@ -13,6 +12,7 @@
 #include "locations/street.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 namespace {

@@ -3,9 +3,9 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "state/game_state.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/color.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane {
 namespace {

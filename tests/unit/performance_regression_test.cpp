@@ -23,10 +23,10 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "headquarters/main_menu.hpp"
 #include "state/game_state.hpp"
+#include "support/reference_render.hpp"
 
 namespace {
 

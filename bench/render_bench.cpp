@@ -15,6 +15,9 @@
 namespace brassvane::bench {
 namespace {
 
+using testing::Lines;
+using testing::Words;
+
 constexpr ColorDepth kDepths[] = {ColorDepth::None, ColorDepth::Ansi16, ColorDepth::Ansi256,
                                   ColorDepth::TrueColor};
 

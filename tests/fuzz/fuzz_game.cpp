@@ -69,8 +69,8 @@ void CheckFrames(std::string_view transcript) {
       inBox = true;
       width = brassvane::CellWidth(line);
     }
-    constexpr std::string_view kClear = brassvane::kClearScreen;
-    while (line.substr(0, kClear.size()) == kClear) line.remove_prefix(kClear.size());
+    while (line.substr(0, brassvane::kClearScreen.size()) == brassvane::kClearScreen)
+      line.remove_prefix(brassvane::kClearScreen.size());
     if (brassvane::CellWidth(line) != width) Fail("a framed line of another width", line);
     const std::string_view last = line.substr(line.size() < 3 ? 0 : line.size() - 3);
     if (last != "│" && last != "┐" && last != "┘") Fail("a framed line left open", line);

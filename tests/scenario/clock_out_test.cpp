@@ -41,11 +41,11 @@ auto Counters() {
 }
 
 std::string Home() {
-  return std::string(kClear) + Box(wifey, 75) + Prompt("Sam");
+  return std::string(kClearScreen) + Box(wifey, 75) + Prompt("Sam");
 }
 
 std::string NewDay() {
-  return std::string(kClear) + Box("It is a new day!");
+  return std::string(kClearScreen) + Box("It is a new day!");
 }
 
 std::string Booked(Counter money) {
@@ -113,11 +113,19 @@ TEST_F(ClockOutTest, AnswersPlayTheirOutcomeThenTheDayEnds) {
   const std::vector<Case> cases = {
       {"1, chance 0, no cocaine", "1\n\n", {0}, 0, strike + Pause()},
       {"1, chance 50, no cocaine", "1\n\n", {50}, 0, strike + Pause()},
-      {"1, chance 0, cocaine", "1\n\n", {0}, 1, cocaineStrike + Pause() + std::string(kClear)},
-      {"1, chance 50, cocaine", "1\n\n", {50}, 3, cocaineStrike + Pause() + std::string(kClear)},
-      {"1, chance 51, no cocaine", "1\n\n", {51}, 0, std::string(kClear) + escape + Pause()},
-      {"1, chance 51, cocaine", "1\n\n", {51}, 3, std::string(kClear) + escape + Pause()},
-      {"1, chance 99, cocaine", "1\n\n", {99}, 3, std::string(kClear) + escape + Pause()},
+      {"1, chance 0, cocaine",
+       "1\n\n",
+       {0},
+       1,
+       cocaineStrike + Pause() + std::string(kClearScreen)},
+      {"1, chance 50, cocaine",
+       "1\n\n",
+       {50},
+       3,
+       cocaineStrike + Pause() + std::string(kClearScreen)},
+      {"1, chance 51, no cocaine", "1\n\n", {51}, 0, std::string(kClearScreen) + escape + Pause()},
+      {"1, chance 51, cocaine", "1\n\n", {51}, 3, std::string(kClearScreen) + escape + Pause()},
+      {"1, chance 99, cocaine", "1\n\n", {99}, 3, std::string(kClearScreen) + escape + Pause()},
       {"2",
        "2\n\n",
        {},
@@ -255,13 +263,14 @@ TEST_F(ClockOutTest, CocaineStrikeAtTrueColour) {
     return "\033[38;2;242;11;11m" + std::string(text) + "\033[0m\n";
   };
   const std::string want =
-      std::string(kClear) + shown(pinkStyle, wifey) +
+      std::string(kClearScreen) + shown(pinkStyle, wifey) +
       "Your choice,\n\033[38;2;19;130;11mSam\033[0m>" +
       redLine("You pull out a kilogram of cocaine and smash it open over your own face.") +
       redLine("COCAINE CRUSADE!!!") + redLine("You punch your wife square in the face.") +
       redLine("For reasons nobody understands, you have turned into a pirate. Arrr!") +
-      shown(statsStyle, "Mash the 'Enter' key!") + std::string(kClear) + std::string(kClear) +
-      shown(border, "It is a new day!") + "Cha ching! You now have  2300\n";
+      shown(statsStyle, "Mash the 'Enter' key!") + std::string(kClearScreen) +
+      std::string(kClearScreen) + shown(border, "It is a new day!") +
+      "Cha ching! You now have  2300\n";
   EXPECT_EQ(Visible(TakeOutput()), Visible(want));
 }
 
@@ -281,9 +290,9 @@ TEST_F(ClockOutTest, LeftoversOfTheAnswerGoToTheMenu) {
   EXPECT_EQ(game.days, 29);
   EXPECT_EQ(
       Visible(out),
-      Visible(std::string(kClear) + first + Home() +
+      Visible(std::string(kClearScreen) + first + Home() +
               "You take some of your drugs. You are enjoying your life for once.\n" + NewDay() +
-              Booked(2300) + std::string(kClear) + next + next + GameOverScreen()));
+              Booked(2300) + std::string(kClearScreen) + next + next + GameOverScreen()));
 }
 
 // A whole working life from the title screen: thirty days booked, then the thirty-first
@@ -293,7 +302,7 @@ TEST_F(ClockOutTest, ThirtyOneClockOutsEndTheGame) {
   for (int day = 0; day <= 30; ++day) {
     game.days = 30 - day;
     game.money = 1800 + 500 * day;
-    menuPart += std::string(kClear) + Headquarters() + Home();
+    menuPart += std::string(kClearScreen) + Headquarters() + Home();
     menuPart += day < 30 ? NewDay() + Booked(1800 + 500 * (day + 1)) : RunOut();
   }
   menuPart += GameOverScreen();
@@ -306,7 +315,7 @@ TEST_F(ClockOutTest, ThirtyOneClockOutsEndTheGame) {
 
   const std::string out = TakeOutput();
   ASSERT_GE(out.size(), menuPart.size());
-  const std::string startUpEnd = "Enter your damned name, Constable: " + std::string(kClear);
+  const std::string startUpEnd = "Enter your damned name, Constable: " + std::string(kClearScreen);
   const std::size_t split = out.size() - menuPart.size();
   EXPECT_EQ(out.substr(split - startUpEnd.size(), startUpEnd.size()), startUpEnd);
   EXPECT_EQ(Visible(out.substr(split)), Visible(menuPart));

@@ -25,11 +25,11 @@ class DoctorsOfficeTest : public GameTest {
 };
 
 std::string Office() {
-  return std::string(kClear) + Box(doctorsRoom, 75) + Prompt("Sam");
+  return std::string(kClearScreen) + Box(doctorsRoom, 75) + Prompt("Sam");
 }
 
 std::string CureScreen() {
-  return std::string(kClear) + Box("Doctor's Miracle STD/STI Cures", 75) +
+  return std::string(kClearScreen) + Box("Doctor's Miracle STD/STI Cures", 75) +
          "\n"
          "You encounter  the doctor.\n"
          "\n"
@@ -73,7 +73,7 @@ TEST_F(DoctorsOfficeTest, CureQuestionRows) {
   };
   const std::string paid = "You pay the doctor $100 and you and/or your 'friends' are cured.\n";
   const std::string poor = "You're too poor to cure your diseases.\n";
-  const std::string noCure = std::string(kClear) + "No cure for you. I guess.\n";
+  const std::string noCure = std::string(kClearScreen) + "No cure for you. I guess.\n";
   const std::string stillSick = "But you still have a disease.\n";
   const std::vector<Case> cases = {
       {"exactly the price", 100, 4, "y", 0, 0, paid + Pause()},
@@ -110,7 +110,7 @@ TEST_F(DoctorsOfficeTest, AnyOtherWordHeadsBackToHeadquarters) {
 
     EXPECT_EQ(DoctorsOffice(), Next::EnterMenu);
     EXPECT_EQ(Visible(TakeOutput()),
-              Visible(Office() + std::string(kClear) + "You head back to HQ.\n" + Pause()));
+              Visible(Office() + std::string(kClearScreen) + "You head back to HQ.\n" + Pause()));
     EXPECT_EQ(game.money, 1800);
     EXPECT_EQ(game.diseases, 2);
     std::string rest;
@@ -142,8 +142,8 @@ TEST_F(DoctorsOfficeTest, CureAtTrueColour) {
     return Render(style, text, ColorDepth::TrueColor) + "\n";
   };
   const std::string want =
-      std::string(kClear) + shown(storyStyle, doctorsRoom) +
-      "Your choice,\n\033[38;2;19;130;11mSam\033[0m>" + std::string(kClear) +
+      std::string(kClearScreen) + shown(storyStyle, doctorsRoom) +
+      "Your choice,\n\033[38;2;19;130;11mSam\033[0m>" + std::string(kClearScreen) +
       shown(storyStyle, "Doctor's Miracle STD/STI Cures") +
       "\nYou encounter  \033[38;2;242;11;11mthe doctor.\033[0m\n\n"
       "Do you want to cure you or your 'friends' STD/STI for $100?\n\n(Y)es\n(N)o\n"

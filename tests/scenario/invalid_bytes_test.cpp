@@ -34,7 +34,8 @@ void ExpectFramesClose(std::string_view transcript) {
     start = end + 1;
     ++lineNumber;
     // A clear may stand before the top edge on the same line.
-    while (line.substr(0, kClear.size()) == kClear) line.remove_prefix(kClear.size());
+    while (line.substr(0, kClearScreen.size()) == kClearScreen)
+      line.remove_prefix(kClearScreen.size());
     if (!inBox && line.substr(0, 3) == "┌") {
       inBox = true;
       top = CellWidth(line);

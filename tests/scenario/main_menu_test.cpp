@@ -20,7 +20,7 @@ TEST_F(MainMenuTest, QuitShowsTheGameOverScreenBelowTheHeadquarters) {
   MainMachine();
   const std::string hq = Headquarters();
   EXPECT_EQ(Visible(TakeOutput()),
-            Visible(std::string(kClear) + hq + Prompt("Sam") + GameOverScreen()));
+            Visible(std::string(kClearScreen) + hq + Prompt("Sam") + GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, UnknownWordsRedrawWithoutClearing) {
@@ -28,7 +28,8 @@ TEST_F(MainMenuTest, UnknownWordsRedrawWithoutClearing) {
   Input("hit\n\n\n  hh  Q\n");
   MainMachine();
   const std::string hq = Headquarters() + Prompt("Sam");
-  EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClear) + hq + hq + hq + GameOverScreen()));
+  EXPECT_EQ(Visible(TakeOutput()),
+            Visible(std::string(kClearScreen) + hq + hq + hq + GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, BreakRoomFlashesAndEntersTheMenuAnew) {
@@ -36,8 +37,8 @@ TEST_F(MainMenuTest, BreakRoomFlashesAndEntersTheMenuAnew) {
   Input("b\nq\n");
   MainMachine();
   const std::string hq = Headquarters() + Prompt("Sam");
-  EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClear) + hq + "Not Implemented\n" +
-                                           std::string(kClear) + hq + GameOverScreen()));
+  EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClearScreen) + hq + "Not Implemented\n" +
+                                           std::string(kClearScreen) + hq + GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, EndOfInputEndsTheGameLikeQuit) {
@@ -45,7 +46,7 @@ TEST_F(MainMenuTest, EndOfInputEndsTheGameLikeQuit) {
   Input("zz\n");
   MainMachine();
   const std::string hq = Headquarters() + Prompt("Sam");
-  EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClear) + hq + hq + GameOverScreen()));
+  EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClearScreen) + hq + hq + GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, StatsBoxGrowsWithTheNameWhileTheMenuBoxStays) {

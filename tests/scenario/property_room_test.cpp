@@ -16,7 +16,7 @@
 namespace brassvane::testing {
 namespace {
 
-const std::string kClearText(kClear);
+const std::string kClearText(kClearScreen);
 
 class PropertyRoomTest : public GameTest {
  protected:

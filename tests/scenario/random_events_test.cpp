@@ -49,7 +49,7 @@ TEST_P(Effects, AnswerAppliesItsEffectsSilently) {
   const EffectCase& c = GetParam();
   Draws({c.event});
   Input(std::to_string(c.answer) + "\n");
-  EXPECT_TRUE(RandomEvent());
+  EXPECT_EQ(RandomEvent(), kGoOn);
   EXPECT_EQ(game.paragonRank, 3 + c.paragon);
   EXPECT_EQ(game.renegadeRank, -3 - c.paragon);
   EXPECT_EQ(game.money, 1800 + c.money);
@@ -87,7 +87,7 @@ TEST_P(Refusal, InvalidAnswerShowsTheEventAgainBelow) {
   const RefusalCase& c = GetParam();
   Draws({c.event});
   Input(c.input);
-  EXPECT_TRUE(RandomEvent());
+  EXPECT_EQ(RandomEvent(), kGoOn);
   const std::string shown = Box(Text(c.event), 75) + Prompt("Sam");
   EXPECT_EQ(Visible(TakeOutput()), Visible(shown + "Invalid Choice, Fool!\n" + Pause() + shown));
   EXPECT_EQ(game.paragonRank, 3 + c.paragon);
@@ -109,7 +109,7 @@ TEST_F(EventTest, EndOfInputGivesUpInsteadOfAskingForever) {
     SCOPED_TRACE(input);
     Draws({5});
     Input(input);
-    EXPECT_FALSE(RandomEvent());
+    EXPECT_EQ(RandomEvent(), Step(Next::EndGame));
     EXPECT_EQ(game.paragonRank, 3);
     EXPECT_EQ(game.money, 1800);
   }

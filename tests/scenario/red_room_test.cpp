@@ -19,7 +19,7 @@
 namespace brassvane::testing {
 namespace {
 
-const std::string kClearText(kClear);
+const std::string kClearText(kClearScreen);
 const std::string kBroke = "Get some money, broke-ass!";
 
 // The texts of the room whose wording is ours; each must stay on one line.

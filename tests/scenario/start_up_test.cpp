@@ -34,7 +34,7 @@ TEST_F(StartUpTest, ShowsTitlePicturePauseIntroAndReadsTheName) {
   }
   expectNext(std::string(64, ' ') + "\n");
   expectNext(Pause());
-  expectNext(std::string(kClear));
+  expectNext(std::string(kClearScreen));
   expectNext(Box("Brassvane - Corruption", 75));
   const std::size_t introEnd = out.find("Enter your damned name, Constable: ", at);
   ASSERT_NE(introEnd, std::string::npos);
@@ -42,7 +42,7 @@ TEST_F(StartUpTest, ShowsTitlePicturePauseIntroAndReadsTheName) {
   EXPECT_EQ(std::count(intro.begin(), intro.end(), '\n'), 15) << "a box of thirteen lines";
   at = introEnd;
   expectNext("Enter your damned name, Constable: ");
-  expectNext(std::string(kClear));
+  expectNext(std::string(kClearScreen));
   EXPECT_EQ(at, out.size());
 }
 

@@ -73,21 +73,22 @@ struct Screens {
 
   // A street round without punishment: the two clears, the text, the sheet, the prompt.
   std::string Street(const std::string& sheet) const {
-    return std::string(kClear) + std::string(kClear) + Shown(storyStyle, hitTheStreets) +
-           Shown(statsStyle, sheet) + PromptAt();
+    return std::string(kClearScreen) + std::string(kClearScreen) +
+           Shown(storyStyle, hitTheStreets) + Shown(statsStyle, sheet) + PromptAt();
   }
   std::string Round(std::string_view enemy, std::string_view bumHP,
                     const std::string& sheet) const {
-    return std::string(kClear) + Shown(storyStyle, "Bum Fight!") + "\n" + "You are staring at a  " +
-           Red(enemy) + " with " + std::string(bumHP) + "  HP\n" + "\nWhat do you do?\n\n" +
-           Shown(border, sheet) + "(F)ight\n(G)o back to HQ\n" + PromptAt();
+    return std::string(kClearScreen) + Shown(storyStyle, "Bum Fight!") + "\n" +
+           "You are staring at a  " + Red(enemy) + " with " + std::string(bumHP) + "  HP\n" +
+           "\nWhat do you do?\n\n" + Shown(border, sheet) + "(F)ight\n(G)o back to HQ\n" +
+           PromptAt();
   }
   std::string Hit(std::string_view attack, std::string_view left) const {
-    return std::string(kClear) + Red("You smash the bum for ") + " " + std::string(attack) +
+    return std::string(kClearScreen) + Red("You smash the bum for ") + " " + std::string(attack) +
            " hit points!\n" + "The bum has  " + std::string(left) + "  HP left\n" + PauseAt();
   }
   std::string Miss(std::string_view enemy, std::string_view object) const {
-    return std::string(kClear) + Shown(red, "You missed, he dodged your attack!") + "\n" +
+    return std::string(kClearScreen) + Shown(red, "You missed, he dodged your attack!") + "\n" +
            Red("The ") + " " + std::string(enemy) + " " + Red("attacks you with ") + " " +
            std::string(object) + " " + Red(" for") + " 20 " + Red(" HP") + "\n" +
            "Perhaps you should lay off the donuts...\n";
@@ -110,10 +111,10 @@ TEST_P(WholeFight, TranscriptIsExact) {
   const std::string fresh = Sheet("200", "1", "1800", "0", "25");
   const std::string bruised = Sheet("180", "1", "1800", "0", "25");
   const std::string want =
-      std::string(kClear) + s.Street(fresh) + std::string(kClear) + s.Round(goblin, "100", fresh) +
-      s.Hit("40", "60") + s.Round(goblin, "60", fresh) + s.Miss(goblin, "a rusty heroine needle!") +
-      s.PauseAt() + s.Round(goblin, "60", bruised) + s.Hit("40", "20") +
-      s.Round(goblin, "20", bruised) + s.Hit("40", "-20") +
+      std::string(kClearScreen) + s.Street(fresh) + std::string(kClearScreen) +
+      s.Round(goblin, "100", fresh) + s.Hit("40", "60") + s.Round(goblin, "60", fresh) +
+      s.Miss(goblin, "a rusty heroine needle!") + s.PauseAt() + s.Round(goblin, "60", bruised) +
+      s.Hit("40", "20") + s.Round(goblin, "20", bruised) + s.Hit("40", "-20") +
       s.Street(Sheet("180", "1", "2100", "200", "23"));
   EXPECT_EQ(Visible(TakeOutput()), Visible(want));
 }
@@ -154,8 +155,8 @@ TEST_P(Punishment, OnlyAtRankTenAndOneDrawInThree) {
                      75) +
                  "You get shot for  " + c.shot + "  HP!\n" + Pause();
   }
-  const std::string want = std::string(kClear) + std::string(kClear) + punishment +
-                           std::string(kClear) + Box(hitTheStreets, 75);
+  const std::string want = std::string(kClearScreen) + std::string(kClearScreen) + punishment +
+                           std::string(kClearScreen) + Box(hitTheStreets, 75);
   const std::string out = TakeOutput();
   EXPECT_EQ(Visible(out.substr(0, want.size())), Visible(want));
   EXPECT_EQ(game.playerHP, c.shot ? Counter(200) - Counter(100) * c.level : Counter(200));
@@ -220,8 +221,8 @@ TEST_F(StreetTest, FentanylFromTheEventHitsInTheFightThatFollows) {
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   const std::string out = TakeOutput();
   // The event is shown on the screen the fight has just cleared.
-  EXPECT_TRUE(Contains(out, Prompt("Sam") + std::string(kClear) + Box(randomEvent4, 75) +
-                                Prompt("Sam") + std::string(kClear) + Box("Bum Fight!", 75)))
+  EXPECT_TRUE(Contains(out, Prompt("Sam") + std::string(kClearScreen) + Box(randomEvent4, 75) +
+                                Prompt("Sam") + std::string(kClearScreen) + Box("Bum Fight!", 75)))
       << Visible(out);
   EXPECT_TRUE(Contains(out, "You smash the bum for  122 hit points!\nThe bum has  -22  HP left\n"));
   EXPECT_EQ(game.fentanyl, 2);
@@ -256,8 +257,8 @@ TEST_P(Reward, WinBooksMoneyExperienceAndTwoFights) {
   EXPECT_EQ(game.fentanyl, 10);
   // No message marks the win: the pause after the hit is followed by the street at once.
   const std::string out = TakeOutput();
-  EXPECT_TRUE(Contains(out, " HP left\n" + Pause() + std::string(kClear) + std::string(kClear) +
-                                Box(hitTheStreets, 75)));
+  EXPECT_TRUE(Contains(out, " HP left\n" + Pause() + std::string(kClearScreen) +
+                                std::string(kClearScreen) + Box(hitTheStreets, 75)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Reward,
@@ -353,7 +354,7 @@ TEST_P(Beaten, MissBelowOneHitPointDropsBackToTheMenuUncleared) {
   MainMachine();
   const std::string out = TakeOutput();
   const std::string blows =
-      std::string(kClear) + "You missed, he dodged your attack!\n\n" +
+      std::string(kClearScreen) + "You missed, he dodged your attack!\n\n" +
       "The  worthless sack of crap attacks you with  moldy bread!  for 20  HP\n" +
       "Perhaps you should lay off the donuts...\n";
   const std::string next = GetParam().beaten ? Box("Brassvane - Corruption", 75) : Pause();
@@ -362,7 +363,7 @@ TEST_P(Beaten, MissBelowOneHitPointDropsBackToTheMenuUncleared) {
   EXPECT_EQ(game.playerHP, GetParam().playerHP - 20);
   EXPECT_EQ(game.bumfights, 25);
   if (GetParam().beaten) {
-    EXPECT_EQ(out.find(kClear, at + 1), std::string::npos);
+    EXPECT_EQ(out.find(kClearScreen, at + 1), std::string::npos);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "console/color.hpp"
+#include "console/output.hpp"
 
 namespace brassvane::testing {
 
@@ -39,7 +40,6 @@ class GameTest : public ::testing::Test {
 };
 
 // Plain-output building blocks for expected transcripts.
-inline constexpr std::string_view kClear = "\033[H\033[2J";
 // A framed box as written with no colour: the lines of `text` padded to the box width.
 std::string Box(std::string_view text, std::size_t width = 0);
 // The pause box followed by nothing (the Enter itself is input).

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "../../bench/texts.hpp"
 #include "console/recent_boxes.hpp"
 #include "console/style.hpp"
 #include "support/harness.hpp"
 #include "support/reference_render.hpp"
+#include "support/texts.hpp"
 
 namespace brassvane {
 namespace {
@@ -33,7 +33,7 @@ struct JoinCase {
 };
 
 TEST(RenderRecent, JoinsAndBoxesAreThoseRenderedAnew) {
-  const std::string longName = bench::Words(70'000);
+  const std::string longName = testing::Words(70'000);
   const JoinCase cases[] = {
       {"right taller", "MAIN MENU\n\n(H)it\n", "a\nb\nc\nd\ne\nf\ng"},
       {"left taller", "a\nb\nc\nd\ne\nf\ng", "Name\nHit Points: 200"},

@@ -31,6 +31,14 @@ constexpr std::array<std::array<std::uint8_t, 3>, 16> kBasic = {{
     {255, 255, 255},
 }};
 
+// The tables indexed by the int arithmetic of the colour rules.
+constexpr std::uint8_t CubeLevel(int i) {
+  return kCubeLevels[static_cast<std::size_t>(i)];
+}
+constexpr const std::array<std::uint8_t, 3>& BasicRgb(int i) {
+  return kBasic[static_cast<std::size_t>(i)];
+}
+
 int Distance(int r1, int g1, int b1, int r2, int g2, int b2) {
   return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
 }
@@ -38,7 +46,7 @@ int Distance(int r1, int g1, int b1, int r2, int g2, int b2) {
 int NearestCubeLevel(int v) {
   int best = 0;
   for (int i = 1; i < 6; ++i) {
-    if (std::abs(v - kCubeLevels[i]) < std::abs(v - kCubeLevels[best])) best = i;
+    if (std::abs(v - CubeLevel(i)) < std::abs(v - CubeLevel(best))) best = i;
   }
   return best;
 }
@@ -80,14 +88,14 @@ bool IsOnAndNotZero(const char* value) {
 
 void PaletteRgb(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
   if (index < 16) {
-    r = kBasic[index][0];
-    g = kBasic[index][1];
-    b = kBasic[index][2];
+    r = BasicRgb(index)[0];
+    g = BasicRgb(index)[1];
+    b = BasicRgb(index)[2];
   } else if (index < 232) {
     const int n = index - 16;
-    r = kCubeLevels[n / 36];
-    g = kCubeLevels[(n / 6) % 6];
-    b = kCubeLevels[n % 6];
+    r = CubeLevel(n / 36);
+    g = CubeLevel((n / 6) % 6);
+    b = CubeLevel(n % 6);
   } else {
     r = g = b = static_cast<std::uint8_t>(8 + 10 * (index - 232));
   }
@@ -96,7 +104,7 @@ void PaletteRgb(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
 int NearestPalette256(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   const int ri = NearestCubeLevel(r), gi = NearestCubeLevel(g), bi = NearestCubeLevel(b);
   const int cube = 16 + 36 * ri + 6 * gi + bi;
-  const int cubeDistance = Distance(r, g, b, kCubeLevels[ri], kCubeLevels[gi], kCubeLevels[bi]);
+  const int cubeDistance = Distance(r, g, b, CubeLevel(ri), CubeLevel(gi), CubeLevel(bi));
 
   const int average = (r + g + b) / 3;
   int greyStep = average <= 8 ? 0 : (average - 8 + 5) / 10;
@@ -111,9 +119,9 @@ int NearestBasic16(const Color& color) {
   std::uint8_t r = color.r, g = color.g, b = color.b;
   if (color.kind == Color::Kind::Palette) PaletteRgb(color.index, r, g, b);
   int best = 0;
-  int bestDistance = Distance(r, g, b, kBasic[0][0], kBasic[0][1], kBasic[0][2]);
+  int bestDistance = Distance(r, g, b, BasicRgb(0)[0], BasicRgb(0)[1], BasicRgb(0)[2]);
   for (int i = 1; i < 16; ++i) {
-    const int d = Distance(r, g, b, kBasic[i][0], kBasic[i][1], kBasic[i][2]);
+    const int d = Distance(r, g, b, BasicRgb(i)[0], BasicRgb(i)[1], BasicRgb(i)[2]);
     if (d < bestDistance) {
       best = i;
       bestDistance = d;

@@ -33,7 +33,7 @@ using brassvane::Style;
 
 [[noreturn]] void Fail(const char* what, std::string_view detail) {
   std::fprintf(stderr, "fuzz_render: %s [", what);
-  for (unsigned char c : detail.substr(0, 200)) std::fprintf(stderr, "%02x", c);
+  for (char c : detail.substr(0, 200)) std::fprintf(stderr, "%02x", static_cast<unsigned char>(c));
   std::fprintf(stderr, "]\n");
   std::abort();
 }

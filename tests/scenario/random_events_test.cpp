@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectCase{3, 3, +1, 0, 0, 0}, EffectCase{3, 4, +2, 0, 0, 0},
                       EffectCase{4, 1, -1, 0, 0, 2}, EffectCase{4, 2, +2, 0, 0, 0},
                       EffectCase{5, 1, -1, 1000, 0, 0}, EffectCase{5, 2, +1, 0, 0, 0}),
-    [](const auto& info) {
-      return "Event" + std::to_string(info.param.event) + "Answer" +
-             std::to_string(info.param.answer);
+    [](const auto& instance) {
+      return "Event" + std::to_string(instance.param.event) + "Answer" +
+             std::to_string(instance.param.answer);
     });
 
 struct RefusalCase {
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"FiveForFourAnswers", 3, "5\n\n4\n", +2},
                       // The failed read takes the a; the pause takes the rest of the line.
                       RefusalCase{"Word", 2, "abc\n2\n", +1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST_F(EventTest, EndOfInputGivesUpInsteadOfAskingForever) {
   for (const char* input : {"", "3\n", "x"}) {

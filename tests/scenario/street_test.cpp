@@ -121,8 +121,8 @@ TEST_P(WholeFight, TranscriptIsExact) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, WholeFight,
                          ::testing::Values(ColorDepth::None, ColorDepth::TrueColor),
-                         [](const auto& info) {
-                           return info.param == ColorDepth::None ? "Plain" : "TrueColor";
+                         [](const auto& instance) {
+                           return instance.param == ColorDepth::None ? "Plain" : "TrueColor";
                          });
 
 struct PunishmentCase {
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PunishmentCase{"RankTenDrawTwo", 10, 1, {2}, nullptr},
                       PunishmentCase{"RankNineNoDraw", 9, 1, {}, nullptr},
                       PunishmentCase{"RankElevenNoDraw", 11, 1, {}, nullptr}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST_F(StreetTest, EveryRedrawChecksThePunishmentAgain) {
   game.paragonRank = 10;
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndOfInput,
                                            EndCase{
                                                "AfterAMiss", "b\nf\n\n", {kNoEvent, 0, kMiss, 0}},
                                            EndCase{"InsideTheEvent", "b\n7\n\n", {kEvent, 2}}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& instance) { return instance.param.name; });
 
 struct BeatenCase {
   std::int64_t playerHP;

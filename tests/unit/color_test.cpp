@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                   E{{"CLICOLOR_FORCE", "1"}, {"COLORTERM", "truecolor"}}, ColorDepth::Ansi16},
         DepthCase{"ForceZeroOnPipe", false, E{{"CLICOLOR_FORCE", "0"}}, ColorDepth::None},
         DepthCase{"ForceEmptyOnPipe", false, E{{"CLICOLOR_FORCE", ""}}, ColorDepth::None}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 }  // namespace
 }  // namespace brassvane

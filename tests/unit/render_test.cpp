@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                                4,
                                {"\xe6\x9d\xb1\xe4\xba\xac", "\xe6\x9d\xb1"}},
                       WrapCase{"EmptyLine", "", 75, {""}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST(Wrap, EightyCharacterWordIsCutAfterSeventyFive) {
   const std::string word(80, 'w');

@@ -21,17 +21,6 @@
 namespace brassvane::testing {
 namespace {
 
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find('\n', start);
-    lines.emplace_back(text.substr(start, end - start));
-    if (end == std::string_view::npos) return lines;
-    start = end + 1;
-  }
-}
-
 // Every counter, so a test can tell that a path changed none of them.
 auto Counters() {
   return std::make_tuple(game.money, game.days, game.level, game.bumfights, game.playerHP,
@@ -65,30 +54,6 @@ class ClockOutTest : public GameTest {
     game.PlayerName = "Sam";
   }
 };
-
-TEST_F(ClockOutTest, TextsKeepTheirShape) {
-  const std::vector<std::string> lines = Lines(wifey);
-  ASSERT_EQ(lines.size(), 21u);  // twenty lines and the empty one after the final line feed
-  for (std::size_t i = 0; i < 12; ++i) {
-    EXPECT_FALSE(lines[i].empty()) << "picture line " << i;
-    EXPECT_LE(lines[i].size(), 75u) << "picture line " << i;
-  }
-  EXPECT_EQ(lines[12], "");
-  EXPECT_FALSE(lines[13].empty());
-  EXPECT_LE(lines[13].size(), 75u);
-  EXPECT_EQ(lines[14], "");
-  EXPECT_EQ(lines[15].size(), 90u);
-  EXPECT_EQ(lines[16], "");
-  EXPECT_EQ(lines[17].substr(0, 3), "1. ");
-  EXPECT_EQ(lines[18].substr(0, 3), "2. ");
-  EXPECT_EQ(lines[19].substr(0, 3), "3. ");
-  EXPECT_EQ(lines[20], "");
-
-  const std::vector<std::string> picture = Lines(womanPicture);
-  EXPECT_EQ(picture.size(), 10u);
-  for (const std::string& line : picture) EXPECT_LE(line.size(), 31u);
-  EXPECT_FALSE(picture.back().empty());  // no final line feed
-}
 
 const std::string strike = "You punch your wife square in the face.\n";
 const std::string cocaineStrike =

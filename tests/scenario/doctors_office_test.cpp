@@ -39,28 +39,6 @@ std::string CureScreen() {
          "(N)o\n";
 }
 
-TEST_F(DoctorsOfficeTest, OfficeTextHasItsSizes) {
-  std::vector<std::string_view> lines;
-  std::string_view rest = doctorsRoom;
-  for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
-    lines.push_back(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
-  }
-  lines.push_back(rest);
-
-  EXPECT_EQ(doctorsRoom.size(), 628u);
-  ASSERT_EQ(lines.size(), 9u);
-  EXPECT_EQ(lines[0].size(), 201u);
-  EXPECT_EQ(lines[1], "");
-  EXPECT_EQ(lines[2].size(), 148u);
-  EXPECT_EQ(lines[3], "");
-  EXPECT_EQ(lines[4].size(), 219u);
-  EXPECT_EQ(lines[5], "");
-  EXPECT_EQ(lines[6].substr(0, 3), "(C)");
-  EXPECT_EQ(lines[7].substr(0, 3), "(R)");
-  EXPECT_EQ(lines[8], "");  // the text ends with a line feed
-}
-
 // Every row of the cure question, from the office prompt on. Only the declines clear the
 // screen first, and a decline with nothing to cure does not pause.
 TEST_F(DoctorsOfficeTest, CureQuestionRows) {

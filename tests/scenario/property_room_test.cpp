@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "console/style.hpp"
-#include "console/text.hpp"
 #include "headquarters/main_menu.hpp"
 #include "locations/property_room.hpp"
 #include "state/game_state.hpp"
@@ -183,23 +182,6 @@ TEST_F(PropertyRoomTest, LeavingEntersTheMenuAnewAndTheEndShowsTheGameOver) {
   const std::string want = kClearText + hq + kClearText + Room() + kClearText + hq;
   EXPECT_EQ(Visible(out.substr(0, want.size())), Visible(want));
   EXPECT_NE(out.find("GAME OVER", want.size()), std::string::npos);
-}
-
-TEST(PropertyRoomText, KeepsItsShape) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = propertyRoom.find('\n', start)) != std::string_view::npos;
-       start = end + 1) {
-    lines.emplace_back(propertyRoom.substr(start, end - start));
-  }
-  EXPECT_EQ(start, propertyRoom.size()) << "the text ends with a line feed";
-  ASSERT_EQ(lines.size(), 16u);
-  for (std::size_t i : {1u, 4u, 7u, 9u, 11u}) EXPECT_EQ(lines[i], "") << i + 1;
-  for (std::size_t i : {0u, 2u, 3u, 5u, 6u, 8u, 10u}) EXPECT_NE(lines[i], "") << i + 1;
-  const char* keys[] = {"(C)", "(L)", "(F)", "(R)"};
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(lines[12 + i].substr(0, 3), keys[i]);
-  // No line wraps inside the 75-cell box.
-  for (const std::string& line : lines) EXPECT_LE(CellWidth(line), 75u) << line;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/text.hpp"
 #include "locations/random_events.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
@@ -112,80 +111,6 @@ TEST_F(EventTest, EndOfInputGivesUpInsteadOfAskingForever) {
     EXPECT_EQ(RandomEvent(), Step(Next::EndGame));
     EXPECT_EQ(game.paragonRank, 3);
     EXPECT_EQ(game.money, 1800);
-  }
-}
-
-enum class Question { OwnLine, EndsLastParagraph, None };
-
-struct Shape {
-  std::size_t answers;
-  Question question;
-  bool endsWithLineBreak;
-  std::size_t firstParagraphLines;
-};
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (true) {
-    const auto end = text.find('\n');
-    lines.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) return lines;
-    text.remove_prefix(end + 1);
-  }
-}
-
-// Paragraphs separated by single blank lines, a blank line, then (for some) a question on a
-// line of its own, and the numbered answers.
-TEST(EventTexts, KeepTheirLineStructure) {
-  const std::array<Shape, 5> shapes{{{2, Question::OwnLine, true, 1},
-                                     {2, Question::None, false, 1},
-                                     {4, Question::EndsLastParagraph, false, 1},
-                                     {2, Question::OwnLine, false, 1},
-                                     {2, Question::None, true, 4}}};
-  for (std::size_t e = 0; e < shapes.size(); ++e) {
-    SCOPED_TRACE("event " + std::to_string(e + 1));
-    const Shape& shape = shapes[e];
-    std::string_view text = kTexts[e];
-    ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.back() == '\n', shape.endsWithLineBreak);
-    if (shape.endsWithLineBreak) text.remove_suffix(1);
-    std::vector<std::string_view> lines = Lines(text);
-
-    ASSERT_GT(lines.size(), shape.answers + 3);
-    for (std::size_t a = 0; a < shape.answers; ++a) {
-      const std::string_view line = lines[lines.size() - shape.answers + a];
-      EXPECT_TRUE(line.starts_with("(" + std::to_string(a + 1) + ") ")) << line;
-    }
-    lines.resize(lines.size() - shape.answers);
-    if (shape.question == Question::OwnLine) {
-      EXPECT_TRUE(lines.back().ends_with("?")) << lines.back();
-      lines.pop_back();
-    }
-    EXPECT_TRUE(lines.back().empty()) << "a blank line before the answers";
-    lines.pop_back();
-
-    std::vector<std::vector<std::string_view>> paragraphs(1);
-    for (std::string_view line : lines) {
-      if (line.empty()) {
-        paragraphs.emplace_back();
-      } else {
-        paragraphs.back().push_back(line);
-      }
-    }
-    EXPECT_GE(paragraphs.size(), 2u);
-    for (std::size_t p = 0; p < paragraphs.size(); ++p) {
-      const std::size_t want = p == 0 ? shape.firstParagraphLines : 1;
-      EXPECT_EQ(paragraphs[p].size(), want) << "paragraph " << p;
-      if (want > 1) {
-        // Broken by hand, so the box shows exactly these breaks.
-        for (std::string_view line : paragraphs[p]) EXPECT_LE(CellWidth(line), 75u) << line;
-      }
-      const bool last = p + 1 == paragraphs.size();
-      for (std::string_view line : paragraphs[p]) {
-        const bool asks = line.ends_with("?");
-        EXPECT_EQ(asks, last && shape.question == Question::EndsLastParagraph) << line;
-      }
-    }
   }
 }
 

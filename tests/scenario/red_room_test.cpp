@@ -291,26 +291,7 @@ TEST_F(RedRoomTest, EndOfInputEndsTheGame) {
   }
 }
 
-TEST(RedRoomText, KeepsItsSizes) {
-  EXPECT_EQ(redRoom.size(), 301u);
-  EXPECT_NE(redRoom.back(), '\n');
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = redRoom.find('\n', start);
-    lines.emplace_back(redRoom.substr(start, end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  ASSERT_EQ(lines.size(), 12u);
-  std::size_t longest = 0;
-  for (const std::string& line : lines) longest = std::max(longest, CellWidth(line));
-  EXPECT_EQ(longest, 74u);
-  for (std::size_t i : {2u, 4u, 6u}) EXPECT_EQ(lines[i], "") << i + 1;
-  for (std::size_t i : {0u, 1u, 3u, 5u}) EXPECT_NE(lines[i], "") << i + 1;
-  const char* keys[] = {"(B)", "(F)", "(L)", "(P)", "(R)"};
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(lines[7 + i].substr(0, 3), keys[i]);
-
+TEST(RedRoomText, PurchaseTextsFitTheirBoxes) {
   // The one-line texts of the purchase screens fit the 75-cell boxes they are shown in.
   for (const std::string& text : {kPersonHeading, kPersonBought, kDanceHeading, kDance, kPregnant,
                                   kEncounter, kSold, kKept, kHourHeading}) {

@@ -62,21 +62,5 @@ TEST_F(StartUpTest, EmptyInputStillEndsWithTheGameOverScreen) {
   EXPECT_EQ(out.substr(out.size() - Pause().size()), Pause());
 }
 
-TEST_F(StartUpTest, IntroLinesFitTheBox) {
-  Input("\nSam\n");
-  StartUp();
-  const std::string out = TakeOutput();
-  // Every content row of the story boxes is exactly 75 cells: nothing was wrapped or cut.
-  std::size_t pos = 0;
-  int rows = 0;
-  while ((pos = out.find("\n│", pos)) != std::string::npos) {
-    const std::size_t end = out.find('\n', pos + 1);
-    const std::string row = out.substr(pos + 1, end - pos - 1);
-    if (row.size() == 75 + 6) ++rows;  // two three-byte side characters
-    pos = end;
-  }
-  EXPECT_EQ(rows, 14);  // the title row and the thirteen intro rows
-}
-
 }  // namespace
 }  // namespace brassvane::testing

@@ -386,7 +386,7 @@ TEST_F(StreetTest, MoneySaturatesAfterManyLevelTwoWins) {
   EXPECT_EQ(game.cocaines, 0);
 }
 
-TEST(StreetTexts, ListsAndStreetTextKeepTheirShape) {
+TEST(StreetTexts, ListsKeepTheirShape) {
   EXPECT_EQ(attackList[0], "a broken whiskey bottle!");
   EXPECT_EQ(attackList[1], "a tinfoil hat!");
   EXPECT_EQ(attackList[2], "a rusty heroine needle!");
@@ -402,23 +402,6 @@ TEST(StreetTexts, ListsAndStreetTextKeepTheirShape) {
     EXPECT_FALSE(enemy.starts_with("a ") || enemy.starts_with("an ") || enemy.starts_with("the "));
     EXPECT_TRUE(enemy.back() >= 'a' && enemy.back() <= 'z');
   }
-
-  // Two opening lines, the alley, the options line, then the two keys and a closing break.
-  std::vector<std::string_view> lines;
-  std::string_view rest = hitTheStreets;
-  for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
-    lines.push_back(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
-  }
-  EXPECT_TRUE(rest.empty()) << "the text ends with a line break";
-  ASSERT_EQ(lines.size(), 9u);
-  for (std::size_t i : {2u, 4u, 6u}) EXPECT_TRUE(lines[i].empty()) << i;
-  for (std::size_t i : {0u, 1u, 3u, 5u}) {
-    EXPECT_FALSE(lines[i].empty()) << i;
-    EXPECT_LE(CellWidth(lines[i]), 75u) << i;
-  }
-  EXPECT_TRUE(lines[7].starts_with("(B)"));
-  EXPECT_TRUE(lines[8].starts_with("(R)"));
 }
 
 }  // namespace

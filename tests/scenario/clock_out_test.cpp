@@ -47,13 +47,7 @@ std::string RunOut() {
   return NewDay() + "You have run out of days...\n" + Pause();
 }
 
-class ClockOutTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game.PlayerName = "Sam";
-  }
-};
+class ClockOutTest : public GameTest {};
 
 const std::string strike = "You punch your wife square in the face.\n";
 const std::string cocaineStrike =
@@ -107,10 +101,9 @@ TEST_F(ClockOutTest, AnswersPlayTheirOutcomeThenTheDayEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.cocaines = c.cocaines;
-    for (std::int64_t draw : c.draws) Draws({draw});
+    for (std::int64_t draw : c.draws) Draws({Percent(draw)});
     Input(c.input);
     const std::size_t drawsBefore = DrawRanges().size();
 
@@ -147,8 +140,7 @@ TEST_F(ClockOutTest, DayEndBooksTheDay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.days = c.days;
     game.money = c.money;
     game.escorts = c.escorts;
@@ -204,8 +196,7 @@ TEST_F(ClockOutTest, ClockOutWithNoDaysLeftEndsTheGame) {
 TEST_F(ClockOutTest, EndOfInputAtTheQuestionEndsTheGameWithoutADayEnd) {
   for (const std::string input : {"", " \n\t\r\n"}) {
     SCOPED_TRACE(Visible(input));
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     Input(input);
     const auto before = Counters();
     EXPECT_EQ(ClockOut(), Next::EndGame);
@@ -217,7 +208,7 @@ TEST_F(ClockOutTest, EndOfInputAtTheQuestionEndsTheGameWithoutADayEnd) {
 TEST_F(ClockOutTest, CocaineStrikeAtTrueColour) {
   Depth(ColorDepth::TrueColor);
   game.cocaines = 1;
-  Draws({50});
+  Draws({Percent(50)});
   Input("1\n\n");
   EXPECT_EQ(ClockOut(), Next::EnterMenu);
 

@@ -16,13 +16,7 @@
 namespace brassvane::testing {
 namespace {
 
-class DoctorsOfficeTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game.PlayerName = "Sam";
-  }
-};
+class DoctorsOfficeTest : public GameTest {};
 
 std::string Office() {
   return std::string(kClearScreen) + Box(doctorsRoom, 75) + Prompt("Sam");
@@ -65,8 +59,7 @@ TEST_F(DoctorsOfficeTest, CureQuestionRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.money = c.money;
     game.diseases = c.diseases;
     Input("c\n" + c.answer + "\n\n");
@@ -81,8 +74,7 @@ TEST_F(DoctorsOfficeTest, CureQuestionRows) {
 TEST_F(DoctorsOfficeTest, AnyOtherWordHeadsBackToHeadquarters) {
   for (const std::string word : {"r", "R", "cure", "cc", "x"}) {
     SCOPED_TRACE(word);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.diseases = 2;
     Input(word + "\n\nleft");
 

@@ -84,7 +84,7 @@ TEST_F(InvalidBytes, JunkAnswersAnywhereAreIgnored) {
       "r\n\x7f\nl\n\xed\xa0\x80\n\nr\n"  // red room, the lap dance asked and refused
       "d\n\x80\n\n"                      // the doctor, then the pause
       "g\n\xf0\x9f\n");  // the home scene's number: none read, so no answer is played
-  Draws({0, 0});         // the street: no event, the first enemy
+  Draws({EventChance(0), EnemyPick(0)});  // the street: no event, the first enemy
   MainMachine();
 
   EXPECT_EQ(game.money, 1800 + 500);  // the day end's taxes, nothing else

@@ -15,7 +15,6 @@ class MainMenuTest : public GameTest {
 };
 
 TEST_F(MainMenuTest, QuitShowsTheGameOverScreenBelowTheHeadquarters) {
-  game.PlayerName = "Sam";
   Input("q\n\n");
   MainMachine();
   const std::string hq = Headquarters();
@@ -24,7 +23,6 @@ TEST_F(MainMenuTest, QuitShowsTheGameOverScreenBelowTheHeadquarters) {
 }
 
 TEST_F(MainMenuTest, UnknownWordsRedrawWithoutClearing) {
-  game.PlayerName = "Sam";
   Input("hit\n\n\n  hh  Q\n");
   MainMachine();
   const std::string hq = Headquarters() + Prompt("Sam");
@@ -33,7 +31,6 @@ TEST_F(MainMenuTest, UnknownWordsRedrawWithoutClearing) {
 }
 
 TEST_F(MainMenuTest, BreakRoomFlashesAndEntersTheMenuAnew) {
-  game.PlayerName = "Sam";
   Input("b\nq\n");
   MainMachine();
   const std::string hq = Headquarters() + Prompt("Sam");
@@ -42,7 +39,6 @@ TEST_F(MainMenuTest, BreakRoomFlashesAndEntersTheMenuAnew) {
 }
 
 TEST_F(MainMenuTest, EndOfInputEndsTheGameLikeQuit) {
-  game.PlayerName = "Sam";
   Input("zz\n");
   MainMachine();
   const std::string hq = Headquarters() + Prompt("Sam");

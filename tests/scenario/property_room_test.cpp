@@ -17,13 +17,7 @@ namespace {
 
 const std::string kClearText(kClearScreen);
 
-class PropertyRoomTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game.PlayerName = "Sam";
-  }
-};
+class PropertyRoomTest : public GameTest {};
 
 // One pass of the room at no colour: the scene and the choice prompt.
 std::string Room() {
@@ -71,8 +65,7 @@ TEST_F(PropertyRoomTest, EveryOfferAtEveryFundsRankAndAnswer) {
         for (const std::string answer : {"y", "Y", "yes", "n"}) {
           SCOPED_TRACE(std::string(offer.key) + " money " + std::to_string(money) + " rank " +
                        std::to_string(rank) + " answer " + answer);
-          ResetGameState();
-          game.PlayerName = "Sam";
+          NewGame();
           game.money = money;
           game.renegadeRank = rank;
           game.paragonRank = -rank;
@@ -164,8 +157,7 @@ TEST_F(PropertyRoomTest, EndOfInputEndsTheGame) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     Input(c.input);
     EXPECT_EQ(PropertyRoom(), Next::EndGame);
     EXPECT_EQ(Visible(TakeOutput()), Visible(c.want));

@@ -25,7 +25,6 @@ class EventTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    game.PlayerName = "Sam";
     game.paragonRank = 3;
     game.renegadeRank = -3;
     game.cocaines = 1;
@@ -46,7 +45,7 @@ class Effects : public EventTest, public ::testing::WithParamInterface<EffectCas
 
 TEST_P(Effects, AnswerAppliesItsEffectsSilently) {
   const EffectCase& c = GetParam();
-  Draws({c.event});
+  Draws({EventPick(c.event)});
   Input(std::to_string(c.answer) + "\n");
   EXPECT_EQ(RandomEvent(), kGoOn);
   EXPECT_EQ(game.paragonRank, 3 + c.paragon);
@@ -84,7 +83,7 @@ class Refusal : public EventTest, public ::testing::WithParamInterface<RefusalCa
 
 TEST_P(Refusal, InvalidAnswerShowsTheEventAgainBelow) {
   const RefusalCase& c = GetParam();
-  Draws({c.event});
+  Draws({EventPick(c.event)});
   Input(c.input);
   EXPECT_EQ(RandomEvent(), kGoOn);
   const std::string shown = Box(Text(c.event), 75) + Prompt("Sam");
@@ -106,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EventTest, EndOfInputGivesUpInsteadOfAskingForever) {
   for (const char* input : {"", "3\n", "x"}) {
     SCOPED_TRACE(input);
-    Draws({5});
+    Draws({EventPick(5)});
     Input(input);
     EXPECT_EQ(RandomEvent(), Step(Next::EndGame));
     EXPECT_EQ(game.paragonRank, 3);

@@ -39,13 +39,7 @@ const std::string kPregnant = "She is pregnant with your child! Sell the baby fo
 const std::string kSold = "The baby fetched $500 from a couple two towns over.";
 const std::string kKept = "You keep the child, and now you owe child support.";
 
-class RedRoomTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game.PlayerName = "Sam";
-  }
-};
+class RedRoomTest : public GameTest {};
 
 // One pass of the room at no colour: the menu text and the choice prompt.
 std::string Room() {
@@ -118,8 +112,7 @@ const OutcomeCase kOutcomes[] = {
 TEST_F(RedRoomTest, EveryOutcomeThenTheNextPass) {
   for (const OutcomeCase& c : kOutcomes) {
     SCOPED_TRACE(std::string(c.key) + " money " + std::to_string(c.money) + " answer " + c.answer);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.money = c.money;
     game.condoms = c.condoms;
     Input(std::string(c.key) + "\n" + c.answer + "\n\nr\n");
@@ -171,13 +164,12 @@ const HourCase kHours[] = {
 TEST_F(RedRoomTest, TheHourWithoutACondom) {
   for (const HourCase& c : kHours) {
     SCOPED_TRACE(c.name);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.money = 100;
     game.renegadeRank = c.renegadeRank;
     game.paragonRank = -c.renegadeRank;
     const std::size_t drawsBefore = DrawRanges().size();
-    Draws({c.stdChance, c.preggoChance});
+    Draws({Percent(c.stdChance), Percent(c.preggoChance)});
     std::string input = "f\ny\n\n";
     if (c.disease) input += "\n";
     if (c.sale) input += std::string(c.sale) + "\n\n";
@@ -211,7 +203,7 @@ TEST_F(RedRoomTest, TheHourWithoutACondom) {
 TEST_F(RedRoomTest, TheHourAtTrueColour) {
   Depth(ColorDepth::TrueColor);
   game.money = 100;
-  Draws({50, 25});
+  Draws({Percent(50), Percent(25)});
   Input("F\ny\n\n\ny\n\nr\n");
   EXPECT_EQ(RedRoom(), Next::ReturnToMenu);
 
@@ -279,10 +271,9 @@ TEST_F(RedRoomTest, EndOfInputEndsTheGame) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.money = 100;
-    for (std::int64_t draw : c.draws) Draws({draw});
+    for (std::int64_t draw : c.draws) Draws({Percent(draw)});
     Input(c.input);
     EXPECT_EQ(RedRoom(), Next::EndGame);
     EXPECT_EQ(Visible(TakeOutput()), Visible(c.want));

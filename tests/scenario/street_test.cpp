@@ -17,23 +17,15 @@
 namespace brassvane::testing {
 namespace {
 
-// Draw values, named for what they decide.
-constexpr std::int64_t kNoEvent = 0;
-constexpr std::int64_t kEvent = 1;
-constexpr std::int64_t kHit = 99;
-constexpr std::int64_t kMiss = 0;
-constexpr std::int64_t kPunish = 1;
+// Draws named for what they decide.
+constexpr ScriptedDraw kNoEvent = EventChance(0);
+constexpr ScriptedDraw kEvent = EventChance(1);
+constexpr ScriptedDraw kHit = HitChance(99);
+constexpr ScriptedDraw kMiss = HitChance(0);
+constexpr ScriptedDraw kPunish = PunishmentChance(1);
 
 class StreetTest : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game.PlayerName = "Sam";
-  }
-
-  void DrawList(const std::vector<std::int64_t>& values) {
-    for (std::int64_t v : values) Draws({v});
-  }
 };
 
 std::string Repeat(std::string_view text, int times) {
@@ -104,7 +96,8 @@ TEST_P(WholeFight, TranscriptIsExact) {
   Depth(s.depth);
   Input("b\nf\n\nf\n\nf\n\nf\n\nr\n");
   // The chance boundaries: 40 is the highest miss, 41 the lowest hit.
-  Draws({kNoEvent, 2, 60, 40, 2, 41, 99});
+  Draws({kNoEvent, EnemyPick(2), HitChance(60), HitChance(40), AttackPick(2), HitChance(41),
+         HitChance(99)});
   EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
 
   const std::string goblin = "filthy dumpster goblin";
@@ -129,7 +122,7 @@ struct PunishmentCase {
   const char* name;
   std::int64_t paragonRank;
   std::int64_t level;
-  std::vector<std::int64_t> draws;
+  std::vector<ScriptedDraw> draws;
   const char* shot;  // nullptr: no punishment
 };
 
@@ -140,7 +133,7 @@ TEST_P(Punishment, OnlyAtRankTenAndOneDrawInThree) {
   game.paragonRank = c.paragonRank;
   game.renegadeRank = Counter(0) - c.paragonRank;
   game.level = c.level;
-  DrawList(c.draws);
+  Draws(c.draws);
   Input(c.shot ? "\n\nr\n" : "r\n");
   EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
 
@@ -169,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Punishment,
     ::testing::Values(PunishmentCase{"RankTenDrawOne", 10, 1, {kPunish}, "100"},
                       PunishmentCase{"RankTenLevelTwo", 10, 2, {kPunish}, "200"},
-                      PunishmentCase{"RankTenDrawZero", 10, 1, {0}, nullptr},
-                      PunishmentCase{"RankTenDrawTwo", 10, 1, {2}, nullptr},
+                      PunishmentCase{"RankTenDrawZero", 10, 1, {PunishmentChance(0)}, nullptr},
+                      PunishmentCase{"RankTenDrawTwo", 10, 1, {PunishmentChance(2)}, nullptr},
                       PunishmentCase{"RankNineNoDraw", 9, 1, {}, nullptr},
                       PunishmentCase{"RankElevenNoDraw", 11, 1, {}, nullptr}),
     [](const auto& instance) { return instance.param.name; });
@@ -178,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StreetTest, EveryRedrawChecksThePunishmentAgain) {
   game.paragonRank = 10;
   Input("x\nbx\nr\n");
-  Draws({0, 2, 0});
+  Draws({PunishmentChance(0), PunishmentChance(2), PunishmentChance(0)});
   EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
   EXPECT_EQ(DrawRanges().size(), 3u);
 }
@@ -197,7 +190,7 @@ TEST_P(Damage, OneHitAgainstAFreshBum) {
   game.level = c.level;
   game.fentanyl = c.fentanyl;
   Input("b\nf\n\n");
-  Draws({kNoEvent, 0, kHit});
+  Draws({kNoEvent, EnemyPick(0), kHit});
   // The input ends at the next fight prompt, which ends the game without walking away.
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   const std::string out = TakeOutput();
@@ -217,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Damage,
 
 TEST_F(StreetTest, FentanylFromTheEventHitsInTheFightThatFollows) {
   Input("b\n1\nf\n\n");
-  Draws({kEvent, 4, 0, kHit});
+  Draws({kEvent, EventPick(4), EnemyPick(0), kHit});
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   const std::string out = TakeOutput();
   // The event is shown on the screen the fight has just cleared.
@@ -248,7 +241,7 @@ TEST_P(Reward, WinBooksMoneyExperienceAndTwoFights) {
   game.cocaines = c.cocaines;
   game.fentanyl = 10;  // one hit fells the bum
   Input("b\nf\n\n");
-  Draws({kNoEvent, 1, kHit});
+  Draws({kNoEvent, EnemyPick(1), kHit});
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   EXPECT_EQ(game.money, c.wantMoney);
   EXPECT_EQ(game.experience, c.wantExperience);
@@ -273,7 +266,9 @@ TEST_F(StreetTest, FiveWinsReachLevelTwoAfterTheNextPunishment) {
   game.paragonRank = 10;
   game.renegadeRank = -10;
   Input(Repeat("b\n" + Repeat("f\n\n", 3), 5) + "\n\n");
-  for (int win = 0; win < 5; ++win) Draws({0, kNoEvent, 3, kHit, kHit, kHit});
+  for (int win = 0; win < 5; ++win) {
+    Draws({PunishmentChance(0), kNoEvent, EnemyPick(3), kHit, kHit, kHit});
+  }
   Draws({kPunish});
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   const std::string out = TakeOutput();
@@ -289,7 +284,7 @@ TEST_F(StreetTest, FiveWinsReachLevelTwoAfterTheNextPunishment) {
 class WalkAway : public StreetTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WalkAway, AnyWordButFCostsOneFightAndEntersTheMenu) {
-  Draws({kNoEvent, 0});
+  Draws({kNoEvent, EnemyPick(0)});
   Input(std::string("b\n") + GetParam() + "\n\n");
   EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
   const std::string out = TakeOutput();
@@ -317,13 +312,13 @@ TEST_F(StreetTest, StreetWordsOnlyBOrRAloneAnswer) {
 struct EndCase {
   const char* name;
   const char* input;
-  std::vector<std::int64_t> draws;
+  std::vector<ScriptedDraw> draws;
 };
 
 class EndOfInput : public StreetTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(EndOfInput, EndsTheGameWithoutWalkingAway) {
-  DrawList(GetParam().draws);
+  Draws(GetParam().draws);
   Input(GetParam().input);
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   const std::string out = TakeOutput();
@@ -331,13 +326,14 @@ TEST_P(EndOfInput, EndsTheGameWithoutWalkingAway) {
   EXPECT_EQ(game.bumfights, 25);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndOfInput,
-                         ::testing::Values(EndCase{"AtTheStreetPrompt", "", {}},
-                                           EndCase{"AtTheFightPrompt", "b\n", {kNoEvent, 0}},
-                                           EndCase{
-                                               "AfterAMiss", "b\nf\n\n", {kNoEvent, 0, kMiss, 0}},
-                                           EndCase{"InsideTheEvent", "b\n7\n\n", {kEvent, 2}}),
-                         [](const auto& instance) { return instance.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndOfInput,
+    ::testing::Values(EndCase{"AtTheStreetPrompt", "", {}},
+                      EndCase{"AtTheFightPrompt", "b\n", {kNoEvent, EnemyPick(0)}},
+                      EndCase{
+                          "AfterAMiss", "b\nf\n\n", {kNoEvent, EnemyPick(0), kMiss, AttackPick(0)}},
+                      EndCase{"InsideTheEvent", "b\n7\n\n", {kEvent, EventPick(2)}}),
+    [](const auto& instance) { return instance.param.name; });
 
 struct BeatenCase {
   std::int64_t playerHP;
@@ -350,7 +346,7 @@ class Beaten : public StreetTest, public ::testing::WithParamInterface<BeatenCas
 TEST_P(Beaten, MissBelowOneHitPointDropsBackToTheMenuUncleared) {
   game.playerHP = GetParam().playerHP;
   Input("h\nb\nf\n");
-  Draws({kNoEvent, 0, kMiss, 6});
+  Draws({kNoEvent, EnemyPick(0), kMiss, AttackPick(6)});
   MainMachine();
   const std::string out = TakeOutput();
   const std::string blows =
@@ -376,7 +372,7 @@ TEST_F(StreetTest, MoneySaturatesAfterManyLevelTwoWins) {
   game.fentanyl = 10;
   constexpr int wins = 64;
   Input(Repeat("b\nf\n\n", wins));
-  for (int win = 0; win < wins; ++win) Draws({kNoEvent, 0, kHit});
+  for (int win = 0; win < wins; ++win) Draws({kNoEvent, EnemyPick(0), kHit});
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   EXPECT_EQ(game.money, Counter::kMax);
   EXPECT_EQ(game.experience, wins * 400);

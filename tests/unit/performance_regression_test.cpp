@@ -30,8 +30,8 @@
 
 namespace {
 
-// Every allocation of the test program passes through here; only those made while a
-// HeapCount is alive are counted.
+// Every allocation of this test program passes through here; only those made while Measure
+// runs its work are counted.
 struct HeapFigures {
   std::size_t allocations = 0;
   std::size_t bytes = 0;  // allocated in all, freed or not

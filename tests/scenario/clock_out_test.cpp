@@ -30,7 +30,7 @@ auto Counters() {
 }
 
 std::string Home() {
-  return std::string(kClearScreen) + Box(wifey, 75) + Prompt("Sam");
+  return std::string(kClearScreen) + Box(wifey, 75) + Prompt(kPlayerName);
 }
 
 std::string NewDay() {
@@ -232,7 +232,7 @@ TEST_F(ClockOutTest, CocaineStrikeAtTrueColour) {
 
 // The headquarters screen with the prompt below it, as written with no colour.
 std::string Headquarters() {
-  return HeadquartersScreen() + Prompt("Sam");
+  return HeadquartersScreen() + Prompt(kPlayerName);
 }
 
 // What a failed number read leaves behind goes to the menu's next read: "3abc" answers 3,

@@ -19,7 +19,7 @@ namespace {
 class DoctorsOfficeTest : public GameTest {};
 
 std::string Office() {
-  return std::string(kClearScreen) + Box(doctorsRoom, 75) + Prompt("Sam");
+  return std::string(kClearScreen) + Box(doctorsRoom, 75) + Prompt(kPlayerName);
 }
 
 std::string CureScreen() {

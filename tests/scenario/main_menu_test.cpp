@@ -19,13 +19,13 @@ TEST_F(MainMenuTest, QuitShowsTheGameOverScreenBelowTheHeadquarters) {
   MainMachine();
   const std::string hq = Headquarters();
   EXPECT_EQ(Visible(TakeOutput()),
-            Visible(std::string(kClearScreen) + hq + Prompt("Sam") + GameOverScreen()));
+            Visible(std::string(kClearScreen) + hq + Prompt(kPlayerName) + GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, UnknownWordsRedrawWithoutClearing) {
   Input("hit\n\n\n  hh  Q\n");
   MainMachine();
-  const std::string hq = Headquarters() + Prompt("Sam");
+  const std::string hq = Headquarters() + Prompt(kPlayerName);
   EXPECT_EQ(Visible(TakeOutput()),
             Visible(std::string(kClearScreen) + hq + hq + hq + GameOverScreen()));
 }
@@ -33,7 +33,7 @@ TEST_F(MainMenuTest, UnknownWordsRedrawWithoutClearing) {
 TEST_F(MainMenuTest, BreakRoomFlashesAndEntersTheMenuAnew) {
   Input("b\nq\n");
   MainMachine();
-  const std::string hq = Headquarters() + Prompt("Sam");
+  const std::string hq = Headquarters() + Prompt(kPlayerName);
   EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClearScreen) + hq + "Not Implemented\n" +
                                            std::string(kClearScreen) + hq + GameOverScreen()));
 }
@@ -41,7 +41,7 @@ TEST_F(MainMenuTest, BreakRoomFlashesAndEntersTheMenuAnew) {
 TEST_F(MainMenuTest, EndOfInputEndsTheGameLikeQuit) {
   Input("zz\n");
   MainMachine();
-  const std::string hq = Headquarters() + Prompt("Sam");
+  const std::string hq = Headquarters() + Prompt(kPlayerName);
   EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClearScreen) + hq + hq + GameOverScreen()));
 }
 

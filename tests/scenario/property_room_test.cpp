@@ -21,7 +21,7 @@ class PropertyRoomTest : public GameTest {};
 
 // One pass of the room at no colour: the scene and the choice prompt.
 std::string Room() {
-  return Box(propertyRoom, 75) + Prompt("Sam");
+  return Box(propertyRoom, 75) + Prompt(kPlayerName);
 }
 
 // The three offers as the player must see them, written out independently of the room.
@@ -168,7 +168,7 @@ TEST_F(PropertyRoomTest, EndOfInputEndsTheGame) {
 TEST_F(PropertyRoomTest, LeavingEntersTheMenuAnewAndTheEndShowsTheGameOver) {
   Input("p\nr\n");
   ScreenMachine();
-  const std::string hq = TakeOutput() + Prompt("Sam");
+  const std::string hq = TakeOutput() + Prompt(kPlayerName);
   MainMachine();
   const std::string out = TakeOutput();
   const std::string want = kClearText + hq + kClearText + Room() + kClearText + hq;

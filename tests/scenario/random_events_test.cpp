@@ -55,7 +55,7 @@ TEST_P(Effects, AnswerAppliesItsEffectsSilently) {
   EXPECT_EQ(game.fentanyl, 1 + c.fentanyl);
   EXPECT_EQ(game.playerHP, 200);
   // Shown on the caller's screen, uncleared, and left without a word.
-  EXPECT_EQ(Visible(TakeOutput()), Visible(Box(Text(c.event), 75) + Prompt("Sam")));
+  EXPECT_EQ(Visible(TakeOutput()), Visible(Box(Text(c.event), 75) + Prompt(kPlayerName)));
   EXPECT_EQ(DrawRanges(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 5}}));
 }
 
@@ -86,7 +86,7 @@ TEST_P(Refusal, InvalidAnswerShowsTheEventAgainBelow) {
   Draws({EventPick(c.event)});
   Input(c.input);
   EXPECT_EQ(RandomEvent(), kGoOn);
-  const std::string shown = Box(Text(c.event), 75) + Prompt("Sam");
+  const std::string shown = Box(Text(c.event), 75) + Prompt(kPlayerName);
   EXPECT_EQ(Visible(TakeOutput()), Visible(shown + "Invalid Choice, Fool!\n" + Pause() + shown));
   EXPECT_EQ(game.paragonRank, 3 + c.paragon);
   EXPECT_EQ(game.renegadeRank, -3 - c.paragon);

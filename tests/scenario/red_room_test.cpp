@@ -42,8 +42,13 @@ const std::string kKept = "You keep the child, and now you owe child support.";
 class RedRoomTest : public GameTest {};
 
 // One pass of the room at no colour: the menu text and the choice prompt.
+// The name prompt of the purchase screens that have one.
+std::string NamePrompt() {
+  return std::string(kPlayerName) + ">";
+}
+
 std::string Room() {
-  return Box(redRoom, 75) + Prompt("Sam");
+  return Box(redRoom, 75) + Prompt(kPlayerName);
 }
 
 std::string Top(std::string_view heading, std::size_t width, std::string_view price,
@@ -54,18 +59,18 @@ std::string Top(std::string_view heading, std::size_t width, std::string_view pr
 
 // The four purchase screens up to the answer, at no colour.
 std::string PersonScreen(std::int64_t money) {
-  return Top(kPersonHeading, 75, kPersonPrice, money, kPersonQuestion) + "Sam>";
+  return Top(kPersonHeading, 75, kPersonPrice, money, kPersonQuestion) + NamePrompt();
 }
 std::string CondomScreen(std::int64_t money) {
   return Top("$10 to buy a five pack of connies?", 75, "$10 for a five pack.", money,
              "Buy five connies (Y/N)?") +
-         "Sam>";
+         NamePrompt();
 }
 std::string DanceScreen(std::int64_t money) {
   return Top(kDanceHeading, 75, "$20 for a 3 minute song.", money, "Buy a lap dance (Y/N)?");
 }
 std::string HourScreen(std::int64_t money) {
-  return Top(kHourHeading, 0, kHourPrice, money, kHourQuestion) + "Sam>";
+  return Top(kHourHeading, 0, kHourPrice, money, kHourQuestion) + NamePrompt();
 }
 
 struct OutcomeCase {
@@ -182,7 +187,7 @@ TEST_F(RedRoomTest, TheHourWithoutACondom) {
     if (c.disease) want += kClearText + "Uh oh!\n" + Box("You got a disease!", 75) + Pause();
     if (c.sale) {
       // The answer's lines follow the typed answer on the same screen.
-      want += kClearText + "Uh oh!\n" + Box(kPregnant, 75) + "Sam(Y/N) >" +
+      want += kClearText + "Uh oh!\n" + Box(kPregnant, 75) + std::string(kPlayerName) + "(Y/N) >" +
               (sold ? kSold + "\n" + Pause() : kKept + "\n\nFuck!\n" + Pause());
     }
     want += kClearText + Room();
@@ -239,7 +244,7 @@ TEST_F(RedRoomTest, WordsThatAreNotOneKeyRedrawTheMenuText) {
 TEST_F(RedRoomTest, LeavingReturnsToTheMenuWithoutAClear) {
   Input("r\nreturn\nR\n");
   ScreenMachine();
-  const std::string hq = TakeOutput() + Prompt("Sam");
+  const std::string hq = TakeOutput() + Prompt(kPlayerName);
   MainMachine();
   const std::string out = TakeOutput();
   const std::string want = kClearText + hq + kClearText + Room() + Room() + hq;
@@ -266,7 +271,8 @@ TEST_F(RedRoomTest, EndOfInputEndsTheGame) {
       {"f\ny\n\n",
        {99, 0},
        kClearText + Room() + HourScreen(100) + kClearText + Box(womanPicture, 75) + kEncounter +
-           "\n" + Pause() + kClearText + "Uh oh!\n" + Box(kPregnant, 75) + "Sam(Y/N) >",
+           "\n" + Pause() + kClearText + "Uh oh!\n" + Box(kPregnant, 75) +
+           std::string(kPlayerName) + "(Y/N) >",
        0},
   };
   for (const auto& c : cases) {

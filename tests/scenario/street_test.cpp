@@ -58,7 +58,7 @@ struct Screens {
     return Render(style, text, depth) + "\n";
   }
   std::string PromptAt() const {
-    if (depth == ColorDepth::None) return Prompt("Sam");
+    if (depth == ColorDepth::None) return Prompt(kPlayerName);
     return "Your choice,\n\033[38;2;19;130;11mSam\033[0m>";
   }
   std::string PauseAt() const { return Shown(statsStyle, "Mash the 'Enter' key!"); }
@@ -214,8 +214,9 @@ TEST_F(StreetTest, FentanylFromTheEventHitsInTheFightThatFollows) {
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   const std::string out = TakeOutput();
   // The event is shown on the screen the fight has just cleared.
-  EXPECT_TRUE(Contains(out, Prompt("Sam") + std::string(kClearScreen) + Box(randomEvent4, 75) +
-                                Prompt("Sam") + std::string(kClearScreen) + Box("Bum Fight!", 75)))
+  EXPECT_TRUE(Contains(out, Prompt(kPlayerName) + std::string(kClearScreen) +
+                                Box(randomEvent4, 75) + Prompt(kPlayerName) +
+                                std::string(kClearScreen) + Box("Bum Fight!", 75)))
       << Visible(out);
   EXPECT_TRUE(Contains(out, "You smash the bum for  122 hit points!\nThe bum has  -22  HP left\n"));
   EXPECT_EQ(game.fentanyl, 2);
@@ -276,7 +277,7 @@ TEST_F(StreetTest, FiveWinsReachLevelTwoAfterTheNextPunishment) {
   EXPECT_EQ(game.playerHP, 100);
   EXPECT_EQ(game.level, 2);
   EXPECT_EQ(game.experience, 1000);
-  const std::string tail = Box(Sheet("100", "2", "3300", "1000", "15")) + Prompt("Sam");
+  const std::string tail = Box(Sheet("100", "2", "3300", "1000", "15")) + Prompt(kPlayerName);
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(Visible(out.substr(out.size() - tail.size())), Visible(tail));
 }
@@ -288,7 +289,7 @@ TEST_P(WalkAway, AnyWordButFCostsOneFightAndEntersTheMenu) {
   Input(std::string("b\n") + GetParam() + "\n\n");
   EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
   const std::string out = TakeOutput();
-  const std::string tail = Prompt("Sam") + "You go back to HQ.\n" + Pause();
+  const std::string tail = Prompt(kPlayerName) + "You go back to HQ.\n" + Pause();
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(Visible(out.substr(out.size() - tail.size())), Visible(tail));
   EXPECT_EQ(game.bumfights, 24);
@@ -322,7 +323,7 @@ TEST_P(EndOfInput, EndsTheGameWithoutWalkingAway) {
   Input(GetParam().input);
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   const std::string out = TakeOutput();
-  EXPECT_EQ(out.substr(out.size() - Prompt("Sam").size()), Prompt("Sam"));
+  EXPECT_EQ(out.substr(out.size() - Prompt(kPlayerName).size()), Prompt(kPlayerName));
   EXPECT_EQ(game.bumfights, 25);
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/color.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane {
 namespace {
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         DepthCase{"ConsoleClicolorZero", true, E{{"CLICOLOR", "0"}}, ColorDepth::None, true},
         DepthCase{"ConsoleClicolorZeroButForced", true,
                   E{{"CLICOLOR", "0"}, {"CLICOLOR_FORCE", "1"}}, ColorDepth::TrueColor, true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 }  // namespace
 }  // namespace brassvane

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"InvalidBytesAreWordCharacters", "\xff\xc3 x", ReadStatus::Read, "\xff\xc3", "x"},
         WordCase{"MultibyteWord", "\xe6\x9d\xb1\xe4\xba\xac\n", ReadStatus::Read,
                  "\xe6\x9d\xb1\xe4\xba\xac", ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 struct NumberCase {
   const char* name;
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"MultibyteEndingConsumedWhole", "3\xc3\xa9x\n", ReadStatus::Read, 3, "x\n"},
         NumberCase{"EndOfInput", "  \n", ReadStatus::EndOfInput, kUnchanged, ""},
         NumberCase{"CutByEndOfInput", "12", ReadStatus::Read, 12, ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST(LineRead, TakesTheLineWithItsTerminatorAndNothingMore) {
   ScriptInput("Sam \r\n\nlast");

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"ThreeByteLeadAlone", {"x\xe2\n", "q\n"}, "x\xe2", 1},
         WaitCase{"FourByteLeadCutShort", {"\xf0\x9f\n", "q\n"}, "\xf0\x9f", 1},
         WaitCase{"CharacterSplitAcrossReads", {"\xe6\x9d", "\xb1\n", "q\n"}, "\xe6\x9d\xb1", 2}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST(NumberWait, AStrayLeadByteEndsTheNumberWithoutWaiting) {
   int reads = 0;

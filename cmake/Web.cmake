@@ -7,10 +7,10 @@ set(BRASSVANE_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 # The terminal program makes no sense in a page; only the web entry point is built.
 set_target_properties(brassvane PROPERTIES EXCLUDE_FROM_ALL ON)
 
-add_executable(brassvane_web src/platform/web_main.cpp src/platform/web_console.cpp)
+add_executable(brassvane_web src/web/web_main.cpp src/web/web_console.cpp)
 target_link_libraries(brassvane_web PRIVATE brassvane_headquarters)
-brassvane_include_root(platform web_platform_root)
-target_include_directories(brassvane_web PRIVATE ${web_platform_root})
+brassvane_include_root(web web_root)
+target_include_directories(brassvane_web PRIVATE ${web_root})
 target_compile_options(brassvane_web PRIVATE ${BRASSVANE_WARNINGS})
 set_target_properties(brassvane_web PROPERTIES
   OUTPUT_NAME brassvane

@@ -1,4 +1,4 @@
-#include "platform/web_console.hpp"
+#include "web/web_console.hpp"
 
 #include <emscripten.h>
 

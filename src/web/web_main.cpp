@@ -2,7 +2,7 @@
 // the one page, each from a fresh game state.
 #include "console/output.hpp"
 #include "headquarters/main_menu.hpp"
-#include "platform/web_console.hpp"
+#include "web/web_console.hpp"
 #include "state/game_state.hpp"
 
 int main() {

@@ -29,10 +29,10 @@ void Count(std::string_view text) {
   if (!countingScreens) return;
   // A clear ends in "2J"; the letter J is rare in the game's texts and never in a colour
   // switch, so looking for it skips the many escape characters of coloured output.
-  constexpr std::string_view kClear = "\033[H\033[2J";
-  for (std::size_t at = text.find('J', kClear.size() - 1); at != std::string_view::npos;
+  for (std::size_t at = text.find('J', kClearScreen.size() - 1); at != std::string_view::npos;
        at = text.find('J', at + 1)) {
-    if (text.compare(at + 1 - kClear.size(), kClear.size(), kClear) == 0) ++counted.screens;
+    if (text.compare(at + 1 - kClearScreen.size(), kClearScreen.size(), kClearScreen) == 0)
+      ++counted.screens;
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/color.hpp"
-#include "texts.hpp"
+#include "support/texts.hpp"
 
 namespace brassvane::bench {
 

@@ -11,8 +11,8 @@ namespace {
 
 void BM_ColoredRun(benchmark::State& state) {
   const auto depth = static_cast<ColorDepth>(state.range(0));
-  const Color fg = ParseColor(storyStyle.foreground);
-  const Color bg = ParseColor(storyStyle.background);
+  const Color fg = storyStyle.foreground;
+  const Color bg = storyStyle.background;
   const std::string run(75, 'x');
   std::string out;
   for (auto _ : state) {
@@ -28,11 +28,15 @@ BENCHMARK(BM_ColoredRun)
     ->Arg(static_cast<int>(ColorDepth::Ansi256))
     ->Arg(static_cast<int>(ColorDepth::TrueColor));
 
-// Reading a style's colour values, as every rendering does.
+// Reading colour values, as the style table does when it is made.
 void BM_ParseColor(benchmark::State& state) {
+  std::string_view hex = "#ff00a2ff";
+  std::string_view palette = "228";
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ParseColor(pinkStyle.foreground));
-    benchmark::DoNotOptimize(ParseColor(storyStyle.frameForeground));
+    benchmark::DoNotOptimize(hex);
+    benchmark::DoNotOptimize(palette);
+    benchmark::DoNotOptimize(ParseColor(hex));
+    benchmark::DoNotOptimize(ParseColor(palette));
   }
 }
 BENCHMARK(BM_ParseColor);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bench_support.hpp"
+#include "console/box.hpp"
 #include "console/output.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "headquarters/main_menu.hpp"
 #include "locations/doctors_office.hpp"
@@ -14,6 +14,9 @@
 
 namespace brassvane::bench {
 namespace {
+
+using testing::Lines;
+using testing::Words;
 
 constexpr ColorDepth kDepths[] = {ColorDepth::None, ColorDepth::Ansi16, ColorDepth::Ansi256,
                                   ColorDepth::TrueColor};
@@ -40,7 +43,8 @@ BENCHMARK(BM_HeadquartersScreen)->Apply(DepthArgs);
 // The doctor's office text, word-wrapped to 75 cells.
 void BM_DoctorsText(benchmark::State& state) {
   const ColorDepth depth = DepthArg(state);
-  for (auto _ : state) benchmark::DoNotOptimize(Render(storyStyle, doctorsRoom, depth));
+  RenderScratch scratch;
+  for (auto _ : state) benchmark::DoNotOptimize(Render(storyStyle, doctorsRoom, depth, scratch));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(doctorsRoom.size()));
 }
 BENCHMARK(BM_DoctorsText)->Apply(DepthArgs);
@@ -49,7 +53,8 @@ BENCHMARK(BM_DoctorsText)->Apply(DepthArgs);
 void BM_TallBox(benchmark::State& state) {
   const ColorDepth depth = DepthArg(state);
   const std::string text = Lines(2000);
-  for (auto _ : state) benchmark::DoNotOptimize(Render(storyStyle, text, depth));
+  RenderScratch scratch;
+  for (auto _ : state) benchmark::DoNotOptimize(Render(storyStyle, text, depth, scratch));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_TallBox)->Apply(DepthArgs)->Unit(benchmark::kMicrosecond);
@@ -57,8 +62,9 @@ BENCHMARK(BM_TallBox)->Apply(DepthArgs)->Unit(benchmark::kMicrosecond);
 // One paragraph of 100 KB and of 1 MB, wrapped to 75 cells, in true colour.
 void BM_LongText(benchmark::State& state) {
   const std::string text = Words(static_cast<std::size_t>(state.range(0)));
+  RenderScratch scratch;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Render(storyStyle, text, ColorDepth::TrueColor));
+    benchmark::DoNotOptimize(Render(storyStyle, text, ColorDepth::TrueColor, scratch));
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }

@@ -7,10 +7,13 @@
 #include "bench_support.hpp"
 #include "console/input.hpp"
 #include "headquarters/main_menu.hpp"
-#include "session_input.hpp"
+#include "support/session_input.hpp"
 
 namespace brassvane::bench {
 namespace {
+
+using testing::SessionInput;
+using testing::SessionSource;
 
 void BM_WholeSession(benchmark::State& state) {
   const auto depth = static_cast<ColorDepth>(state.range(1));

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "session_input.hpp"
+#include "support/session_input.hpp"
 
 int main(int argc, char** argv) {
   const std::size_t answers = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 10000;
-  brassvane::bench::SessionInput input(answers);
+  brassvane::testing::SessionInput input(answers);
   std::fprintf(stderr, "%zu answers\n", input.Answers());
   std::string piece;
   while (input.Next(piece)) {

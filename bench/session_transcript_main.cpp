@@ -12,7 +12,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "headquarters/main_menu.hpp"
-#include "session_input.hpp"
+#include "support/session_input.hpp"
 
 int main(int argc, char** argv) {
   using namespace brassvane;
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   if (depth < 0 || depth > 3) return 2;
   bench::QuietGame quiet(static_cast<ColorDepth>(depth));
   SetOutputSink([](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
-  SetInputSource(std::make_unique<bench::SessionSource>(answers));
+  SetInputSource(std::make_unique<testing::SessionSource>(answers));
   RunGame();
   FlushOutput();
   return std::fflush(stdout) == 0 ? 0 : 1;

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for a purpose: "play" (build and run) or
-# "test" (everything the test suite uses). Needs root or sudo when something is missing.
+# Installs the Debian packages that are missing for a purpose: "play" (build and run), "web"
+# (build the browser site and serve it) or "test" (everything the test suite uses). Needs
+# root or sudo when something is missing.
 set -euo pipefail
 
 purpose=${1:-play}
 packages=(g++ cmake ninja-build libutf8proc-dev libedit-dev)
+if [ "$purpose" = web ] || [ "$purpose" = test ]; then
+  # dpkg-dev unpacks utf8proc's source package for the wasm build. A Node.js that brings its
+  # own npm is kept: Debian's npm would replace it.
+  packages+=(emscripten dpkg-dev python3)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 if [ "$purpose" = test ]; then
   packages+=(clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev tmux
-             g++-mingw-w64-x86-64 dpkg-dev groff-base man-db strace time hyperfine file python3 wine64)
+             g++-mingw-w64-x86-64 dpkg-dev groff-base man-db strace time hyperfine file python3 wine64
+             lintian unzip chromium chromium-driver python3-selenium)
 fi
 
 missing=()

@@ -9,9 +9,11 @@ steps=0
 for step in scripts/ci.d/*.sh; do
   echo "=== ${step##*/}"
   steps=$((steps + 1))
+  start=$SECONDS
   if ! bash "$step"; then failed+=("${step##*/}"); fi
+  echo "=== ${step##*/}: $((SECONDS - start)) s"
 done
-echo "steps: $((steps - ${#failed[@]})) passed, ${#failed[@]} failed"
+echo "steps: $((steps - ${#failed[@]})) passed, ${#failed[@]} failed, in $SECONDS s"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed steps: ${failed[*]}"
   exit 1

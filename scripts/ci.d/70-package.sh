@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The release build as a user gets it: `cmake --install` into a staging directory, then the
-# Debian package built by CPack, installed with dpkg, played once from its installed place
-# with no input, its manual page rendered, and removed again.
+# The release as a user and a packager get it: `cmake --install` into a staging folder; the
+# Debian package, which lintian must pass without an error or a warning, unpacked into a
+# private root (the machine's own package database is never touched), its files checked, the
+# game played from there with no input and its manual page rendered; then the package built
+# again from two clones in different folders, which must give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build/release
@@ -9,56 +11,106 @@ build=build/release
 cmake --preset release >/dev/null
 cmake --build --preset release
 
-stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The same list of files, or the step fails showing both.
+same_files() {
+  local what=$1 want=$2 got=$3
+  if [ "$want" != "$got" ]; then
+    echo "$what: unexpected files" >&2
+    diff <(echo "$want") <(echo "$got") >&2 || true
+    exit 1
+  fi
+}
+
+# Renders a manual page as a reader would: not one complaint on standard error.
+render_manual() {
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$1" >"$work/man.txt" 2>"$work/man.err"
+  test ! -s "$work/man.err" || { cat "$work/man.err" >&2; exit 1; }
+  grep -q '^NAME' "$work/man.txt"
+  grep -q '^COPYRIGHT' "$work/man.txt"
+  grep -q 'MIT' "$work/man.txt"
+}
 
 echo "--- cmake --install into a staging directory"
-DESTDIR=$stage cmake --install "$build" >/dev/null
+DESTDIR=$work/stage cmake --install "$build" >/dev/null
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-test -x "$stage$prefix/bin/brassvane"
-test -f "$stage$prefix/share/man/man6/brassvane.6"
-(cd "$stage" && find . -type f | sort)
+same_files "cmake --install" \
+  "$(printf '.%s\n' "$prefix/bin/brassvane" "$prefix/share/doc/brassvane/LICENSE" \
+    "$prefix/share/man/man6/brassvane.6")" \
+  "$(cd "$work/stage" && find . -type f | LC_ALL=C sort)"
+test -x "$work/stage$prefix/bin/brassvane"
+cmp LICENSE "$work/stage$prefix/share/doc/brassvane/LICENSE"
 
 echo "--- manual page"
-groff -ww -z -man "$stage$prefix/share/man/man6/brassvane.6"
-# man -l must render it without a single complaint on standard error.
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$stage$prefix/share/man/man6/brassvane.6" >"$stage/man.txt" 2>"$stage/man.err"
-test ! -s "$stage/man.err" || { cat "$stage/man.err"; exit 1; }
-grep -q '^NAME' "$stage/man.txt"
+groff -ww -z -man "$work/stage$prefix/share/man/man6/brassvane.6"
+render_manual "$work/stage$prefix/share/man/man6/brassvane.6"
 
 echo "--- Debian package"
-rm -f "$build"/brassvane_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+cmake --build --preset release --target deb
 deb=$(ls "$build"/brassvane_*.deb)
 ls -l "$deb"
-dpkg-deb --field "$deb" Package Version Architecture Depends Section
+dpkg-deb --field "$deb" Package Version Architecture Maintainer Depends Section
 dpkg-deb --contents "$deb"
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-if dpkg-query -W -f='${Status}' brassvane 2>/dev/null | grep -q 'install ok installed'; then
-  echo "removing the brassvane package left installed by an earlier run"
-  $sudo dpkg -r brassvane >/dev/null
+files=$(printf '%s\n' ./usr/games/brassvane ./usr/share/doc/brassvane/changelog.gz \
+  ./usr/share/doc/brassvane/copyright ./usr/share/man/man6/brassvane.6.gz)
+same_files "package" "$files" \
+  "$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $NF }' | LC_ALL=C sort)"
+if dpkg-deb --contents "$deb" | awk '$2 != "root/root"' | grep .; then
+  echo "files not owned by root in the package" >&2
+  exit 1
 fi
-trap '$sudo dpkg -r brassvane >/dev/null 2>&1 || true; rm -rf "$stage"' EXIT
-$sudo dpkg -i "$deb"
-dpkg -L brassvane | grep -qx /usr/bin/brassvane
-dpkg -L brassvane | grep -qx /usr/share/man/man6/brassvane.6
+case $(dpkg-deb --field "$deb" Depends) in
+  *libutf8proc2*) ;;
+  *) echo "Depends does not name libutf8proc2" >&2; exit 1 ;;
+esac
 
+echo "--- lintian"
+# Tags of the informational levels are shown; an error or a warning fails the step.
+lintian --display-info --pedantic --fail-on error,warning "$deb" 2>&1 |
+  { grep -v '^running with root privileges' || true; }
+echo "lintian: no error and no warning"
+
+echo "--- installed into a private root"
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+same_files "unpacked package" "$files" "$(cd "$root" && find . ! -type d | LC_ALL=C sort)"
+for page in usr/share/man/man6/brassvane.6.gz usr/share/doc/brassvane/changelog.gz; do
+  # gzip -n: no file name (flag byte 0) and no time (four zero bytes) in the header.
+  header=$(head -c 8 "$root/$page" | od -An -tx1 | tr -d ' \n')
+  [ "$header" = 1f8b080000000000 ] || { echo "$page: gzip header $header" >&2; exit 1; }
+done
+cmp <(gzip -dc "$root/usr/share/man/man6/brassvane.6.gz") man/brassvane.6
 status=0
-timeout 20 /usr/bin/brassvane </dev/null >"$stage/play.txt" || status=$?
+timeout 20 "$root/usr/games/brassvane" </dev/null >"$work/play.txt" || status=$?
 if [ "$status" -ne 0 ]; then
-  echo "installed brassvane exited with status $status on empty input" >&2
+  echo "the unpacked brassvane exited with status $status on empty input" >&2
   exit 1
 fi
-grep -q 'The game will exit now' "$stage/play.txt"
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l /usr/share/man/man6/brassvane.6 2>&1 >/dev/null | (! grep .)
+grep -q 'The game will exit now' "$work/play.txt"
+render_manual "$root/usr/share/man/man6/brassvane.6.gz"
+echo "package unpacked, played and its manual page rendered"
 
-$sudo dpkg -r brassvane
-if dpkg-query -W -f='${Status}' brassvane 2>/dev/null | grep -q 'install ok installed'; then
-  echo "brassvane is still installed after dpkg -r" >&2
+echo "--- reproducible: the package of two clones in different folders"
+if ! commit=$(git rev-parse --verify -q HEAD); then
+  echo "not a git clone: nothing to clone, check skipped"
+  exit 0
+fi
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+  echo "note: the clones build commit ${commit:0:12}; uncommitted changes are not in them"
+clones=("$work/a/brassvane" "$work/b/somewhere/else/brassvane-copy")
+for clone in "${clones[@]}"; do
+  git clone -q --no-checkout "$PWD" "$clone"
+  git -C "$clone" checkout -q --detach "$commit"
+  (cd "$clone" && cmake --preset release >/dev/null && cmake --build --preset release --target deb >/dev/null)
+done
+debs=()
+for clone in "${clones[@]}"; do debs+=("$(ls "$clone"/build/release/brassvane_*.deb)"); done
+sha256sum "${debs[@]}"
+if ! cmp "${debs[@]}"; then
+  echo "two builds of commit ${commit:0:12} gave different packages" >&2
+  for d in "${debs[@]}"; do dpkg-deb --contents "$d"; done >&2
   exit 1
 fi
-test ! -e /usr/bin/brassvane
-trap 'rm -rf "$stage"' EXIT
-echo "package installed, played and removed"
+echo "both clones gave the same package, byte for byte"

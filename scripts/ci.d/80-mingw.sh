@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The Windows console build: utf8proc cross-built from Debian's source package, then the
-# static brassvane.exe with mingw-w64, and a headless run of it under wine with no input.
+# static brassvane.exe with mingw-w64 and its zip, a headless run of it under wine with no
+# input, and the executable and zip built again from two clones in different folders, which
+# must give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 bash scripts/build-utf8proc-mingw.sh
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw
+cmake --build --preset mingw --target zip
 exe=build/mingw/brassvane.exe
+zip=$(ls build/mingw/brassvane-*-windows-x86_64.zip)
 
 info=$(file -b "$exe")
 echo "$exe: $info ($(stat -c %s "$exe") bytes)"
@@ -25,25 +29,74 @@ for dll in $dlls; do
   esac
 done
 
-wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || { echo "missing $wine (package wine64)" >&2; exit 1; }
-prefix=$(mktemp -d)
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
-trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true; rm -rf "$prefix"' EXIT
-status=0
-timeout 120 "$wine" "$exe" </dev/null >"$prefix/out.txt" 2>"$prefix/err.txt" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "brassvane.exe exited with status $status under wine" >&2
-  cat "$prefix/err.txt" >&2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unzip -Z1 "$zip" >"$work/members"
+if [ "$(cat "$work/members")" != "$(printf '%s\n' brassvane.exe LICENSE utf8proc-LICENSE.md README.txt)" ]; then
+  echo "$zip holds:" "$(paste -sd " " "$work/members")" >&2
   exit 1
 fi
-grep -q 'The game will exit now' "$prefix/out.txt"
+unzip -p "$zip" brassvane.exe | cmp - "$exe"
+unzip -p "$zip" LICENSE | cmp - LICENSE
+grep -q MIT <(unzip -p "$zip" utf8proc-LICENSE.md)
+echo "$zip: $(stat -c %s "$zip") bytes:" "$(paste -sd " " "$work/members")"
+
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || { echo "missing $wine (package wine64)" >&2; exit 1; }
+# Wine keeps its prefix, and anything it would put in the home folder, in the temporary
+# folder; it adds no menu entries.
+prefix=$work/wine
+mkdir -p "$prefix" "$work/home"
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" DISPLAY=
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+  XDG_CACHE_HOME=$work/home/.cache
+trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+status=0
+timeout 120 "$wine" "$exe" </dev/null >"$work/out.txt" 2>"$work/err.txt" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "brassvane.exe exited with status $status under wine" >&2
+  cat "$work/err.txt" >&2
+  exit 1
+fi
+grep -q 'The game will exit now' "$work/out.txt"
 # Not a console, so plain text unless forced; forcing must bring the colour sequences back.
 sgr=$'\033\\[[0-9;]*m'
-if grep -q "$sgr" "$prefix/out.txt"; then
+if grep -q "$sgr" "$work/out.txt"; then
   echo "colour sequences in output that is not a console" >&2
   exit 1
 fi
-CLICOLOR_FORCE=1 timeout 60 "$wine" "$exe" </dev/null >"$prefix/forced.txt" 2>/dev/null
-grep -q "$sgr" "$prefix/forced.txt" || { echo "CLICOLOR_FORCE=1 gave no colour" >&2; exit 1; }
+CLICOLOR_FORCE=1 timeout 60 "$wine" "$exe" </dev/null >"$work/forced.txt" 2>/dev/null
+grep -q "$sgr" "$work/forced.txt" || { echo "CLICOLOR_FORCE=1 gave no colour" >&2; exit 1; }
 echo "brassvane.exe ran to the game-over screen under wine, exit status 0"
+
+echo "--- the end-to-end tests on pipes, played by brassvane.exe under wine"
+# The Linux build's own checks of whole games, line ends, bytes that are not UTF-8, input that
+# ends at every prompt and a huge name; they run whatever program they are given.
+printf '#!/bin/sh\nexec %s %s "$@"\n' "$wine" "$PWD/$exe" >"$work/brassvane"
+chmod +x "$work/brassvane"
+PYTHONDONTWRITEBYTECODE=1 timeout 600 python3 tests/e2e/test_pipes.py "$work/brassvane"
+
+echo "--- reproducible: the executable and the zip of two clones in different folders"
+if ! commit=$(git rev-parse --verify -q HEAD); then
+  echo "not a git clone: nothing to clone, check skipped"
+  exit 0
+fi
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+  echo "note: the clones build commit ${commit:0:12}; uncommitted changes are not in them"
+# Both clones link the utf8proc built above, rather than fetching its source twice more.
+deps=$PWD/build/mingw-deps
+clones=("$work/a/brassvane" "$work/b/somewhere/else/brassvane-copy")
+for clone in "${clones[@]}"; do
+  git clone -q --no-checkout "$PWD" "$clone"
+  git -C "$clone" checkout -q --detach "$commit"
+  (cd "$clone" && cmake --preset mingw -DBRASSVANE_MINGW_DEPS="$deps" >/dev/null &&
+    cmake --build --preset mingw --target zip >/dev/null)
+done
+for name in brassvane.exe "${zip##*/}"; do
+  sha256sum "${clones[0]}/build/mingw/$name" "${clones[1]}/build/mingw/$name"
+  cmp "${clones[0]}/build/mingw/$name" "${clones[1]}/build/mingw/$name" || {
+    echo "two builds of commit ${commit:0:12} gave different $name" >&2
+    exit 1
+  }
+done
+echo "both clones gave the same executable and zip, byte for byte"

@@ -1,20 +1,14 @@
 #include "console/color.hpp"
 
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
+
+#include "console/decimal.hpp"
 
 namespace brassvane {
 
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
@@ -37,6 +31,14 @@ constexpr std::array<std::array<std::uint8_t, 3>, 16> kBasic = {{
     {255, 255, 255},
 }};
 
+// The tables indexed by the int arithmetic of the colour rules.
+constexpr std::uint8_t CubeLevel(int i) {
+  return kCubeLevels[static_cast<std::size_t>(i)];
+}
+constexpr const std::array<std::uint8_t, 3>& BasicRgb(int i) {
+  return kBasic[static_cast<std::size_t>(i)];
+}
+
 int Distance(int r1, int g1, int b1, int r2, int g2, int b2) {
   return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
 }
@@ -44,16 +46,9 @@ int Distance(int r1, int g1, int b1, int r2, int g2, int b2) {
 int NearestCubeLevel(int v) {
   int best = 0;
   for (int i = 1; i < 6; ++i) {
-    if (std::abs(v - kCubeLevels[i]) < std::abs(v - kCubeLevels[best])) best = i;
+    if (std::abs(v - CubeLevel(i)) < std::abs(v - CubeLevel(best))) best = i;
   }
   return best;
-}
-
-void AppendNumber(std::string& out, int n) {
-  char digits[8];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
-  (void)ec;
-  out.append(digits, end);
 }
 
 // Appends one colour's attributes; `base` is 38 for a foreground and 48 for a background.
@@ -62,23 +57,23 @@ bool AppendColor(std::string& out, const Color& c, int base, ColorDepth depth) {
   if (depth == ColorDepth::Ansi16) {
     const int n = NearestBasic16(c);
     const int offset = base == 38 ? 30 : 40;
-    AppendNumber(out, n < 8 ? offset + n : offset + 60 + (n - 8));
+    AppendDecimal(out, n < 8 ? offset + n : offset + 60 + (n - 8));
     return true;
   }
   if (c.kind == Color::Kind::Rgb && depth == ColorDepth::TrueColor) {
-    AppendNumber(out, base);
+    AppendDecimal(out, base);
     out += ";2;";
-    AppendNumber(out, c.r);
+    AppendDecimal(out, c.r);
     out += ';';
-    AppendNumber(out, c.g);
+    AppendDecimal(out, c.g);
     out += ';';
-    AppendNumber(out, c.b);
+    AppendDecimal(out, c.b);
     return true;
   }
   const int index = c.kind == Color::Kind::Palette ? c.index : NearestPalette256(c.r, c.g, c.b);
-  AppendNumber(out, base);
+  AppendDecimal(out, base);
   out += ";5;";
-  AppendNumber(out, index);
+  AppendDecimal(out, index);
   return true;
 }
 
@@ -91,43 +86,16 @@ bool IsOnAndNotZero(const char* value) {
 
 }  // namespace
 
-Color ParseColor(std::string_view value) {
-  Color c;
-  if (!value.empty() && value[0] == '#') {
-    if (value.size() < 7) return c;
-    int digits[6];
-    for (int i = 0; i < 6; ++i) {
-      digits[i] = HexDigit(value[1 + i]);
-      if (digits[i] < 0) return c;
-    }
-    c.kind = Color::Kind::Rgb;
-    c.r = static_cast<std::uint8_t>(digits[0] * 16 + digits[1]);
-    c.g = static_cast<std::uint8_t>(digits[2] * 16 + digits[3]);
-    c.b = static_cast<std::uint8_t>(digits[4] * 16 + digits[5]);
-    return c;
-  }
-  if (value.empty() || value.size() > 3) return c;
-  int index = 0;
-  for (char ch : value) {
-    if (ch < '0' || ch > '9') return c;
-    index = index * 10 + (ch - '0');
-  }
-  if (index > 255) return c;
-  c.kind = Color::Kind::Palette;
-  c.index = static_cast<std::uint8_t>(index);
-  return c;
-}
-
 void PaletteRgb(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
   if (index < 16) {
-    r = kBasic[index][0];
-    g = kBasic[index][1];
-    b = kBasic[index][2];
+    r = BasicRgb(index)[0];
+    g = BasicRgb(index)[1];
+    b = BasicRgb(index)[2];
   } else if (index < 232) {
     const int n = index - 16;
-    r = kCubeLevels[n / 36];
-    g = kCubeLevels[(n / 6) % 6];
-    b = kCubeLevels[n % 6];
+    r = CubeLevel(n / 36);
+    g = CubeLevel((n / 6) % 6);
+    b = CubeLevel(n % 6);
   } else {
     r = g = b = static_cast<std::uint8_t>(8 + 10 * (index - 232));
   }
@@ -136,7 +104,7 @@ void PaletteRgb(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
 int NearestPalette256(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   const int ri = NearestCubeLevel(r), gi = NearestCubeLevel(g), bi = NearestCubeLevel(b);
   const int cube = 16 + 36 * ri + 6 * gi + bi;
-  const int cubeDistance = Distance(r, g, b, kCubeLevels[ri], kCubeLevels[gi], kCubeLevels[bi]);
+  const int cubeDistance = Distance(r, g, b, CubeLevel(ri), CubeLevel(gi), CubeLevel(bi));
 
   const int average = (r + g + b) / 3;
   int greyStep = average <= 8 ? 0 : (average - 8 + 5) / 10;
@@ -151,9 +119,9 @@ int NearestBasic16(const Color& color) {
   std::uint8_t r = color.r, g = color.g, b = color.b;
   if (color.kind == Color::Kind::Palette) PaletteRgb(color.index, r, g, b);
   int best = 0;
-  int bestDistance = Distance(r, g, b, kBasic[0][0], kBasic[0][1], kBasic[0][2]);
+  int bestDistance = Distance(r, g, b, BasicRgb(0)[0], BasicRgb(0)[1], BasicRgb(0)[2]);
   for (int i = 1; i < 16; ++i) {
-    const int d = Distance(r, g, b, kBasic[i][0], kBasic[i][1], kBasic[i][2]);
+    const int d = Distance(r, g, b, BasicRgb(i)[0], BasicRgb(i)[1], BasicRgb(i)[2]);
     if (d < bestDistance) {
       best = i;
       bestDistance = d;
@@ -184,7 +152,7 @@ void AppendColoredRun(std::string& out, std::string_view run, const Color& fg, c
   }
 }
 
-ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv) {
+ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv, bool trueColorConsole) {
   if (IsOn(getEnv("NO_COLOR"))) return ColorDepth::None;
   const bool forced = IsOnAndNotZero(getEnv("CLICOLOR_FORCE"));
   if (!forced) {
@@ -193,6 +161,8 @@ ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv) {
     if (!isTerminal) return ColorDepth::None;
   }
   if (!isTerminal) return ColorDepth::Ansi16;
+  // Such a console sets neither COLORTERM nor a TERM of its own, yet draws every colour.
+  if (trueColorConsole) return ColorDepth::TrueColor;
 
   const char* colorterm = getEnv("COLORTERM");
   if (colorterm != nullptr &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,12 +18,48 @@ struct Color {
   std::uint8_t r = 0, g = 0, b = 0;
   std::uint8_t index = 0;
 
-  bool isSet() const { return kind != Kind::None; }
+  constexpr bool isSet() const { return kind != Kind::None; }
+  friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 
+namespace detail {
+constexpr int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace detail
+
 // "#rrggbb..." is a hexadecimal colour (what follows the six digits is ignored); a decimal
-// number from 0 to 255 is a palette entry; anything else is no colour at all.
-Color ParseColor(std::string_view value);
+// number from 0 to 255 is a palette entry; anything else is no colour at all. A colour that
+// is not set is always the same value, so two colours compare equal when they look the same.
+constexpr Color ParseColor(std::string_view value) {
+  Color c;
+  if (!value.empty() && value[0] == '#') {
+    if (value.size() < 7) return c;
+    int digits[6] = {};
+    for (std::size_t i = 0; i < 6; ++i) {
+      digits[i] = detail::HexDigit(value[1 + i]);
+      if (digits[i] < 0) return c;
+    }
+    c.kind = Color::Kind::Rgb;
+    c.r = static_cast<std::uint8_t>(digits[0] * 16 + digits[1]);
+    c.g = static_cast<std::uint8_t>(digits[2] * 16 + digits[3]);
+    c.b = static_cast<std::uint8_t>(digits[4] * 16 + digits[5]);
+    return c;
+  }
+  if (value.empty() || value.size() > 3) return c;
+  int index = 0;
+  for (char ch : value) {
+    if (ch < '0' || ch > '9') return c;
+    index = index * 10 + (ch - '0');
+  }
+  if (index > 255) return c;
+  c.kind = Color::Kind::Palette;
+  c.index = static_cast<std::uint8_t>(index);
+  return c;
+}
 
 // The red, green and blue of a palette entry (xterm's standard values).
 void PaletteRgb(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
@@ -46,7 +83,10 @@ void AppendColoredRun(std::string& out, std::string_view run, const Color& fg, c
 
 // The colour depth for standard output from whether it is a terminal and the environment
 // (NO_COLOR, CLICOLOR, CLICOLOR_FORCE, COLORTERM, TERM). `getEnv` returns nullptr for unset.
+// `trueColorConsole` says that the console itself has agreed to interpret escape sequences
+// (a Windows console with virtual-terminal processing on), which draws 24-bit colour.
 using EnvLookup = std::function<const char*(const char*)>;
-ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv);
+ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv,
+                            bool trueColorConsole = false);
 
 }  // namespace brassvane

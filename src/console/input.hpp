@@ -27,14 +27,14 @@ enum class ReadStatus {
 
 // Skips white space and reads the next word into `choice`, consuming the one white-space
 // character that ends it (a CR LF pair together). Fails only at the end of input.
-ReadStatus ReadChoiceWord(std::string& choice);
+[[nodiscard]] ReadStatus ReadChoiceWord(std::string& choice);
 
 // Skips white space and reads an integer literal (sign; decimal, 0b, 0o, 0x or leading-0
 // octal; underscores between digits), consuming the character that ends it.
-ReadStatus ReadChoiceNumber(std::int64_t& number);
+[[nodiscard]] ReadStatus ReadChoiceNumber(std::int64_t& number);
 
 // Everything up to and including the next line feed; at the end of input, whatever is left.
-std::string ReadLine();
+[[nodiscard]] std::string ReadLine();
 
 // Test seams: read from `bytes` instead of standard input, or go back to standard input.
 void ScriptInput(std::string bytes);

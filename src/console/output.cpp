@@ -1,12 +1,9 @@
 #include "console/output.hpp"
 
-#include <charconv>
 #include <cstdlib>
 
-#include "console/input.hpp"
-#include "console/render.hpp"
+#include "console/recent_boxes.hpp"
 #include "platform/terminal.hpp"
-#include "state/game_state.hpp"
 
 namespace brassvane {
 
@@ -89,8 +86,10 @@ void FlushOutput() {
 ColorDepth CurrentColorDepth() {
   OutputState& out = Out();
   if (!out.depth) {
-    out.depth = DetectColorDepth(platform::StandardOutputIsTerminal(),
-                                 [](const char* name) { return std::getenv(name); });
+    const bool trueColorConsole = platform::SwitchOnConsoleEscapes();
+    out.depth = DetectColorDepth(
+        platform::StandardOutputIsTerminal(), [](const char* name) { return std::getenv(name); },
+        trueColorConsole);
   }
   return *out.depth;
 }
@@ -100,39 +99,16 @@ std::string Styled(const Style& style, std::string_view text) {
 }
 
 void ClearScreen() {
-  Write("\033[H\033[2J");
+  Write(kClearScreen);
+}
+
+void WriteStyled(const Style& style, std::string_view text) {
+  Write(RenderRecent(style, text, CurrentColorDepth()));
 }
 
 void ShowStyled(const Style& style, std::string_view text) {
-  Write(RenderRecent(style, text, CurrentColorDepth()));
+  WriteStyled(style, text);
   Write("\n");
-}
-
-void detail::AppendPiece(std::string& out, Counter number) {
-  char digits[24];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number.value());
-  (void)ec;
-  out.append(digits, end);
-}
-
-void MashEnterKey() {
-  ShowStyled(statsStyle, "Mash the 'Enter' key!");
-  ReadLine();
-}
-
-void PromptChoice() {
-  PrintLine("Your choice,");
-  PromptName();
-}
-
-void PromptName() {
-  Write(RenderRecent(green, game.PlayerName, CurrentColorDepth()));
-  Write(">");
-}
-
-void InvalidChoice() {
-  PrintLine("Invalid Choice, Fool!");
-  MashEnterKey();
 }
 
 void PrepareConsole() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -7,8 +8,8 @@
 #include <string_view>
 
 #include "console/color.hpp"
+#include "console/decimal.hpp"
 #include "console/style.hpp"
-#include "state/counter.hpp"
 
 namespace brassvane {
 
@@ -27,8 +28,22 @@ ColorDepth CurrentColorDepth();
 // render(style, text) at this run's colour depth.
 std::string Styled(const Style& style, std::string_view text);
 
+// Cursor to the top left corner, then the whole screen erased.
+inline constexpr std::string_view kClearScreen = "\033[H\033[2J";
+
 void ClearScreen();
+// render(style, text), with no line feed after it.
+void WriteStyled(const Style& style, std::string_view text);
+// render(style, text) and a line feed.
 void ShowStyled(const Style& style, std::string_view text);
+
+// A value that prints as an integer: its type says how through a function `FormatAs`, found
+// beside the type, that returns the integer. This keeps the printing of lines free of the
+// types that use it.
+template <typename T>
+concept FormatsAsInteger = requires(const T& value) {
+  { FormatAs(value) } -> std::convertible_to<std::int64_t>;
+};
 
 namespace detail {
 // The output buffer itself, for the line writers below to assemble a line in place; after
@@ -45,12 +60,15 @@ inline void AppendPiece(std::string& out, const char* text) {
 inline void AppendPiece(std::string& out, const std::string& text) {
   out += text;
 }
-void AppendPiece(std::string& out, Counter number);
 inline void AppendPiece(std::string& out, int number) {
-  AppendPiece(out, Counter(number));
+  AppendDecimal(out, number);
 }
 inline void AppendPiece(std::string& out, std::int64_t number) {
-  AppendPiece(out, Counter(number));
+  AppendDecimal(out, number);
+}
+template <FormatsAsInteger T>
+void AppendPiece(std::string& out, const T& value) {
+  AppendDecimal(out, FormatAs(value));
 }
 }  // namespace detail
 
@@ -71,17 +89,6 @@ void PrintText(const Pieces&... pieces) {
   (detail::AppendPiece(text, pieces), ...);
   detail::FlushIfFull();
 }
-
-// The pause: a small box asking for Enter, then a line read whose content is dropped.
-void MashEnterKey();
-
-// "Your choice," and, on the next line, the player's name in green and ">".
-void PromptChoice();
-
-// The name prompt alone: the player's name in green, then ">", no line feed.
-void PromptName();
-
-void InvalidChoice();
 
 // Readies the process's console once at start: a closed output never kills the game, and
 // on Windows the streams carry UTF-8 bytes unchanged.

@@ -6,7 +6,8 @@
 #include "console/output.hpp"
 #include "console/random.hpp"
 #include "console/style.hpp"
-#include "headquarters/woman_picture.hpp"
+#include "locations/dialogue.hpp"
+#include "locations/woman_picture.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 

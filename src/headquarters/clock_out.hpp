@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "headquarters/navigation.hpp"
+#include "locations/next.hpp"
 
 namespace brassvane {
 

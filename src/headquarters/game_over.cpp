@@ -1,5 +1,6 @@
 #include "console/output.hpp"
 #include "headquarters/main_menu.hpp"
+#include "locations/dialogue.hpp"
 #include "state/game_state.hpp"
 
 namespace brassvane {

@@ -4,9 +4,10 @@
 
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "console/render.hpp"
+#include "console/recent_boxes.hpp"
 #include "console/text.hpp"
 #include "headquarters/clock_out.hpp"
+#include "locations/dialogue.hpp"
 #include "locations/doctors_office.hpp"
 #include "locations/property_room.hpp"
 #include "locations/red_room.hpp"

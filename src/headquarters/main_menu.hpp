@@ -1,11 +1,17 @@
 #pragma once
 
-#include "headquarters/navigation.hpp"
+#include <string_view>
+
+#include "locations/next.hpp"
 
 namespace brassvane {
 
 // Start-up, then the main menu until the game ends; returns the exit status.
 int RunGame();
+
+// The start-up's picture of three officers, and the introduction that follows it.
+extern const std::string_view officers;
+extern const std::string_view intro;
 
 // Title box, officers picture, introduction and the name entry.
 void StartUp();

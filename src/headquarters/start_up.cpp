@@ -5,6 +5,7 @@
 #include "console/printable.hpp"
 #include "console/style.hpp"
 #include "headquarters/main_menu.hpp"
+#include "locations/dialogue.hpp"
 #include "state/game_state.hpp"
 
 namespace brassvane {
@@ -14,9 +15,13 @@ namespace {
 constexpr std::string_view kTitle = "Brassvane - Corruption";
 
 // Its foreground value reads as no colour, so the picture keeps the terminal's own colours.
-constexpr Style officerStyle{false, 0, "0000FF", "", "", ""};
+constexpr Style officerStyle = MakeStyle(false, 0, "0000FF", "", "", "");
 
-constexpr std::string_view officers = R"PIC(
+}  // namespace
+
+// The literal opens with a line feed so that the picture lines up in the source; the picture
+// starts after it.
+const std::string_view officers = std::string_view(R"PIC(
            .-"""-.            .-"""-.            .-"""-.
           /_______\          /_______\          /_______\
           |  (*)  |          |  (*)  |          |  (*)  |
@@ -37,9 +42,10 @@ constexpr std::string_view officers = R"PIC(
          |__||__|          |__||__|          |__||__|
         (___)(___)        (___)(___)        (___)(___)
 ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~
-)PIC";
+)PIC")
+                                      .substr(1);
 
-constexpr std::string_view intro =
+const std::string_view intro =
     "You are a constable fresh out of high school, newly recruited by the police\n"
     "department of a small village that nobody has ever heard of.\n"
     "\n"
@@ -54,6 +60,8 @@ constexpr std::string_view intro =
     "\n"
     "He tosses you a folder with your badge number scrawled on it in marker.";
 
+namespace {
+
 // The line without its line terminator; nothing else is trimmed.
 std::string StripLineTerminator(std::string line) {
   if (!line.empty() && line.back() == '\n') {
@@ -67,8 +75,7 @@ std::string StripLineTerminator(std::string line) {
 
 void StartUp() {
   ShowStyled(titleStyle, kTitle);
-  ShowStyled(officerStyle,
-             officers.substr(1));  // the picture starts after the literal's first line feed
+  ShowStyled(officerStyle, officers);
   MashEnterKey();
   ClearScreen();
   ShowStyled(storyStyle, kTitle);

@@ -6,6 +6,7 @@
 #include "console/output.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
+#include "locations/dialogue.hpp"
 #include "state/game_state.hpp"
 
 namespace brassvane {

@@ -7,6 +7,7 @@
 #include "console/output.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
+#include "locations/dialogue.hpp"
 #include "locations/purchase_lines.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
@@ -64,8 +65,8 @@ const std::array<Offer, 3> offers{{
      "You just purchased 1 bag of fenty! And one is on the house!"},
 }};
 
-// One purchase screen; false when the input ended at its question.
-bool PurchaseScreen(const Offer& offer) {
+// One purchase screen, after which the room goes on.
+[[nodiscard]] Step PurchaseScreen(const Offer& offer) {
   ClearScreen();
   ShowStyled(propertyStyle, offer.heading);
   PrintPriceLine(offer.priceText);
@@ -73,14 +74,14 @@ bool PurchaseScreen(const Offer& offer) {
   PrintLine();
   PrintLine(offer.question);
   std::string purchase;
-  if (ReadChoiceWord(purchase) == ReadStatus::EndOfInput) return false;
-  if (!IsChoice(purchase, 'Y')) return true;
+  if (ReadChoiceWord(purchase) == ReadStatus::EndOfInput) return Next::EndGame;
+  if (!IsChoice(purchase, 'Y')) return kGoOn;
 
   if (game.money < offer.price) {
     ClearScreen();
     ShowStyled(red, offer.refusal);
     MashEnterKey();
-    return true;
+    return kGoOn;
   }
   Counter& held = game.*offer.counter;
   if (game.renegadeRank > 10) {
@@ -94,7 +95,7 @@ bool PurchaseScreen(const Offer& offer) {
   // The confirmation is gone at once; the pause waits on a cleared screen.
   ClearScreen();
   MashEnterKey();
-  return true;
+  return kGoOn;
 }
 
 const Offer* OfferFor(const std::string& choice) {
@@ -114,8 +115,8 @@ Next PropertyRoom() {
     PromptChoice();
     if (ReadChoiceWord(choice) == ReadStatus::EndOfInput) return Next::EndGame;
     if (IsChoice(choice, 'R')) return Next::EnterMenu;
-    if (const Offer* offer = OfferFor(choice); offer && !PurchaseScreen(*offer)) {
-      return Next::EndGame;
+    if (const Offer* offer = OfferFor(choice)) {
+      if (const Step end = PurchaseScreen(*offer)) return *end;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
+#include "locations/dialogue.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 
@@ -103,17 +104,17 @@ void Apply(const Answer& answer) {
 
 }  // namespace
 
-bool RandomEvent() {
+Step RandomEvent() {
   const std::int64_t eventSelection = Draw(1, 5);
   const Event& event = events[static_cast<std::size_t>(eventSelection - 1)];
   while (true) {
     ShowStyled(eventStyle, *event.text);
     PromptChoice();
     std::int64_t choice = 0;
-    if (ReadChoiceNumber(choice) == ReadStatus::EndOfInput) return false;
+    if (ReadChoiceNumber(choice) == ReadStatus::EndOfInput) return Next::EndGame;
     if (choice >= 1 && choice <= static_cast<std::int64_t>(event.answers.size())) {
       Apply(event.answers[static_cast<std::size_t>(choice - 1)]);
-      return true;
+      return kGoOn;
     }
     InvalidChoice();
   }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "locations/next.hpp"
+
 namespace brassvane {
 
 // The five moral-choice scenes; their answers are the lines that begin "(1)", "(2)"...
@@ -12,8 +14,8 @@ extern const std::string_view randomEvent4;
 extern const std::string_view randomEvent5;
 
 // Draws one of the five events and shows it until one of its answers is typed, then applies
-// that answer's effects and returns true. Returns false when the input ended first: no
-// answer can come any more, so the caller ends the game rather than ask again and again.
-[[nodiscard]] bool RandomEvent();
+// that answer's effects and lets the street go on. When the input ends first, no answer can
+// come any more: the game ends rather than ask again and again.
+[[nodiscard]] Step RandomEvent();
 
 }  // namespace brassvane

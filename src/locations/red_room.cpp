@@ -7,8 +7,9 @@
 #include "console/random.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
-#include "headquarters/woman_picture.hpp"
+#include "locations/dialogue.hpp"
 #include "locations/purchase_lines.hpp"
+#include "locations/woman_picture.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 
@@ -50,27 +51,27 @@ const Offer lapDanceOffer{pinkStyle, "A lap dance to loosen you up, Officer?",
 const Offer hourOffer{border, "One hour in the back room with a working girl", "$100 for one hour.",
                       "Buy the hour (Y/N)?", true};
 
-enum class Answer { Yes, No, EndOfInput };
-
-// The common layout of a purchase screen, then its answer: only Y is a yes.
-Answer Ask(const Offer& offer) {
+// The common layout of a purchase screen, then its answer: only Y is a yes. The room goes on
+// unless the input ended at the question.
+[[nodiscard]] Step Ask(const Offer& offer, bool& yes) {
   ClearScreen();
   ShowStyled(offer.headingStyle, offer.heading);
   PrintPriceLine(offer.priceText);
   PrintCashLine();
   PrintLine();
   PrintLine(offer.question);
-  if (offer.namePrompt) PromptName();
+  if (offer.namePrompt) PromptName(game.PlayerName);
   std::string answer;
-  if (ReadChoiceWord(answer) == ReadStatus::EndOfInput) return Answer::EndOfInput;
-  return IsChoice(answer, 'Y') ? Answer::Yes : Answer::No;
+  if (ReadChoiceWord(answer) == ReadStatus::EndOfInput) return Next::EndGame;
+  yes = IsChoice(answer, 'Y');
+  return kGoOn;
 }
 
-// Each purchase below returns false when the input ended at one of its questions.
+// Each purchase below lets the room go on, unless the input ended at one of its questions.
 
-bool BuyPerson() {
-  const Answer answer = Ask(personOffer);
-  if (answer != Answer::Yes) return answer == Answer::No;
+[[nodiscard]] Step BuyPerson() {
+  bool yes = false;
+  if (const Step end = Ask(personOffer, yes); end || !yes) return end;
   ClearScreen();
   if (game.money < 2000) {
     ShowStyled(pinkStyle, brokeAss);
@@ -80,12 +81,12 @@ bool BuyPerson() {
     ShowStyled(pinkStyle, "You just bought yourself a person. Their earnings are yours now.");
   }
   MashEnterKey();
-  return true;
+  return kGoOn;
 }
 
-bool BuyCondoms() {
-  const Answer answer = Ask(condomOffer);
-  if (answer != Answer::Yes) return answer == Answer::No;
+[[nodiscard]] Step BuyCondoms() {
+  bool yes = false;
+  if (const Step end = Ask(condomOffer, yes); end || !yes) return end;
   ClearScreen();
   if (game.money < 10) {
     ShowStyled(pinkStyle, brokeAss);
@@ -97,15 +98,15 @@ bool BuyCondoms() {
   }
   MashEnterKey();
   ClearScreen();
-  return true;
+  return kGoOn;
 }
 
 // The one purchase without a funds test: the dance is given on credit.
-bool BuyLapDance() {
-  const Answer answer = Ask(lapDanceOffer);
-  if (answer == Answer::EndOfInput) return false;
+[[nodiscard]] Step BuyLapDance() {
+  bool yes = false;
+  if (const Step end = Ask(lapDanceOffer, yes)) return end;
   ClearScreen();
-  if (answer == Answer::Yes) {
+  if (yes) {
     game.money -= 20;
     game.playerHP += 100;
     ShowStyled(pinkStyle, "She grinds away on your lap for one whole cheesy power ballad.");
@@ -115,12 +116,12 @@ bool BuyLapDance() {
     ShowStyled(pinkStyle, brokeAss);
   }
   MashEnterKey();
-  return true;
+  return kGoOn;
 }
 
 // An hour taken without a condom: the disease and the pregnancy are tested one after the
-// other, so both can strike. False when the input ended at the sale question.
-bool HourWithoutCondom() {
+// other, so both can strike.
+[[nodiscard]] Step HourWithoutCondom() {
   Counter stdChance = Draw(0, 99);
   Counter preggoChance = Draw(0, 99);
   if (game.renegadeRank >= 10) {
@@ -146,7 +147,7 @@ bool HourWithoutCondom() {
     ShowStyled(pinkStyle, "She is pregnant with your child! Sell the baby for $500?");
     PrintText(Styled(green, game.PlayerName), "(Y/N) >");
     std::string sellChild;
-    if (ReadChoiceWord(sellChild) == ReadStatus::EndOfInput) return false;
+    if (ReadChoiceWord(sellChild) == ReadStatus::EndOfInput) return Next::EndGame;
     if (IsChoice(sellChild, 'Y')) {
       game.money += 500;
       ShowStyled(red, "The baby fetched $500 from a couple two towns over.");
@@ -160,24 +161,24 @@ bool HourWithoutCondom() {
     }
   }
   ClearScreen();
-  return true;
+  return kGoOn;
 }
 
-bool BuyHour() {
-  const Answer answer = Ask(hourOffer);
-  if (answer != Answer::Yes) return answer == Answer::No;
+[[nodiscard]] Step BuyHour() {
+  bool yes = false;
+  if (const Step end = Ask(hourOffer, yes); end || !yes) return end;
   if (game.money < 100) {
     ClearScreen();
     ShowStyled(red, brokeAss);
     MashEnterKey();
-    return true;
+    return kGoOn;
   }
   game.money -= 100;
   game.playerHP += 200;
   if (game.condoms != 0) {
     game.condoms -= 1;
     ClearScreen();
-    return true;
+    return kGoOn;
   }
   return HourWithoutCondom();
 }
@@ -191,20 +192,20 @@ Next RedRoom() {
     ShowStyled(pinkStyle, redRoom);
     PromptChoice();
     if (ReadChoiceWord(choice) == ReadStatus::EndOfInput) return Next::EndGame;
-    bool inputLasts = true;
+    Step step = kGoOn;
     if (IsChoice(choice, 'B')) {
-      inputLasts = BuyPerson();
+      step = BuyPerson();
     } else if (IsChoice(choice, 'P')) {
-      inputLasts = BuyCondoms();
+      step = BuyCondoms();
     } else if (IsChoice(choice, 'L')) {
-      inputLasts = BuyLapDance();
+      step = BuyLapDance();
     } else if (IsChoice(choice, 'F')) {
-      inputLasts = BuyHour();
+      step = BuyHour();
     } else if (IsChoice(choice, 'R')) {
       // Back to the running menu, which draws the headquarters below the room's output.
       return Next::ReturnToMenu;
     }
-    if (!inputLasts) return Next::EndGame;
+    if (step) return *step;
   }
 }
 

@@ -1,13 +1,13 @@
 #include "locations/street.hpp"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
 #include "console/text.hpp"
+#include "locations/dialogue.hpp"
 #include "locations/random_events.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
@@ -111,11 +111,13 @@ void ShowMiss(std::string_view enemyName) {
   PrintLine("Perhaps you should lay off the donuts...");
 }
 
-// One bum fight. Nothing when it is won (the street comes back); otherwise how the scene ends.
-std::optional<Next> BumFight() {
+// One bum fight, which goes on to the street again when it is won.
+[[nodiscard]] Step BumFight() {
   ClearScreen();
   const Counter isThereRandomEvent = Draw(0, 5);
-  if (isThereRandomEvent == 1 && !RandomEvent()) return Next::EndGame;
+  if (isThereRandomEvent == 1) {
+    if (const Step end = RandomEvent()) return end;
+  }
   Counter bumHP = Counter(100) * game.level;
   const std::string_view enemyName = Pick(enemyList, Draw(0, 3));
 
@@ -140,7 +142,7 @@ std::optional<Next> BumFight() {
       MashEnterKey();
       if (bumHP <= 0) {
         BookTheWin();
-        return std::nullopt;
+        return kGoOn;
       }
     } else {
       ShowMiss(enemyName);
@@ -166,7 +168,7 @@ Next HitTheStreets() {
     PromptChoice();
     if (ReadChoiceWord(choice) == ReadStatus::EndOfInput) return Next::EndGame;
     if (IsChoice(choice, 'B')) {
-      if (const std::optional<Next> end = BumFight()) return *end;
+      if (const Step end = BumFight()) return *end;
     } else if (IsChoice(choice, 'R')) {
       return Next::EnterMenu;
     }

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "headquarters/navigation.hpp"
+#include "locations/next.hpp"
 
 namespace brassvane {
 

@@ -21,6 +21,10 @@ void WriteStandardOutput(std::string_view text);
 
 bool StandardOutputIsTerminal();
 
+// Where a console interprets escape sequences only when asked to (Windows), asks it once, and
+// says whether it agreed: such a console shows true colour. Elsewhere false.
+bool SwitchOnConsoleEscapes();
+
 // A line editor of the kind a shell's prompt has: moving and erasing within the line, and the
 // lines entered earlier in the run called back.
 class LineEditor {

@@ -12,12 +12,15 @@ void PrepareStandardStreams() {
   _setmode(1, _O_BINARY);
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);
-  // The console interprets escape sequences only when asked to.
+}
+
+// True when the console agreed: standard output is a console that understands escape
+// sequences (Windows 10 1703 and later).
+bool SwitchOnConsoleEscapes() {
   HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
-  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
-    SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  }
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) &&
+         SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
 std::size_t ReadStandardInput(char* buffer, std::size_t size) {

@@ -43,6 +43,9 @@ class Counter {
   friend constexpr bool operator==(Counter a, Counter b) = default;
   friend constexpr auto operator<=>(Counter a, Counter b) = default;
 
+  // How a counter prints in a line: as its integer.
+  friend constexpr std::int64_t FormatAs(Counter c) { return c.value_; }
+
  private:
   std::int64_t value_ = 0;
 };

@@ -1,8 +1,9 @@
 #include "state/game_state.hpp"
 
 #include <array>
-#include <charconv>
 #include <string>
+
+#include "console/decimal.hpp"
 
 namespace brassvane {
 
@@ -14,17 +15,10 @@ void ResetGameState() {
 
 namespace {
 
-void AppendNumber(std::string& out, Counter value) {
-  char digits[24];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value.value());
-  (void)ec;  // 24 characters always hold an int64_t
-  out.append(digits, end);
-}
-
 void AppendLine(std::string& out, std::string_view label, Counter value) {
   out += '\n';
   out += label;
-  AppendNumber(out, value);
+  AppendDecimal(out, value.value());
 }
 
 // What a sheet was last built from, and what it said. The menu and the street rebuild their

@@ -21,11 +21,11 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
 #include "headquarters/main_menu.hpp"
 #include "state/game_state.hpp"
+#include "support/reference_render.hpp"
 
 namespace {
 
@@ -51,8 +51,6 @@ Session session;
 constexpr std::size_t kTail = 16 * 1024;
 constexpr std::size_t kTranscriptLimit = 8 << 20;
 
-constexpr std::string_view kClear = "\033[H\033[2J";
-
 // Every framed block written, the headquarters' joined pair included, has lines of one
 // width from its top edge to the bottom edge that closes it, each ending on the frame. A top
 // edge may follow a prompt on its line, since the player's Enter is not in the transcript.
@@ -71,7 +69,8 @@ void CheckFrames(std::string_view transcript) {
       inBox = true;
       width = brassvane::CellWidth(line);
     }
-    while (line.substr(0, kClear.size()) == kClear) line.remove_prefix(kClear.size());
+    while (line.substr(0, brassvane::kClearScreen.size()) == brassvane::kClearScreen)
+      line.remove_prefix(brassvane::kClearScreen.size());
     if (brassvane::CellWidth(line) != width) Fail("a framed line of another width", line);
     const std::string_view last = line.substr(line.size() < 3 ? 0 : line.size() - 3);
     if (last != "│" && last != "┐" && last != "┘") Fail("a framed line left open", line);
@@ -116,6 +115,7 @@ std::int64_t AnswerDraw(std::int64_t lo, std::int64_t hi) {
 }
 
 // The select-graphic-rendition sequence starting at `at`, or an empty view.
+
 std::string_view SgrAt(std::string_view s, std::size_t at) {
   if (at + 1 >= s.size() || s[at] != '\033' || s[at + 1] != '[') return {};
   std::size_t end = at + 2;

@@ -29,7 +29,7 @@ using brassvane::ReadStatus;
   std::fprintf(stderr, "fuzz_reads: %s", what);
   if (!detail.empty()) {
     std::fprintf(stderr, " [");
-    for (unsigned char c : detail) std::fprintf(stderr, "%02x", c);
+    for (char c : detail) std::fprintf(stderr, "%02x", static_cast<unsigned char>(c));
     std::fprintf(stderr, "]");
   }
   std::fprintf(stderr, "\n");

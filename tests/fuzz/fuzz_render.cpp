@@ -20,9 +20,10 @@
 #include <vector>
 
 #include "console/color.hpp"
-#include "console/render.hpp"
+#include "console/recent_boxes.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
+#include "support/reference_render.hpp"
 
 namespace {
 
@@ -32,7 +33,7 @@ using brassvane::Style;
 
 [[noreturn]] void Fail(const char* what, std::string_view detail) {
   std::fprintf(stderr, "fuzz_render: %s [", what);
-  for (unsigned char c : detail.substr(0, 200)) std::fprintf(stderr, "%02x", c);
+  for (char c : detail.substr(0, 200)) std::fprintf(stderr, "%02x", static_cast<unsigned char>(c));
   std::fprintf(stderr, "]\n");
   std::abort();
 }
@@ -92,20 +93,19 @@ std::string Substance(std::string_view text) {
 
 void CheckBlock(const Style& style, std::string_view text, ColorDepth depth) {
   const Block block = brassvane::RenderBlock(style, text, ColorDepth::None);
-  CHECK(block.lines.size() == block.widths.size(), text);
   CHECK(!block.lines.empty(), text);
   std::size_t widest = 0;
   for (std::size_t i = 0; i < block.lines.size(); ++i) {
-    CHECK(brassvane::CellWidth(block.lines[i]) == block.widths[i], block.lines[i]);
-    widest = std::max(widest, block.widths[i]);
+    CHECK(brassvane::CellWidth(block.Text(i)) == block.lines[i].width, block.Text(i));
+    widest = std::max(widest, block.lines[i].width);
   }
   CHECK(widest == block.width, text);
 
   const std::size_t frame = style.framed ? 2 : 0;
   if (style.framed) {
     CHECK(block.lines.size() >= 3, text);
-    const std::string& top = block.lines.front();
-    const std::string& bottom = block.lines.back();
+    const std::string_view top = block.Text(0);
+    const std::string_view bottom = block.Text(block.lines.size() - 1);
     std::string edge;
     for (std::size_t i = 0; i + 2 < block.width; ++i) edge += kEdge;
     CHECK(top == std::string(kTop) + edge + std::string(kTopRight), top);
@@ -113,9 +113,9 @@ void CheckBlock(const Style& style, std::string_view text, ColorDepth depth) {
   }
   const bool padded = block.lines.size() - frame > 1 || style.width > 0;
   for (std::size_t i = frame / 2; i < block.lines.size() - frame / 2; ++i) {
-    const std::string& line = block.lines[i];
+    const std::string_view line = block.Text(i);
     if (style.framed) CHECK(StartsWith(line, kSide) && EndsWith(line, kSide), line);
-    if (style.framed || padded) CHECK(block.widths[i] == block.width, line);
+    if (style.framed || padded) CHECK(block.lines[i].width == block.width, line);
   }
   // A fixed width holds whatever the text: only a wide character can overflow a width of 1.
   if (style.width >= 2) CHECK(block.width == style.width + frame, text);
@@ -123,7 +123,7 @@ void CheckBlock(const Style& style, std::string_view text, ColorDepth depth) {
   // No byte of the text is lost, added or changed.
   std::string content;
   for (std::size_t i = frame / 2; i < block.lines.size() - frame / 2; ++i) {
-    std::string_view line = block.lines[i];
+    std::string_view line = block.Text(i);
     if (style.framed) line = line.substr(kSide.size(), line.size() - 2 * kSide.size());
     content += line;
   }
@@ -132,7 +132,10 @@ void CheckBlock(const Style& style, std::string_view text, ColorDepth depth) {
   // Colour adds escape sequences and nothing else; the widths do not change.
   const std::string plain = WithoutSgr(brassvane::BlockText(block));
   const Block coloured = brassvane::RenderBlock(style, text, depth);
-  CHECK(coloured.widths == block.widths, text);
+  CHECK(coloured.lines.size() == block.lines.size(), text);
+  for (std::size_t i = 0; i < block.lines.size(); ++i) {
+    CHECK(coloured.lines[i].width == block.lines[i].width, text);
+  }
   CHECK(WithoutSgr(brassvane::BlockText(coloured)) == plain, text);
 }
 
@@ -190,12 +193,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Style extra;
   extra.width = data[0] % 101;
   extra.framed = (data[1] & 1) != 0;
-  extra.foreground = kColourValues[(data[1] >> 1) % kColourValues.size()];
-  extra.background = kColourValues[(data[1] >> 4) % kColourValues.size()];
-  extra.frameForeground = kColourValues[(data[1] >> 2) % kColourValues.size()];
-  extra.frameBackground = kColourValues[(data[1] >> 5) % kColourValues.size()];
+  extra.foreground = brassvane::ParseColor(kColourValues[(data[1] >> 1) % kColourValues.size()]);
+  extra.background = brassvane::ParseColor(kColourValues[(data[1] >> 4) % kColourValues.size()]);
+  extra.frameForeground =
+      brassvane::ParseColor(kColourValues[(data[1] >> 2) % kColourValues.size()]);
+  extra.frameBackground =
+      brassvane::ParseColor(kColourValues[(data[1] >> 5) % kColourValues.size()]);
 
-  static constexpr Style kOfficer{false, 0, "0000FF", "", "", ""};
+  static constexpr Style kOfficer = brassvane::MakeStyle(false, 0, "0000FF", "", "", "");
   const std::array<const Style*, 10> gameStyles{&brassvane::border,     &brassvane::titleStyle,
                                                 &brassvane::storyStyle, &brassvane::propertyStyle,
                                                 &brassvane::pinkStyle,  &brassvane::eventStyle,

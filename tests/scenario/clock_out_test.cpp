@@ -8,29 +8,18 @@
 #include <vector>
 
 #include "console/input.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "headquarters/clock_out.hpp"
 #include "headquarters/main_menu.hpp"
-#include "headquarters/navigation.hpp"
-#include "headquarters/woman_picture.hpp"
+#include "locations/next.hpp"
+#include "locations/woman_picture.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 namespace {
-
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find('\n', start);
-    lines.emplace_back(text.substr(start, end - start));
-    if (end == std::string_view::npos) return lines;
-    start = end + 1;
-  }
-}
 
 // Every counter, so a test can tell that a path changed none of them.
 auto Counters() {
@@ -41,11 +30,11 @@ auto Counters() {
 }
 
 std::string Home() {
-  return std::string(kClear) + Box(wifey, 75) + Prompt("Sam");
+  return std::string(kClearScreen) + Box(wifey, 75) + Prompt(kPlayerName);
 }
 
 std::string NewDay() {
-  return std::string(kClear) + Box("It is a new day!");
+  return std::string(kClearScreen) + Box("It is a new day!");
 }
 
 std::string Booked(Counter money) {
@@ -58,37 +47,7 @@ std::string RunOut() {
   return NewDay() + "You have run out of days...\n" + Pause();
 }
 
-class ClockOutTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game.PlayerName = "Sam";
-  }
-};
-
-TEST_F(ClockOutTest, TextsKeepTheirShape) {
-  const std::vector<std::string> lines = Lines(wifey);
-  ASSERT_EQ(lines.size(), 21u);  // twenty lines and the empty one after the final line feed
-  for (std::size_t i = 0; i < 12; ++i) {
-    EXPECT_FALSE(lines[i].empty()) << "picture line " << i;
-    EXPECT_LE(lines[i].size(), 75u) << "picture line " << i;
-  }
-  EXPECT_EQ(lines[12], "");
-  EXPECT_FALSE(lines[13].empty());
-  EXPECT_LE(lines[13].size(), 75u);
-  EXPECT_EQ(lines[14], "");
-  EXPECT_EQ(lines[15].size(), 90u);
-  EXPECT_EQ(lines[16], "");
-  EXPECT_EQ(lines[17].substr(0, 3), "1. ");
-  EXPECT_EQ(lines[18].substr(0, 3), "2. ");
-  EXPECT_EQ(lines[19].substr(0, 3), "3. ");
-  EXPECT_EQ(lines[20], "");
-
-  const std::vector<std::string> picture = Lines(womanPicture);
-  EXPECT_EQ(picture.size(), 10u);
-  for (const std::string& line : picture) EXPECT_LE(line.size(), 31u);
-  EXPECT_FALSE(picture.back().empty());  // no final line feed
-}
+class ClockOutTest : public GameTest {};
 
 const std::string strike = "You punch your wife square in the face.\n";
 const std::string cocaineStrike =
@@ -113,11 +72,19 @@ TEST_F(ClockOutTest, AnswersPlayTheirOutcomeThenTheDayEnds) {
   const std::vector<Case> cases = {
       {"1, chance 0, no cocaine", "1\n\n", {0}, 0, strike + Pause()},
       {"1, chance 50, no cocaine", "1\n\n", {50}, 0, strike + Pause()},
-      {"1, chance 0, cocaine", "1\n\n", {0}, 1, cocaineStrike + Pause() + std::string(kClear)},
-      {"1, chance 50, cocaine", "1\n\n", {50}, 3, cocaineStrike + Pause() + std::string(kClear)},
-      {"1, chance 51, no cocaine", "1\n\n", {51}, 0, std::string(kClear) + escape + Pause()},
-      {"1, chance 51, cocaine", "1\n\n", {51}, 3, std::string(kClear) + escape + Pause()},
-      {"1, chance 99, cocaine", "1\n\n", {99}, 3, std::string(kClear) + escape + Pause()},
+      {"1, chance 0, cocaine",
+       "1\n\n",
+       {0},
+       1,
+       cocaineStrike + Pause() + std::string(kClearScreen)},
+      {"1, chance 50, cocaine",
+       "1\n\n",
+       {50},
+       3,
+       cocaineStrike + Pause() + std::string(kClearScreen)},
+      {"1, chance 51, no cocaine", "1\n\n", {51}, 0, std::string(kClearScreen) + escape + Pause()},
+      {"1, chance 51, cocaine", "1\n\n", {51}, 3, std::string(kClearScreen) + escape + Pause()},
+      {"1, chance 99, cocaine", "1\n\n", {99}, 3, std::string(kClearScreen) + escape + Pause()},
       {"2",
        "2\n\n",
        {},
@@ -134,10 +101,9 @@ TEST_F(ClockOutTest, AnswersPlayTheirOutcomeThenTheDayEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.cocaines = c.cocaines;
-    for (std::int64_t draw : c.draws) Draws({draw});
+    for (std::int64_t draw : c.draws) Draws({Percent(draw)});
     Input(c.input);
     const std::size_t drawsBefore = DrawRanges().size();
 
@@ -174,8 +140,7 @@ TEST_F(ClockOutTest, DayEndBooksTheDay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.days = c.days;
     game.money = c.money;
     game.escorts = c.escorts;
@@ -232,8 +197,7 @@ TEST_F(ClockOutTest, EndOfInputAtTheQuestionEndsTheGameWithoutADayEnd) {
   // Among them answers that the end of input cuts off before they are a number.
   for (const std::string input : {"", " \n\t\r\n", "-", "+", "0x", "0b", "12_"}) {
     SCOPED_TRACE(Visible(input));
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     Input(input);
     const auto before = Counters();
     EXPECT_EQ(ClockOut(), Next::EndGame);
@@ -245,7 +209,7 @@ TEST_F(ClockOutTest, EndOfInputAtTheQuestionEndsTheGameWithoutADayEnd) {
 TEST_F(ClockOutTest, CocaineStrikeAtTrueColour) {
   Depth(ColorDepth::TrueColor);
   game.cocaines = 1;
-  Draws({50});
+  Draws({Percent(50)});
   Input("1\n\n");
   EXPECT_EQ(ClockOut(), Next::EnterMenu);
 
@@ -256,19 +220,20 @@ TEST_F(ClockOutTest, CocaineStrikeAtTrueColour) {
     return "\033[38;2;242;11;11m" + std::string(text) + "\033[0m\n";
   };
   const std::string want =
-      std::string(kClear) + shown(pinkStyle, wifey) +
+      std::string(kClearScreen) + shown(pinkStyle, wifey) +
       "Your choice,\n\033[38;2;19;130;11mSam\033[0m>" +
       redLine("You pull out a kilogram of cocaine and smash it open over your own face.") +
       redLine("COCAINE CRUSADE!!!") + redLine("You punch your wife square in the face.") +
       redLine("For reasons nobody understands, you have turned into a pirate. Arrr!") +
-      shown(statsStyle, "Mash the 'Enter' key!") + std::string(kClear) + std::string(kClear) +
-      shown(border, "It is a new day!") + "Cha ching! You now have  2300\n";
+      shown(statsStyle, "Mash the 'Enter' key!") + std::string(kClearScreen) +
+      std::string(kClearScreen) + shown(border, "It is a new day!") +
+      "Cha ching! You now have  2300\n";
   EXPECT_EQ(Visible(TakeOutput()), Visible(want));
 }
 
 // The headquarters screen with the prompt below it, as written with no colour.
 std::string Headquarters() {
-  return HeadquartersScreen() + Prompt("Sam");
+  return HeadquartersScreen() + Prompt(kPlayerName);
 }
 
 // What a failed number read leaves behind goes to the menu's next read: "3abc" answers 3,
@@ -282,9 +247,9 @@ TEST_F(ClockOutTest, LeftoversOfTheAnswerGoToTheMenu) {
   EXPECT_EQ(game.days, 29);
   EXPECT_EQ(
       Visible(out),
-      Visible(std::string(kClear) + first + Home() +
+      Visible(std::string(kClearScreen) + first + Home() +
               "You take some of your drugs. You are enjoying your life for once.\n" + NewDay() +
-              Booked(2300) + std::string(kClear) + next + next + GameOverScreen()));
+              Booked(2300) + std::string(kClearScreen) + next + next + GameOverScreen()));
 }
 
 // A sign as the last bytes of the input is no answer: the game ends from the question, and its
@@ -294,7 +259,7 @@ TEST_F(ClockOutTest, AnswerCutOffByTheEndOfInputEndsTheGameWithTheDayUntouched) 
   const std::string first = Headquarters();
   MainMachine();
   EXPECT_EQ(Visible(TakeOutput()),
-            Visible(std::string(kClear) + first + Home() + GameOverScreen()));
+            Visible(std::string(kClearScreen) + first + Home() + GameOverScreen()));
   EXPECT_EQ(game.days, 30);
   EXPECT_EQ(game.money, 1800);
 }
@@ -306,7 +271,7 @@ TEST_F(ClockOutTest, ThirtyOneClockOutsEndTheGame) {
   for (int day = 0; day <= 30; ++day) {
     game.days = 30 - day;
     game.money = 1800 + 500 * day;
-    menuPart += std::string(kClear) + Headquarters() + Home();
+    menuPart += std::string(kClearScreen) + Headquarters() + Home();
     menuPart += day < 30 ? NewDay() + Booked(1800 + 500 * (day + 1)) : RunOut();
   }
   menuPart += GameOverScreen();
@@ -319,7 +284,7 @@ TEST_F(ClockOutTest, ThirtyOneClockOutsEndTheGame) {
 
   const std::string out = TakeOutput();
   ASSERT_GE(out.size(), menuPart.size());
-  const std::string startUpEnd = "Enter your damned name, Constable: " + std::string(kClear);
+  const std::string startUpEnd = "Enter your damned name, Constable: " + std::string(kClearScreen);
   const std::size_t split = out.size() - menuPart.size();
   EXPECT_EQ(out.substr(split - startUpEnd.size(), startUpEnd.size()), startUpEnd);
   EXPECT_EQ(Visible(out.substr(split)), Visible(menuPart));

@@ -5,31 +5,25 @@
 #include <vector>
 
 #include "console/input.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
-#include "headquarters/navigation.hpp"
 #include "locations/doctors_office.hpp"
+#include "locations/next.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 namespace {
 
-class DoctorsOfficeTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game.PlayerName = "Sam";
-  }
-};
+class DoctorsOfficeTest : public GameTest {};
 
 std::string Office() {
-  return std::string(kClear) + Box(doctorsRoom, 75) + Prompt("Sam");
+  return std::string(kClearScreen) + Box(doctorsRoom, 75) + Prompt(kPlayerName);
 }
 
 std::string CureScreen() {
-  return std::string(kClear) + Box("Doctor's Miracle STD/STI Cures", 75) +
+  return std::string(kClearScreen) + Box("Doctor's Miracle STD/STI Cures", 75) +
          "\n"
          "You encounter  the doctor.\n"
          "\n"
@@ -37,28 +31,6 @@ std::string CureScreen() {
          "\n"
          "(Y)es\n"
          "(N)o\n";
-}
-
-TEST_F(DoctorsOfficeTest, OfficeTextHasItsSizes) {
-  std::vector<std::string_view> lines;
-  std::string_view rest = doctorsRoom;
-  for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
-    lines.push_back(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
-  }
-  lines.push_back(rest);
-
-  EXPECT_EQ(doctorsRoom.size(), 628u);
-  ASSERT_EQ(lines.size(), 9u);
-  EXPECT_EQ(lines[0].size(), 201u);
-  EXPECT_EQ(lines[1], "");
-  EXPECT_EQ(lines[2].size(), 148u);
-  EXPECT_EQ(lines[3], "");
-  EXPECT_EQ(lines[4].size(), 219u);
-  EXPECT_EQ(lines[5], "");
-  EXPECT_EQ(lines[6].substr(0, 3), "(C)");
-  EXPECT_EQ(lines[7].substr(0, 3), "(R)");
-  EXPECT_EQ(lines[8], "");  // the text ends with a line feed
 }
 
 // Every row of the cure question, from the office prompt on. Only the declines clear the
@@ -73,7 +45,7 @@ TEST_F(DoctorsOfficeTest, CureQuestionRows) {
   };
   const std::string paid = "You pay the doctor $100 and you and/or your 'friends' are cured.\n";
   const std::string poor = "You're too poor to cure your diseases.\n";
-  const std::string noCure = std::string(kClear) + "No cure for you. I guess.\n";
+  const std::string noCure = std::string(kClearScreen) + "No cure for you. I guess.\n";
   const std::string stillSick = "But you still have a disease.\n";
   const std::vector<Case> cases = {
       {"exactly the price", 100, 4, "y", 0, 0, paid + Pause()},
@@ -87,8 +59,7 @@ TEST_F(DoctorsOfficeTest, CureQuestionRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.money = c.money;
     game.diseases = c.diseases;
     Input("c\n" + c.answer + "\n\n");
@@ -103,14 +74,13 @@ TEST_F(DoctorsOfficeTest, CureQuestionRows) {
 TEST_F(DoctorsOfficeTest, AnyOtherWordHeadsBackToHeadquarters) {
   for (const std::string word : {"r", "R", "cure", "cc", "x"}) {
     SCOPED_TRACE(word);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.diseases = 2;
     Input(word + "\n\nleft");
 
     EXPECT_EQ(DoctorsOffice(), Next::EnterMenu);
     EXPECT_EQ(Visible(TakeOutput()),
-              Visible(Office() + std::string(kClear) + "You head back to HQ.\n" + Pause()));
+              Visible(Office() + std::string(kClearScreen) + "You head back to HQ.\n" + Pause()));
     EXPECT_EQ(game.money, 1800);
     EXPECT_EQ(game.diseases, 2);
     std::string rest;
@@ -142,8 +112,8 @@ TEST_F(DoctorsOfficeTest, CureAtTrueColour) {
     return Render(style, text, ColorDepth::TrueColor) + "\n";
   };
   const std::string want =
-      std::string(kClear) + shown(storyStyle, doctorsRoom) +
-      "Your choice,\n\033[38;2;19;130;11mSam\033[0m>" + std::string(kClear) +
+      std::string(kClearScreen) + shown(storyStyle, doctorsRoom) +
+      "Your choice,\n\033[38;2;19;130;11mSam\033[0m>" + std::string(kClearScreen) +
       shown(storyStyle, "Doctor's Miracle STD/STI Cures") +
       "\nYou encounter  \033[38;2;242;11;11mthe doctor.\033[0m\n\n"
       "Do you want to cure you or your 'friends' STD/STI for $100?\n\n(Y)es\n(N)o\n"

@@ -34,7 +34,8 @@ void ExpectFramesClose(std::string_view transcript) {
     start = end + 1;
     ++lineNumber;
     // A clear may stand before the top edge on the same line.
-    while (line.substr(0, kClear.size()) == kClear) line.remove_prefix(kClear.size());
+    while (line.substr(0, kClearScreen.size()) == kClearScreen)
+      line.remove_prefix(kClearScreen.size());
     if (!inBox && line.substr(0, 3) == "┌") {
       inBox = true;
       top = CellWidth(line);
@@ -87,7 +88,7 @@ TEST_F(InvalidBytes, JunkAnswersAnywhereAreIgnored) {
       "r\n\x7f\nl\n\xed\xa0\x80\n\nr\n"  // red room, the lap dance asked and refused
       "d\n\x80\n\n"                      // the doctor, then the pause
       "g\n\xf0\x9f\n");  // the home scene's number: none read, so no answer is played
-  Draws({0, 0});         // the street: no event, the first enemy
+  Draws({EventChance(0), EnemyPick(0)});  // the street: no event, the first enemy
   MainMachine();
 
   EXPECT_EQ(game.money, 1800 + 500);  // the day end's taxes, nothing else

@@ -2,6 +2,7 @@
 
 #include "console/output.hpp"
 #include "headquarters/main_menu.hpp"
+#include "locations/dialogue.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
 
@@ -14,37 +15,34 @@ class MainMenuTest : public GameTest {
 };
 
 TEST_F(MainMenuTest, QuitShowsTheGameOverScreenBelowTheHeadquarters) {
-  game.PlayerName = "Sam";
   Input("q\n\n");
   MainMachine();
   const std::string hq = Headquarters();
   EXPECT_EQ(Visible(TakeOutput()),
-            Visible(std::string(kClear) + hq + Prompt("Sam") + GameOverScreen()));
+            Visible(std::string(kClearScreen) + hq + Prompt(kPlayerName) + GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, UnknownWordsRedrawWithoutClearing) {
-  game.PlayerName = "Sam";
   Input("hit\n\n\n  hh  Q\n");
   MainMachine();
-  const std::string hq = Headquarters() + Prompt("Sam");
-  EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClear) + hq + hq + hq + GameOverScreen()));
+  const std::string hq = Headquarters() + Prompt(kPlayerName);
+  EXPECT_EQ(Visible(TakeOutput()),
+            Visible(std::string(kClearScreen) + hq + hq + hq + GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, BreakRoomFlashesAndEntersTheMenuAnew) {
-  game.PlayerName = "Sam";
   Input("b\nq\n");
   MainMachine();
-  const std::string hq = Headquarters() + Prompt("Sam");
-  EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClear) + hq + "Not Implemented\n" +
-                                           std::string(kClear) + hq + GameOverScreen()));
+  const std::string hq = Headquarters() + Prompt(kPlayerName);
+  EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClearScreen) + hq + "Not Implemented\n" +
+                                           std::string(kClearScreen) + hq + GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, EndOfInputEndsTheGameLikeQuit) {
-  game.PlayerName = "Sam";
   Input("zz\n");
   MainMachine();
-  const std::string hq = Headquarters() + Prompt("Sam");
-  EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClear) + hq + hq + GameOverScreen()));
+  const std::string hq = Headquarters() + Prompt(kPlayerName);
+  EXPECT_EQ(Visible(TakeOutput()), Visible(std::string(kClearScreen) + hq + hq + GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, StatsBoxGrowsWithTheNameWhileTheMenuBoxStays) {
@@ -83,7 +81,7 @@ TEST_F(MainMenuTest, NameTypedWithControlsShowsCleanedOnTheHeadquartersScreen) {
   MainMachine();
   const std::string out = TakeOutput();
   EXPECT_EQ(Visible(out),
-            Visible(std::string(kClear) + Headquarters() + Prompt("Samuel") + GameOverScreen()));
+            Visible(std::string(kClearScreen) + Headquarters() + Prompt("Samuel") + GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, PromptShowsTheNameInGreenAtTrueColour) {

@@ -5,30 +5,23 @@
 #include <string_view>
 #include <vector>
 
-#include "console/render.hpp"
 #include "console/style.hpp"
-#include "console/text.hpp"
 #include "headquarters/main_menu.hpp"
 #include "locations/property_room.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 namespace {
 
-const std::string kClearText(kClear);
+const std::string kClearText(kClearScreen);
 
-class PropertyRoomTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game.PlayerName = "Sam";
-  }
-};
+class PropertyRoomTest : public GameTest {};
 
 // One pass of the room at no colour: the scene and the choice prompt.
 std::string Room() {
-  return Box(propertyRoom, 75) + Prompt("Sam");
+  return Box(propertyRoom, 75) + Prompt(kPlayerName);
 }
 
 // The three offers as the player must see them, written out independently of the room.
@@ -72,8 +65,7 @@ TEST_F(PropertyRoomTest, EveryOfferAtEveryFundsRankAndAnswer) {
         for (const std::string answer : {"y", "Y", "yes", "n"}) {
           SCOPED_TRACE(std::string(offer.key) + " money " + std::to_string(money) + " rank " +
                        std::to_string(rank) + " answer " + answer);
-          ResetGameState();
-          game.PlayerName = "Sam";
+          NewGame();
           game.money = money;
           game.renegadeRank = rank;
           game.paragonRank = -rank;
@@ -165,8 +157,7 @@ TEST_F(PropertyRoomTest, EndOfInputEndsTheGame) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     Input(c.input);
     EXPECT_EQ(PropertyRoom(), Next::EndGame);
     EXPECT_EQ(Visible(TakeOutput()), Visible(c.want));
@@ -177,29 +168,12 @@ TEST_F(PropertyRoomTest, EndOfInputEndsTheGame) {
 TEST_F(PropertyRoomTest, LeavingEntersTheMenuAnewAndTheEndShowsTheGameOver) {
   Input("p\nr\n");
   ScreenMachine();
-  const std::string hq = TakeOutput() + Prompt("Sam");
+  const std::string hq = TakeOutput() + Prompt(kPlayerName);
   MainMachine();
   const std::string out = TakeOutput();
   const std::string want = kClearText + hq + kClearText + Room() + kClearText + hq;
   EXPECT_EQ(Visible(out.substr(0, want.size())), Visible(want));
   EXPECT_NE(out.find("GAME OVER", want.size()), std::string::npos);
-}
-
-TEST(PropertyRoomText, KeepsItsShape) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = propertyRoom.find('\n', start)) != std::string_view::npos;
-       start = end + 1) {
-    lines.emplace_back(propertyRoom.substr(start, end - start));
-  }
-  EXPECT_EQ(start, propertyRoom.size()) << "the text ends with a line feed";
-  ASSERT_EQ(lines.size(), 16u);
-  for (std::size_t i : {1u, 4u, 7u, 9u, 11u}) EXPECT_EQ(lines[i], "") << i + 1;
-  for (std::size_t i : {0u, 2u, 3u, 5u, 6u, 8u, 10u}) EXPECT_NE(lines[i], "") << i + 1;
-  const char* keys[] = {"(C)", "(L)", "(F)", "(R)"};
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(lines[12 + i].substr(0, 3), keys[i]);
-  // No line wraps inside the 75-cell box.
-  for (const std::string& line : lines) EXPECT_LE(CellWidth(line), 75u) << line;
 }
 
 }  // namespace

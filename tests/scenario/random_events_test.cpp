@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/text.hpp"
 #include "locations/random_events.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
@@ -26,7 +25,6 @@ class EventTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    game.PlayerName = "Sam";
     game.paragonRank = 3;
     game.renegadeRank = -3;
     game.cocaines = 1;
@@ -43,13 +41,17 @@ struct EffectCase {
   std::int64_t fentanyl;
 };
 
+void PrintTo(const EffectCase& c, std::ostream* os) {
+  *os << "event " << c.event << ", answer " << c.answer;
+}
+
 class Effects : public EventTest, public ::testing::WithParamInterface<EffectCase> {};
 
 TEST_P(Effects, AnswerAppliesItsEffectsSilently) {
   const EffectCase& c = GetParam();
-  Draws({c.event});
+  Draws({EventPick(c.event)});
   Input(std::to_string(c.answer) + "\n");
-  EXPECT_TRUE(RandomEvent());
+  EXPECT_EQ(RandomEvent(), kGoOn);
   EXPECT_EQ(game.paragonRank, 3 + c.paragon);
   EXPECT_EQ(game.renegadeRank, -3 - c.paragon);
   EXPECT_EQ(game.money, 1800 + c.money);
@@ -57,7 +59,7 @@ TEST_P(Effects, AnswerAppliesItsEffectsSilently) {
   EXPECT_EQ(game.fentanyl, 1 + c.fentanyl);
   EXPECT_EQ(game.playerHP, 200);
   // Shown on the caller's screen, uncleared, and left without a word.
-  EXPECT_EQ(Visible(TakeOutput()), Visible(Box(Text(c.event), 75) + Prompt("Sam")));
+  EXPECT_EQ(Visible(TakeOutput()), Visible(Box(Text(c.event), 75) + Prompt(kPlayerName)));
   EXPECT_EQ(DrawRanges(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 5}}));
 }
 
@@ -69,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectCase{3, 3, +1, 0, 0, 0}, EffectCase{3, 4, +2, 0, 0, 0},
                       EffectCase{4, 1, -1, 0, 0, 2}, EffectCase{4, 2, +2, 0, 0, 0},
                       EffectCase{5, 1, -1, 1000, 0, 0}, EffectCase{5, 2, +1, 0, 0, 0}),
-    [](const auto& info) {
-      return "Event" + std::to_string(info.param.event) + "Answer" +
-             std::to_string(info.param.answer);
+    [](const auto& instance) {
+      return "Event" + std::to_string(instance.param.event) + "Answer" +
+             std::to_string(instance.param.answer);
     });
 
 struct RefusalCase {
@@ -81,14 +83,18 @@ struct RefusalCase {
   std::int64_t paragon;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << "event " << c.event << ", input " << testing::Quoted(c.input);
+}
+
 class Refusal : public EventTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(Refusal, InvalidAnswerShowsTheEventAgainBelow) {
   const RefusalCase& c = GetParam();
-  Draws({c.event});
+  Draws({EventPick(c.event)});
   Input(c.input);
-  EXPECT_TRUE(RandomEvent());
-  const std::string shown = Box(Text(c.event), 75) + Prompt("Sam");
+  EXPECT_EQ(RandomEvent(), kGoOn);
+  const std::string shown = Box(Text(c.event), 75) + Prompt(kPlayerName);
   EXPECT_EQ(Visible(TakeOutput()), Visible(shown + "Invalid Choice, Fool!\n" + Pause() + shown));
   EXPECT_EQ(game.paragonRank, 3 + c.paragon);
   EXPECT_EQ(game.renegadeRank, -3 - c.paragon);
@@ -102,90 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"FiveForFourAnswers", 3, "5\n\n4\n", +2},
                       // The failed read takes the a; the pause takes the rest of the line.
                       RefusalCase{"Word", 2, "abc\n2\n", +1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST_F(EventTest, EndOfInputGivesUpInsteadOfAskingForever) {
   for (const char* input : {"", "3\n", "x"}) {
     SCOPED_TRACE(input);
-    Draws({5});
+    Draws({EventPick(5)});
     Input(input);
-    EXPECT_FALSE(RandomEvent());
+    EXPECT_EQ(RandomEvent(), Step(Next::EndGame));
     EXPECT_EQ(game.paragonRank, 3);
     EXPECT_EQ(game.money, 1800);
-  }
-}
-
-enum class Question { OwnLine, EndsLastParagraph, None };
-
-struct Shape {
-  std::size_t answers;
-  Question question;
-  bool endsWithLineBreak;
-  std::size_t firstParagraphLines;
-};
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (true) {
-    const auto end = text.find('\n');
-    lines.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) return lines;
-    text.remove_prefix(end + 1);
-  }
-}
-
-// Paragraphs separated by single blank lines, a blank line, then (for some) a question on a
-// line of its own, and the numbered answers.
-TEST(EventTexts, KeepTheirLineStructure) {
-  const std::array<Shape, 5> shapes{{{2, Question::OwnLine, true, 1},
-                                     {2, Question::None, false, 1},
-                                     {4, Question::EndsLastParagraph, false, 1},
-                                     {2, Question::OwnLine, false, 1},
-                                     {2, Question::None, true, 4}}};
-  for (std::size_t e = 0; e < shapes.size(); ++e) {
-    SCOPED_TRACE("event " + std::to_string(e + 1));
-    const Shape& shape = shapes[e];
-    std::string_view text = kTexts[e];
-    ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.back() == '\n', shape.endsWithLineBreak);
-    if (shape.endsWithLineBreak) text.remove_suffix(1);
-    std::vector<std::string_view> lines = Lines(text);
-
-    ASSERT_GT(lines.size(), shape.answers + 3);
-    for (std::size_t a = 0; a < shape.answers; ++a) {
-      const std::string_view line = lines[lines.size() - shape.answers + a];
-      EXPECT_TRUE(line.starts_with("(" + std::to_string(a + 1) + ") ")) << line;
-    }
-    lines.resize(lines.size() - shape.answers);
-    if (shape.question == Question::OwnLine) {
-      EXPECT_TRUE(lines.back().ends_with("?")) << lines.back();
-      lines.pop_back();
-    }
-    EXPECT_TRUE(lines.back().empty()) << "a blank line before the answers";
-    lines.pop_back();
-
-    std::vector<std::vector<std::string_view>> paragraphs(1);
-    for (std::string_view line : lines) {
-      if (line.empty()) {
-        paragraphs.emplace_back();
-      } else {
-        paragraphs.back().push_back(line);
-      }
-    }
-    EXPECT_GE(paragraphs.size(), 2u);
-    for (std::size_t p = 0; p < paragraphs.size(); ++p) {
-      const std::size_t want = p == 0 ? shape.firstParagraphLines : 1;
-      EXPECT_EQ(paragraphs[p].size(), want) << "paragraph " << p;
-      if (want > 1) {
-        // Broken by hand, so the box shows exactly these breaks.
-        for (std::string_view line : paragraphs[p]) EXPECT_LE(CellWidth(line), 75u) << line;
-      }
-      const bool last = p + 1 == paragraphs.size();
-      for (std::string_view line : paragraphs[p]) {
-        const bool asks = line.ends_with("?");
-        EXPECT_EQ(asks, last && shape.question == Question::EndsLastParagraph) << line;
-      }
-    }
   }
 }
 

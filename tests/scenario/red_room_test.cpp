@@ -7,19 +7,19 @@
 #include <utility>
 #include <vector>
 
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
 #include "headquarters/main_menu.hpp"
-#include "headquarters/woman_picture.hpp"
 #include "locations/red_room.hpp"
+#include "locations/woman_picture.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 namespace {
 
-const std::string kClearText(kClear);
+const std::string kClearText(kClearScreen);
 const std::string kBroke = "Get some money, broke-ass!";
 
 // The texts of the room whose wording is ours; each must stay on one line.
@@ -39,17 +39,16 @@ const std::string kPregnant = "She is pregnant with your child! Sell the baby fo
 const std::string kSold = "The baby fetched $500 from a couple two towns over.";
 const std::string kKept = "You keep the child, and now you owe child support.";
 
-class RedRoomTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game.PlayerName = "Sam";
-  }
-};
+class RedRoomTest : public GameTest {};
 
 // One pass of the room at no colour: the menu text and the choice prompt.
+// The name prompt of the purchase screens that have one.
+std::string NamePrompt() {
+  return std::string(kPlayerName) + ">";
+}
+
 std::string Room() {
-  return Box(redRoom, 75) + Prompt("Sam");
+  return Box(redRoom, 75) + Prompt(kPlayerName);
 }
 
 std::string Top(std::string_view heading, std::size_t width, std::string_view price,
@@ -60,18 +59,18 @@ std::string Top(std::string_view heading, std::size_t width, std::string_view pr
 
 // The four purchase screens up to the answer, at no colour.
 std::string PersonScreen(std::int64_t money) {
-  return Top(kPersonHeading, 75, kPersonPrice, money, kPersonQuestion) + "Sam>";
+  return Top(kPersonHeading, 75, kPersonPrice, money, kPersonQuestion) + NamePrompt();
 }
 std::string CondomScreen(std::int64_t money) {
   return Top("$10 to buy a five pack of connies?", 75, "$10 for a five pack.", money,
              "Buy five connies (Y/N)?") +
-         "Sam>";
+         NamePrompt();
 }
 std::string DanceScreen(std::int64_t money) {
   return Top(kDanceHeading, 75, "$20 for a 3 minute song.", money, "Buy a lap dance (Y/N)?");
 }
 std::string HourScreen(std::int64_t money) {
-  return Top(kHourHeading, 0, kHourPrice, money, kHourQuestion) + "Sam>";
+  return Top(kHourHeading, 0, kHourPrice, money, kHourQuestion) + NamePrompt();
 }
 
 struct OutcomeCase {
@@ -118,8 +117,7 @@ const OutcomeCase kOutcomes[] = {
 TEST_F(RedRoomTest, EveryOutcomeThenTheNextPass) {
   for (const OutcomeCase& c : kOutcomes) {
     SCOPED_TRACE(std::string(c.key) + " money " + std::to_string(c.money) + " answer " + c.answer);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.money = c.money;
     game.condoms = c.condoms;
     Input(std::string(c.key) + "\n" + c.answer + "\n\nr\n");
@@ -171,13 +169,12 @@ const HourCase kHours[] = {
 TEST_F(RedRoomTest, TheHourWithoutACondom) {
   for (const HourCase& c : kHours) {
     SCOPED_TRACE(c.name);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.money = 100;
     game.renegadeRank = c.renegadeRank;
     game.paragonRank = -c.renegadeRank;
     const std::size_t drawsBefore = DrawRanges().size();
-    Draws({c.stdChance, c.preggoChance});
+    Draws({Percent(c.stdChance), Percent(c.preggoChance)});
     std::string input = "f\ny\n\n";
     if (c.disease) input += "\n";
     if (c.sale) input += std::string(c.sale) + "\n\n";
@@ -190,7 +187,7 @@ TEST_F(RedRoomTest, TheHourWithoutACondom) {
     if (c.disease) want += kClearText + "Uh oh!\n" + Box("You got a disease!", 75) + Pause();
     if (c.sale) {
       // The answer's lines follow the typed answer on the same screen.
-      want += kClearText + "Uh oh!\n" + Box(kPregnant, 75) + "Sam(Y/N) >" +
+      want += kClearText + "Uh oh!\n" + Box(kPregnant, 75) + std::string(kPlayerName) + "(Y/N) >" +
               (sold ? kSold + "\n" + Pause() : kKept + "\n\nFuck!\n" + Pause());
     }
     want += kClearText + Room();
@@ -211,7 +208,7 @@ TEST_F(RedRoomTest, TheHourWithoutACondom) {
 TEST_F(RedRoomTest, TheHourAtTrueColour) {
   Depth(ColorDepth::TrueColor);
   game.money = 100;
-  Draws({50, 25});
+  Draws({Percent(50), Percent(25)});
   Input("F\ny\n\n\ny\n\nr\n");
   EXPECT_EQ(RedRoom(), Next::ReturnToMenu);
 
@@ -247,7 +244,7 @@ TEST_F(RedRoomTest, WordsThatAreNotOneKeyRedrawTheMenuText) {
 TEST_F(RedRoomTest, LeavingReturnsToTheMenuWithoutAClear) {
   Input("r\nreturn\nR\n");
   ScreenMachine();
-  const std::string hq = TakeOutput() + Prompt("Sam");
+  const std::string hq = TakeOutput() + Prompt(kPlayerName);
   MainMachine();
   const std::string out = TakeOutput();
   const std::string want = kClearText + hq + kClearText + Room() + Room() + hq;
@@ -274,15 +271,15 @@ TEST_F(RedRoomTest, EndOfInputEndsTheGame) {
       {"f\ny\n\n",
        {99, 0},
        kClearText + Room() + HourScreen(100) + kClearText + Box(womanPicture, 75) + kEncounter +
-           "\n" + Pause() + kClearText + "Uh oh!\n" + Box(kPregnant, 75) + "Sam(Y/N) >",
+           "\n" + Pause() + kClearText + "Uh oh!\n" + Box(kPregnant, 75) +
+           std::string(kPlayerName) + "(Y/N) >",
        0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     game.money = 100;
-    for (std::int64_t draw : c.draws) Draws({draw});
+    for (std::int64_t draw : c.draws) Draws({Percent(draw)});
     Input(c.input);
     EXPECT_EQ(RedRoom(), Next::EndGame);
     EXPECT_EQ(Visible(TakeOutput()), Visible(c.want));
@@ -291,26 +288,7 @@ TEST_F(RedRoomTest, EndOfInputEndsTheGame) {
   }
 }
 
-TEST(RedRoomText, KeepsItsSizes) {
-  EXPECT_EQ(redRoom.size(), 301u);
-  EXPECT_NE(redRoom.back(), '\n');
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = redRoom.find('\n', start);
-    lines.emplace_back(redRoom.substr(start, end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  ASSERT_EQ(lines.size(), 12u);
-  std::size_t longest = 0;
-  for (const std::string& line : lines) longest = std::max(longest, CellWidth(line));
-  EXPECT_EQ(longest, 74u);
-  for (std::size_t i : {2u, 4u, 6u}) EXPECT_EQ(lines[i], "") << i + 1;
-  for (std::size_t i : {0u, 1u, 3u, 5u}) EXPECT_NE(lines[i], "") << i + 1;
-  const char* keys[] = {"(B)", "(F)", "(L)", "(P)", "(R)"};
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(lines[7 + i].substr(0, 3), keys[i]);
-
+TEST(RedRoomText, PurchaseTextsFitTheirBoxes) {
   // The one-line texts of the purchase screens fit the 75-cell boxes they are shown in.
   for (const std::string& text : {kPersonHeading, kPersonBought, kDanceHeading, kDance, kPregnant,
                                   kEncounter, kSold, kKept, kHourHeading}) {

@@ -20,13 +20,7 @@ constexpr std::int64_t kMin = Counter::kMin;
 
 // Games played through the main menu with counters pushed towards the limits: every counter
 // must stop at the limit it runs into, never wrap round to the other sign.
-class Saturation : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game.PlayerName = "Sam";
-  }
-};
+class Saturation : public GameTest {};
 
 // Every amount of money shown on a sheet, in the order shown.
 std::vector<std::int64_t> MoneyShown(std::string_view output) {
@@ -52,7 +46,7 @@ TEST_F(Saturation, LevelTwoWinsDoubleTheMoneyUpToTheLimitAndNoFurther) {
   std::string input = "h\n";
   for (int i = 0; i < kWins; ++i) {
     input += "b\nf\n\nf\n\nf\n\n";  // three hits of 80 beat a bum of 200
-    Draws({0, 0, 99, 99, 99});      // no event, the first enemy, three hits
+    Draws({EventChance(0), EnemyPick(0), HitChance(99), HitChance(99), HitChance(99)});
   }
   input += "r\n";
   Input(input);
@@ -79,7 +73,7 @@ struct Case {
   const char* name;
   std::function<void()> setUp;
   std::string input;  // after the main menu's prompt; the game ends with the input
-  std::vector<std::int64_t> draws;
+  std::vector<ScriptedDraw> draws;
   std::function<void()> check;
 };
 
@@ -125,7 +119,7 @@ TEST_F(Saturation, EveryUnboundedCounterStopsAtItsLimit) {
          game.experience = kMax - 10;
        },
        "h\nb\nf\n\nr\n",
-       {0, 0, 99},
+       {EventChance(0), EnemyPick(0), HitChance(99)},
        [] {
          EXPECT_EQ(game.money, kMax);
          EXPECT_EQ(game.experience, kMax);
@@ -159,10 +153,9 @@ TEST_F(Saturation, EveryUnboundedCounterStopsAtItsLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGameState();
-    game.PlayerName = "Sam";
+    NewGame();
     c.setUp();
-    for (std::int64_t d : c.draws) Draws({d});
+    Draws(c.draws);
     Input(c.input);
     MainMachine();
     c.check();

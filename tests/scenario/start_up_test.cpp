@@ -34,7 +34,7 @@ TEST_F(StartUpTest, ShowsTitlePicturePauseIntroAndReadsTheName) {
   }
   expectNext(std::string(64, ' ') + "\n");
   expectNext(Pause());
-  expectNext(std::string(kClear));
+  expectNext(std::string(kClearScreen));
   expectNext(Box("Brassvane - Corruption", 75));
   const std::size_t introEnd = out.find("Enter your damned name, Constable: ", at);
   ASSERT_NE(introEnd, std::string::npos);
@@ -42,7 +42,7 @@ TEST_F(StartUpTest, ShowsTitlePicturePauseIntroAndReadsTheName) {
   EXPECT_EQ(std::count(intro.begin(), intro.end(), '\n'), 15) << "a box of thirteen lines";
   at = introEnd;
   expectNext("Enter your damned name, Constable: ");
-  expectNext(std::string(kClear));
+  expectNext(std::string(kClearScreen));
   EXPECT_EQ(at, out.size());
 }
 
@@ -60,22 +60,6 @@ TEST_F(StartUpTest, EmptyInputStillEndsWithTheGameOverScreen) {
   ending += Box("GAME OVER, you worthless sack of donut glaze!!!");
   EXPECT_NE(out.find(ending), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - Pause().size()), Pause());
-}
-
-TEST_F(StartUpTest, IntroLinesFitTheBox) {
-  Input("\nSam\n");
-  StartUp();
-  const std::string out = TakeOutput();
-  // Every content row of the story boxes is exactly 75 cells: nothing was wrapped or cut.
-  std::size_t pos = 0;
-  int rows = 0;
-  while ((pos = out.find("\n│", pos)) != std::string::npos) {
-    const std::size_t end = out.find('\n', pos + 1);
-    const std::string row = out.substr(pos + 1, end - pos - 1);
-    if (row.size() == 75 + 6) ++rows;  // two three-byte side characters
-    pos = end;
-  }
-  EXPECT_EQ(rows, 14);  // the title row and the thirteen intro rows
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
 #include "headquarters/main_menu.hpp"
@@ -13,27 +12,20 @@
 #include "locations/street.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 namespace {
 
-// Draw values, named for what they decide.
-constexpr std::int64_t kNoEvent = 0;
-constexpr std::int64_t kEvent = 1;
-constexpr std::int64_t kHit = 99;
-constexpr std::int64_t kMiss = 0;
-constexpr std::int64_t kPunish = 1;
+// Draws named for what they decide.
+constexpr ScriptedDraw kNoEvent = EventChance(0);
+constexpr ScriptedDraw kEvent = EventChance(1);
+constexpr ScriptedDraw kHit = HitChance(99);
+constexpr ScriptedDraw kMiss = HitChance(0);
+constexpr ScriptedDraw kPunish = PunishmentChance(1);
 
 class StreetTest : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game.PlayerName = "Sam";
-  }
-
-  void DrawList(const std::vector<std::int64_t>& values) {
-    for (std::int64_t v : values) Draws({v});
-  }
 };
 
 std::string Repeat(std::string_view text, int times) {
@@ -66,28 +58,29 @@ struct Screens {
     return Render(style, text, depth) + "\n";
   }
   std::string PromptAt() const {
-    if (depth == ColorDepth::None) return Prompt("Sam");
+    if (depth == ColorDepth::None) return Prompt(kPlayerName);
     return "Your choice,\n\033[38;2;19;130;11mSam\033[0m>";
   }
   std::string PauseAt() const { return Shown(statsStyle, "Mash the 'Enter' key!"); }
 
   // A street round without punishment: the two clears, the text, the sheet, the prompt.
   std::string Street(const std::string& sheet) const {
-    return std::string(kClear) + std::string(kClear) + Shown(storyStyle, hitTheStreets) +
-           Shown(statsStyle, sheet) + PromptAt();
+    return std::string(kClearScreen) + std::string(kClearScreen) +
+           Shown(storyStyle, hitTheStreets) + Shown(statsStyle, sheet) + PromptAt();
   }
   std::string Round(std::string_view enemy, std::string_view bumHP,
                     const std::string& sheet) const {
-    return std::string(kClear) + Shown(storyStyle, "Bum Fight!") + "\n" + "You are staring at a  " +
-           Red(enemy) + " with " + std::string(bumHP) + "  HP\n" + "\nWhat do you do?\n\n" +
-           Shown(border, sheet) + "(F)ight\n(G)o back to HQ\n" + PromptAt();
+    return std::string(kClearScreen) + Shown(storyStyle, "Bum Fight!") + "\n" +
+           "You are staring at a  " + Red(enemy) + " with " + std::string(bumHP) + "  HP\n" +
+           "\nWhat do you do?\n\n" + Shown(border, sheet) + "(F)ight\n(G)o back to HQ\n" +
+           PromptAt();
   }
   std::string Hit(std::string_view attack, std::string_view left) const {
-    return std::string(kClear) + Red("You smash the bum for ") + " " + std::string(attack) +
+    return std::string(kClearScreen) + Red("You smash the bum for ") + " " + std::string(attack) +
            " hit points!\n" + "The bum has  " + std::string(left) + "  HP left\n" + PauseAt();
   }
   std::string Miss(std::string_view enemy, std::string_view object) const {
-    return std::string(kClear) + Shown(red, "You missed, he dodged your attack!") + "\n" +
+    return std::string(kClearScreen) + Shown(red, "You missed, he dodged your attack!") + "\n" +
            Red("The ") + " " + std::string(enemy) + " " + Red("attacks you with ") + " " +
            std::string(object) + " " + Red(" for") + " 20 " + Red(" HP") + "\n" +
            "Perhaps you should lay off the donuts...\n";
@@ -103,34 +96,40 @@ TEST_P(WholeFight, TranscriptIsExact) {
   Depth(s.depth);
   Input("b\nf\n\nf\n\nf\n\nf\n\nr\n");
   // The chance boundaries: 40 is the highest miss, 41 the lowest hit.
-  Draws({kNoEvent, 2, 60, 40, 2, 41, 99});
+  Draws({kNoEvent, EnemyPick(2), HitChance(60), HitChance(40), AttackPick(2), HitChance(41),
+         HitChance(99)});
   EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
 
   const std::string goblin = "filthy dumpster goblin";
   const std::string fresh = Sheet("200", "1", "1800", "0", "25");
   const std::string bruised = Sheet("180", "1", "1800", "0", "25");
   const std::string want =
-      std::string(kClear) + s.Street(fresh) + std::string(kClear) + s.Round(goblin, "100", fresh) +
-      s.Hit("40", "60") + s.Round(goblin, "60", fresh) + s.Miss(goblin, "a rusty heroine needle!") +
-      s.PauseAt() + s.Round(goblin, "60", bruised) + s.Hit("40", "20") +
-      s.Round(goblin, "20", bruised) + s.Hit("40", "-20") +
+      std::string(kClearScreen) + s.Street(fresh) + std::string(kClearScreen) +
+      s.Round(goblin, "100", fresh) + s.Hit("40", "60") + s.Round(goblin, "60", fresh) +
+      s.Miss(goblin, "a rusty heroine needle!") + s.PauseAt() + s.Round(goblin, "60", bruised) +
+      s.Hit("40", "20") + s.Round(goblin, "20", bruised) + s.Hit("40", "-20") +
       s.Street(Sheet("180", "1", "2100", "200", "23"));
   EXPECT_EQ(Visible(TakeOutput()), Visible(want));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, WholeFight,
                          ::testing::Values(ColorDepth::None, ColorDepth::TrueColor),
-                         [](const auto& info) {
-                           return info.param == ColorDepth::None ? "Plain" : "TrueColor";
+                         [](const auto& instance) {
+                           return instance.param == ColorDepth::None ? "Plain" : "TrueColor";
                          });
 
 struct PunishmentCase {
   const char* name;
   std::int64_t paragonRank;
   std::int64_t level;
-  std::vector<std::int64_t> draws;
+  std::vector<ScriptedDraw> draws;
   const char* shot;  // nullptr: no punishment
 };
+
+void PrintTo(const PunishmentCase& c, std::ostream* os) {
+  *os << "paragonRank " << c.paragonRank << ", level " << c.level << ", draws";
+  for (const ScriptedDraw& draw : c.draws) *os << ' ' << draw.value;
+}
 
 class Punishment : public StreetTest, public ::testing::WithParamInterface<PunishmentCase> {};
 
@@ -139,7 +138,7 @@ TEST_P(Punishment, OnlyAtRankTenAndOneDrawInThree) {
   game.paragonRank = c.paragonRank;
   game.renegadeRank = Counter(0) - c.paragonRank;
   game.level = c.level;
-  DrawList(c.draws);
+  Draws(c.draws);
   Input(c.shot ? "\n\nr\n" : "r\n");
   EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
 
@@ -154,8 +153,8 @@ TEST_P(Punishment, OnlyAtRankTenAndOneDrawInThree) {
                      75) +
                  "You get shot for  " + c.shot + "  HP!\n" + Pause();
   }
-  const std::string want = std::string(kClear) + std::string(kClear) + punishment +
-                           std::string(kClear) + Box(hitTheStreets, 75);
+  const std::string want = std::string(kClearScreen) + std::string(kClearScreen) + punishment +
+                           std::string(kClearScreen) + Box(hitTheStreets, 75);
   const std::string out = TakeOutput();
   EXPECT_EQ(Visible(out.substr(0, want.size())), Visible(want));
   EXPECT_EQ(game.playerHP, c.shot ? Counter(200) - Counter(100) * c.level : Counter(200));
@@ -168,16 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Punishment,
     ::testing::Values(PunishmentCase{"RankTenDrawOne", 10, 1, {kPunish}, "100"},
                       PunishmentCase{"RankTenLevelTwo", 10, 2, {kPunish}, "200"},
-                      PunishmentCase{"RankTenDrawZero", 10, 1, {0}, nullptr},
-                      PunishmentCase{"RankTenDrawTwo", 10, 1, {2}, nullptr},
+                      PunishmentCase{"RankTenDrawZero", 10, 1, {PunishmentChance(0)}, nullptr},
+                      PunishmentCase{"RankTenDrawTwo", 10, 1, {PunishmentChance(2)}, nullptr},
                       PunishmentCase{"RankNineNoDraw", 9, 1, {}, nullptr},
                       PunishmentCase{"RankElevenNoDraw", 11, 1, {}, nullptr}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST_F(StreetTest, EveryRedrawChecksThePunishmentAgain) {
   game.paragonRank = 10;
   Input("x\nbx\nr\n");
-  Draws({0, 2, 0});
+  Draws({PunishmentChance(0), PunishmentChance(2), PunishmentChance(0)});
   EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
   EXPECT_EQ(DrawRanges().size(), 3u);
 }
@@ -189,6 +188,10 @@ struct DamageCase {
   const char* left;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << "level " << c.level << ", fentanyl " << c.fentanyl;
+}
+
 class Damage : public StreetTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(Damage, OneHitAgainstAFreshBum) {
@@ -196,7 +199,7 @@ TEST_P(Damage, OneHitAgainstAFreshBum) {
   game.level = c.level;
   game.fentanyl = c.fentanyl;
   Input("b\nf\n\n");
-  Draws({kNoEvent, 0, kHit});
+  Draws({kNoEvent, EnemyPick(0), kHit});
   // The input ends at the next fight prompt, which ends the game without walking away.
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   const std::string out = TakeOutput();
@@ -216,12 +219,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Damage,
 
 TEST_F(StreetTest, FentanylFromTheEventHitsInTheFightThatFollows) {
   Input("b\n1\nf\n\n");
-  Draws({kEvent, 4, 0, kHit});
+  Draws({kEvent, EventPick(4), EnemyPick(0), kHit});
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   const std::string out = TakeOutput();
   // The event is shown on the screen the fight has just cleared.
-  EXPECT_TRUE(Contains(out, Prompt("Sam") + std::string(kClear) + Box(randomEvent4, 75) +
-                                Prompt("Sam") + std::string(kClear) + Box("Bum Fight!", 75)))
+  EXPECT_TRUE(Contains(out, Prompt(kPlayerName) + std::string(kClearScreen) +
+                                Box(randomEvent4, 75) + Prompt(kPlayerName) +
+                                std::string(kClearScreen) + Box("Bum Fight!", 75)))
       << Visible(out);
   EXPECT_TRUE(Contains(out, "You smash the bum for  122 hit points!\nThe bum has  -22  HP left\n"));
   EXPECT_EQ(game.fentanyl, 2);
@@ -238,6 +242,10 @@ struct RewardCase {
   std::int64_t wantExperience;
 };
 
+void PrintTo(const RewardCase& c, std::ostream* os) {
+  *os << "level " << c.level << ", money " << c.money << ", cocaines " << c.cocaines;
+}
+
 class Reward : public StreetTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(Reward, WinBooksMoneyExperienceAndTwoFights) {
@@ -247,7 +255,7 @@ TEST_P(Reward, WinBooksMoneyExperienceAndTwoFights) {
   game.cocaines = c.cocaines;
   game.fentanyl = 10;  // one hit fells the bum
   Input("b\nf\n\n");
-  Draws({kNoEvent, 1, kHit});
+  Draws({kNoEvent, EnemyPick(1), kHit});
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   EXPECT_EQ(game.money, c.wantMoney);
   EXPECT_EQ(game.experience, c.wantExperience);
@@ -256,8 +264,8 @@ TEST_P(Reward, WinBooksMoneyExperienceAndTwoFights) {
   EXPECT_EQ(game.fentanyl, 10);
   // No message marks the win: the pause after the hit is followed by the street at once.
   const std::string out = TakeOutput();
-  EXPECT_TRUE(Contains(out, " HP left\n" + Pause() + std::string(kClear) + std::string(kClear) +
-                                Box(hitTheStreets, 75)));
+  EXPECT_TRUE(Contains(out, " HP left\n" + Pause() + std::string(kClearScreen) +
+                                std::string(kClearScreen) + Box(hitTheStreets, 75)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Reward,
@@ -272,7 +280,9 @@ TEST_F(StreetTest, FiveWinsReachLevelTwoAfterTheNextPunishment) {
   game.paragonRank = 10;
   game.renegadeRank = -10;
   Input(Repeat("b\n" + Repeat("f\n\n", 3), 5) + "\n\n");
-  for (int win = 0; win < 5; ++win) Draws({0, kNoEvent, 3, kHit, kHit, kHit});
+  for (int win = 0; win < 5; ++win) {
+    Draws({PunishmentChance(0), kNoEvent, EnemyPick(3), kHit, kHit, kHit});
+  }
   Draws({kPunish});
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   const std::string out = TakeOutput();
@@ -280,7 +290,7 @@ TEST_F(StreetTest, FiveWinsReachLevelTwoAfterTheNextPunishment) {
   EXPECT_EQ(game.playerHP, 100);
   EXPECT_EQ(game.level, 2);
   EXPECT_EQ(game.experience, 1000);
-  const std::string tail = Box(Sheet("100", "2", "3300", "1000", "15")) + Prompt("Sam");
+  const std::string tail = Box(Sheet("100", "2", "3300", "1000", "15")) + Prompt(kPlayerName);
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(Visible(out.substr(out.size() - tail.size())), Visible(tail));
 }
@@ -288,11 +298,11 @@ TEST_F(StreetTest, FiveWinsReachLevelTwoAfterTheNextPunishment) {
 class WalkAway : public StreetTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WalkAway, AnyWordButFCostsOneFightAndEntersTheMenu) {
-  Draws({kNoEvent, 0});
+  Draws({kNoEvent, EnemyPick(0)});
   Input(std::string("b\n") + GetParam() + "\n\n");
   EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
   const std::string out = TakeOutput();
-  const std::string tail = Prompt("Sam") + "You go back to HQ.\n" + Pause();
+  const std::string tail = Prompt(kPlayerName) + "You go back to HQ.\n" + Pause();
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(Visible(out.substr(out.size() - tail.size())), Visible(tail));
   EXPECT_EQ(game.bumfights, 24);
@@ -316,32 +326,42 @@ TEST_F(StreetTest, StreetWordsOnlyBOrRAloneAnswer) {
 struct EndCase {
   const char* name;
   const char* input;
-  std::vector<std::int64_t> draws;
+  std::vector<ScriptedDraw> draws;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+  *os << "input " << testing::Quoted(c.input) << ", draws";
+  for (const ScriptedDraw& draw : c.draws) *os << ' ' << draw.value;
+}
 
 class EndOfInput : public StreetTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(EndOfInput, EndsTheGameWithoutWalkingAway) {
-  DrawList(GetParam().draws);
+  Draws(GetParam().draws);
   Input(GetParam().input);
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   const std::string out = TakeOutput();
-  EXPECT_EQ(out.substr(out.size() - Prompt("Sam").size()), Prompt("Sam"));
+  EXPECT_EQ(out.substr(out.size() - Prompt(kPlayerName).size()), Prompt(kPlayerName));
   EXPECT_EQ(game.bumfights, 25);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndOfInput,
-                         ::testing::Values(EndCase{"AtTheStreetPrompt", "", {}},
-                                           EndCase{"AtTheFightPrompt", "b\n", {kNoEvent, 0}},
-                                           EndCase{
-                                               "AfterAMiss", "b\nf\n\n", {kNoEvent, 0, kMiss, 0}},
-                                           EndCase{"InsideTheEvent", "b\n7\n\n", {kEvent, 2}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndOfInput,
+    ::testing::Values(EndCase{"AtTheStreetPrompt", "", {}},
+                      EndCase{"AtTheFightPrompt", "b\n", {kNoEvent, EnemyPick(0)}},
+                      EndCase{
+                          "AfterAMiss", "b\nf\n\n", {kNoEvent, EnemyPick(0), kMiss, AttackPick(0)}},
+                      EndCase{"InsideTheEvent", "b\n7\n\n", {kEvent, EventPick(2)}}),
+    [](const auto& instance) { return instance.param.name; });
 
 struct BeatenCase {
   std::int64_t playerHP;
   bool beaten;
 };
+
+void PrintTo(const BeatenCase& c, std::ostream* os) {
+  *os << "playerHP " << c.playerHP;
+}
 
 class Beaten : public StreetTest, public ::testing::WithParamInterface<BeatenCase> {};
 
@@ -349,11 +369,11 @@ class Beaten : public StreetTest, public ::testing::WithParamInterface<BeatenCas
 TEST_P(Beaten, MissBelowOneHitPointDropsBackToTheMenuUncleared) {
   game.playerHP = GetParam().playerHP;
   Input("h\nb\nf\n");
-  Draws({kNoEvent, 0, kMiss, 6});
+  Draws({kNoEvent, EnemyPick(0), kMiss, AttackPick(6)});
   MainMachine();
   const std::string out = TakeOutput();
   const std::string blows =
-      std::string(kClear) + "You missed, he dodged your attack!\n\n" +
+      std::string(kClearScreen) + "You missed, he dodged your attack!\n\n" +
       "The  worthless sack of crap attacks you with  moldy bread!  for 20  HP\n" +
       "Perhaps you should lay off the donuts...\n";
   const std::string next = GetParam().beaten ? Box("Brassvane - Corruption", 75) : Pause();
@@ -362,7 +382,7 @@ TEST_P(Beaten, MissBelowOneHitPointDropsBackToTheMenuUncleared) {
   EXPECT_EQ(game.playerHP, GetParam().playerHP - 20);
   EXPECT_EQ(game.bumfights, 25);
   if (GetParam().beaten) {
-    EXPECT_EQ(out.find(kClear, at + 1), std::string::npos);
+    EXPECT_EQ(out.find(kClearScreen, at + 1), std::string::npos);
   }
 }
 
@@ -375,7 +395,7 @@ TEST_F(StreetTest, MoneySaturatesAfterManyLevelTwoWins) {
   game.fentanyl = 10;
   constexpr int wins = 64;
   Input(Repeat("b\nf\n\n", wins));
-  for (int win = 0; win < wins; ++win) Draws({kNoEvent, 0, kHit});
+  for (int win = 0; win < wins; ++win) Draws({kNoEvent, EnemyPick(0), kHit});
   EXPECT_EQ(HitTheStreets(), Next::EndGame);
   EXPECT_EQ(game.money, Counter::kMax);
   EXPECT_EQ(game.experience, wins * 400);
@@ -385,7 +405,7 @@ TEST_F(StreetTest, MoneySaturatesAfterManyLevelTwoWins) {
   EXPECT_EQ(game.cocaines, 0);
 }
 
-TEST(StreetTexts, ListsAndStreetTextKeepTheirShape) {
+TEST(StreetTexts, ListsKeepTheirShape) {
   EXPECT_EQ(attackList[0], "a broken whiskey bottle!");
   EXPECT_EQ(attackList[1], "a tinfoil hat!");
   EXPECT_EQ(attackList[2], "a rusty heroine needle!");
@@ -401,23 +421,6 @@ TEST(StreetTexts, ListsAndStreetTextKeepTheirShape) {
     EXPECT_FALSE(enemy.starts_with("a ") || enemy.starts_with("an ") || enemy.starts_with("the "));
     EXPECT_TRUE(enemy.back() >= 'a' && enemy.back() <= 'z');
   }
-
-  // Two opening lines, the alley, the options line, then the two keys and a closing break.
-  std::vector<std::string_view> lines;
-  std::string_view rest = hitTheStreets;
-  for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
-    lines.push_back(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
-  }
-  EXPECT_TRUE(rest.empty()) << "the text ends with a line break";
-  ASSERT_EQ(lines.size(), 9u);
-  for (std::size_t i : {2u, 4u, 6u}) EXPECT_TRUE(lines[i].empty()) << i;
-  for (std::size_t i : {0u, 1u, 3u, 5u}) {
-    EXPECT_FALSE(lines[i].empty()) << i;
-    EXPECT_LE(CellWidth(lines[i]), 75u) << i;
-  }
-  EXPECT_TRUE(lines[7].starts_with("(B)"));
-  EXPECT_TRUE(lines[8].starts_with("(R)"));
 }
 
 }  // namespace

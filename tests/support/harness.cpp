@@ -3,14 +3,14 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "state/game_state.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane::testing {
 
 void GameTest::SetUp() {
-  ResetGameState();
+  NewGame();
   ForceColorDepth(ColorDepth::None);
   SetOutputSink([this](std::string_view text) { output_ += text; });
   ScriptInput("");
@@ -20,13 +20,18 @@ void GameTest::SetUp() {
       ADD_FAILURE() << "unexpected random draw from " << lo << " to " << hi;
       return lo;
     }
-    const std::int64_t value = draws_.front();
+    const ScriptedDraw draw = draws_.front();
     draws_.pop_front();
-    if (value < lo || value > hi) {
-      ADD_FAILURE() << "scripted draw " << value << " outside " << lo << ".." << hi;
+    if (draw.lo != lo || draw.hi != hi) {
+      ADD_FAILURE() << "a draw from " << lo << " to " << hi << " where the script has one from "
+                    << draw.lo << " to " << draw.hi;
       return lo;
     }
-    return value;
+    if (draw.value < lo || draw.value > hi) {
+      ADD_FAILURE() << "scripted draw " << draw.value << " outside " << lo << ".." << hi;
+      return lo;
+    }
+    return draw.value;
   });
 }
 
@@ -39,12 +44,21 @@ void GameTest::TearDown() {
   EXPECT_TRUE(draws_.empty()) << draws_.size() << " scripted draws were not used";
 }
 
+void GameTest::NewGame() {
+  ResetGameState();
+  game.PlayerName = kPlayerName;
+}
+
 void GameTest::Input(std::string bytes) {
   ScriptInput(std::move(bytes));
 }
 
-void GameTest::Draws(std::initializer_list<std::int64_t> values) {
-  draws_.insert(draws_.end(), values.begin(), values.end());
+void GameTest::Draws(std::initializer_list<ScriptedDraw> draws) {
+  draws_.insert(draws_.end(), draws.begin(), draws.end());
+}
+
+void GameTest::Draws(const std::vector<ScriptedDraw>& draws) {
+  draws_.insert(draws_.end(), draws.begin(), draws.end());
 }
 
 void GameTest::Depth(ColorDepth depth) {
@@ -112,6 +126,31 @@ std::string Visible(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string Quoted(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
 }
 
 }  // namespace brassvane::testing

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "console/color.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
+#include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane {
 namespace {
@@ -16,6 +17,11 @@ struct ValueCase {
   std::string palette;    // at 256 colours
   std::string basic;      // at 16 colours
 };
+
+// Test names and failure reports show the style value as written, trailing space and all.
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  *os << testing::Quoted(c.value);
+}
 
 class ColorValue : public ::testing::TestWithParam<ValueCase> {};
 
@@ -77,7 +83,13 @@ struct DepthCase {
   bool terminal;
   std::map<std::string, std::string> env;
   ColorDepth want;
+  bool trueColorConsole = false;  // a console that took virtual-terminal processing
 };
+
+void PrintTo(const DepthCase& c, std::ostream* os) {
+  *os << (c.terminal ? "terminal" : "pipe") << (c.trueColorConsole ? ", console" : "");
+  for (const auto& [name, value] : c.env) *os << ", " << name << '=' << value;
+}
 
 class Depth : public ::testing::TestWithParam<DepthCase> {};
 
@@ -87,7 +99,7 @@ TEST_P(Depth, FollowsTheTerminalAndTheSwitches) {
     const auto it = c.env.find(name);
     return it == c.env.end() ? nullptr : it->second.c_str();
   };
-  EXPECT_EQ(DetectColorDepth(c.terminal, lookup), c.want);
+  EXPECT_EQ(DetectColorDepth(c.terminal, lookup, c.trueColorConsole), c.want);
 }
 
 using E = std::map<std::string, std::string>;
@@ -114,8 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
         DepthCase{"ForcedOnPipeIsSixteen", false,
                   E{{"CLICOLOR_FORCE", "1"}, {"COLORTERM", "truecolor"}}, ColorDepth::Ansi16},
         DepthCase{"ForceZeroOnPipe", false, E{{"CLICOLOR_FORCE", "0"}}, ColorDepth::None},
-        DepthCase{"ForceEmptyOnPipe", false, E{{"CLICOLOR_FORCE", ""}}, ColorDepth::None}),
-    [](const auto& info) { return info.param.name; });
+        DepthCase{"ForceEmptyOnPipe", false, E{{"CLICOLOR_FORCE", ""}}, ColorDepth::None},
+        DepthCase{"ConsoleTrueColour", true, E{}, ColorDepth::TrueColor, true},
+        DepthCase{"ConsoleBeatsTerm", true, E{{"TERM", "xterm-256color"}}, ColorDepth::TrueColor,
+                  true},
+        DepthCase{"ConsoleNoColor", true, E{{"NO_COLOR", "1"}}, ColorDepth::None, true},
+        DepthCase{"ConsoleClicolorZero", true, E{{"CLICOLOR", "0"}}, ColorDepth::None, true},
+        DepthCase{"ConsoleClicolorZeroButForced", true,
+                  E{{"CLICOLOR", "0"}, {"CLICOLOR_FORCE", "1"}}, ColorDepth::TrueColor, true}),
+    [](const auto& instance) { return instance.param.name; });
 
 }  // namespace
 }  // namespace brassvane

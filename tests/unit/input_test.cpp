@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/input.hpp"
+#include "support/harness.hpp"
 
 namespace brassvane {
 namespace {
@@ -20,6 +21,10 @@ struct WordCase {
   std::string word;
   std::string rest;
 };
+
+void PrintTo(const WordCase& c, std::ostream* os) {
+  *os << testing::Quoted(c.input);
+}
 
 class WordRead : public ::testing::TestWithParam<WordCase> {};
 
@@ -49,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"InvalidBytesAreWordCharacters", "\xff\xc3 x", ReadStatus::Read, "\xff\xc3", "x"},
         WordCase{"MultibyteWord", "\xe6\x9d\xb1\xe4\xba\xac\n", ReadStatus::Read,
                  "\xe6\x9d\xb1\xe4\xba\xac", ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 struct NumberCase {
   const char* name;
@@ -58,6 +63,10 @@ struct NumberCase {
   std::int64_t value;
   std::string rest;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  *os << testing::Quoted(c.input);
+}
 
 class NumberRead : public ::testing::TestWithParam<NumberCase> {};
 
@@ -108,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"EndOfInput", "  \n", ReadStatus::EndOfInput, kUnchanged, ""},
         NumberCase{"CutByEndOfInput", "12", ReadStatus::Read, 12, ""},
         NumberCase{"ZeroCutByEndOfInput", "-0", ReadStatus::Read, 0, ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST(LineRead, TakesTheLineWithItsTerminatorAndNothingMore) {
   ScriptInput("Sam \r\n\nlast");

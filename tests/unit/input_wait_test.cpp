@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/input.hpp"
+#include "support/harness.hpp"
 
 namespace brassvane {
 namespace {
@@ -40,6 +41,10 @@ struct WaitCase {
   int reads;  // how many lines the word read may take
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os) {
+  for (const std::string& line : c.lines) *os << testing::Quoted(line) << ' ';
+}
+
 class WordWait : public ::testing::TestWithParam<WaitCase> {
  protected:
   void TearDown() override { UseStandardInput(); }
@@ -65,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"ThreeByteLeadAlone", {"x\xe2\n", "q\n"}, "x\xe2", 1},
         WaitCase{"FourByteLeadCutShort", {"\xf0\x9f\n", "q\n"}, "\xf0\x9f", 1},
         WaitCase{"CharacterSplitAcrossReads", {"\xe6\x9d", "\xb1\n", "q\n"}, "\xe6\x9d\xb1", 2}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST(NumberWait, AStrayLeadByteEndsTheNumberWithoutWaiting) {
   int reads = 0;

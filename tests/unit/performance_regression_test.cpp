@@ -18,20 +18,20 @@
 #include <malloc.h>
 #endif
 
-#include "../../bench/session_input.hpp"
-#include "../../bench/texts.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
-#include "console/render.hpp"
 #include "console/style.hpp"
 #include "headquarters/main_menu.hpp"
 #include "state/game_state.hpp"
+#include "support/reference_render.hpp"
+#include "support/session_input.hpp"
+#include "support/texts.hpp"
 
 namespace {
 
-// Every allocation of the test program passes through here; only those made while a
-// HeapCount is alive are counted.
+// Every allocation of this test program passes through here; only those made while Measure
+// runs its work are counted.
 struct HeapFigures {
   std::size_t allocations = 0;
   std::size_t bytes = 0;  // allocated in all, freed or not
@@ -114,8 +114,8 @@ class PerformanceRegression : public ::testing::Test {
     SetOutputSink([this](std::string_view text) {
       ++writes_;
       bytes_ += text.size();
-      for (std::size_t at = text.find(kClear); at != std::string_view::npos;
-           at = text.find(kClear, at + 1)) {
+      for (std::size_t at = text.find(kClearScreen); at != std::string_view::npos;
+           at = text.find(kClearScreen, at + 1)) {
         ++screens_;
       }
     });
@@ -145,7 +145,6 @@ class PerformanceRegression : public ::testing::Test {
     FlushOutput();
   }
 
-  static constexpr std::string_view kClear = "\033[H\033[2J";
   std::uint64_t draw_ = 0;
   std::size_t writes_ = 0;
   std::size_t bytes_ = 0;
@@ -163,11 +162,11 @@ TEST_F(PerformanceRegression, TenTimesTheTextCostsAtMostTwelveTimesAsMuch) {
     return [&style](const std::string& text) { Write(Render(style, text, ColorDepth::TrueColor)); };
   };
   const GrowthCase cases[] = {
-      {"paragraph wrapped to 75 cells", bench::Words, render(storyStyle)},
-      {"one line in a frame as wide", bench::Words, render(border)},
-      {"short lines in a 77-cell box", [](std::size_t n) { return bench::Lines(n / 60); },
+      {"paragraph wrapped to 75 cells", testing::Words, render(storyStyle)},
+      {"one line in a frame as wide", testing::Words, render(border)},
+      {"short lines in a 77-cell box", [](std::size_t n) { return testing::Lines(n / 60); },
        render(storyStyle)},
-      {"headquarters screen for a name that long", bench::Words,
+      {"headquarters screen for a name that long", testing::Words,
        [](const std::string& text) {
          game.PlayerName = text;
          ScreenMachine();
@@ -200,12 +199,12 @@ TEST_F(PerformanceRegression, TenTimesTheTextCostsAtMostTwelveTimesAsMuch) {
 TEST_F(PerformanceRegression, ALongGameNeedsNoMoreMemoryThanAShortOne) {
   // A first game brings every buffer and store to its working size, whatever ran before.
   // The input is made as it is read, so that its own length takes no memory.
-  Play(std::make_unique<bench::SessionSource>(10'000));
+  Play(std::make_unique<testing::SessionSource>(10'000));
   const HeapFigures shortGame =
-      Measure([&] { Play(std::make_unique<bench::SessionSource>(10'000)); });
+      Measure([&] { Play(std::make_unique<testing::SessionSource>(10'000)); });
   const std::size_t shortOutput = bytes_;
   const HeapFigures longGame =
-      Measure([&] { Play(std::make_unique<bench::SessionSource>(100'000)); });
+      Measure([&] { Play(std::make_unique<testing::SessionSource>(100'000)); });
   ASSERT_GT(bytes_, 5 * shortOutput) << "the long game did not play much longer";
   // The buffers of input and output and the game state have their full size from the start.
   // The one store that fills as the game goes on, the boxes kept for drawing again, holds at
@@ -239,7 +238,7 @@ class LineAtATime final : public ByteSource {
   static inline std::size_t reads = 0;
 
  private:
-  bench::SessionSource input_;
+  testing::SessionSource input_;
 };
 
 TEST_F(PerformanceRegression, OutputIsWrittenOncePerWaitForThePlayer) {
@@ -252,7 +251,7 @@ TEST_F(PerformanceRegression, OutputIsWrittenOncePerWaitForThePlayer) {
 
   // With all the input at hand the game never waits, and writes only when its buffer is
   // full: far fewer writes than screens.
-  Play(std::make_unique<bench::SessionSource>(2'000));
+  Play(std::make_unique<testing::SessionSource>(2'000));
   EXPECT_LE(writes_, screens_ / 10);
 }
 

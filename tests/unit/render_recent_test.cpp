@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "../../bench/texts.hpp"
-#include "console/render.hpp"
+#include "console/recent_boxes.hpp"
 #include "console/style.hpp"
 #include "support/harness.hpp"
+#include "support/reference_render.hpp"
+#include "support/texts.hpp"
 
 namespace brassvane {
 namespace {
@@ -32,7 +33,7 @@ struct JoinCase {
 };
 
 TEST(RenderRecent, JoinsAndBoxesAreThoseRenderedAnew) {
-  const std::string longName = bench::Words(70'000);
+  const std::string longName = testing::Words(70'000);
   const JoinCase cases[] = {
       {"right taller", "MAIN MENU\n\n(H)it\n", "a\nb\nc\nd\ne\nf\ng"},
       {"left taller", "a\nb\nc\nd\ne\nf\ng", "Name\nHit Points: 200"},
@@ -62,7 +63,7 @@ TEST(RenderRecent, KeepsStylesAndDepthsApart) {
   Style narrow = storyStyle;
   narrow.width = 20;
   Style plainFrame = storyStyle;
-  plainFrame.frameForeground = "";
+  plainFrame.frameForeground = Color{};
   const Style* styles[] = {&storyStyle, &narrow, &plainFrame, &propertyStyle, &red};
   const std::string text = "Price: a rather long line that the narrow style has to wrap";
   for (int round = 0; round < 2; ++round) {
@@ -82,6 +83,42 @@ TEST(RenderRecent, ATextChangedInPlaceIsDrawnAnew) {
   EXPECT_EQ(RenderRecent(statsStyle, sheet, ColorDepth::TrueColor),
             Render(statsStyle, sheet, ColorDepth::TrueColor));
   EXPECT_NE(RenderRecent(statsStyle, sheet, ColorDepth::TrueColor), first);
+}
+
+// A store with room for two boxes of one short line in `border` (76 bytes each at no colour).
+TEST(RecentBoxes, ASmallBudgetEvictsTheLeastRecentlyUsed) {
+  RecentBoxes store(200);
+  auto draw = [&](std::string_view text) {
+    EXPECT_EQ(store.Render(border, text, ColorDepth::None), Render(border, text, ColorDepth::None));
+  };
+  draw("box AAAA");
+  draw("box BBBB");
+  draw("box AAAA");  // used again: B is now the older
+  draw("box CCCC");
+  EXPECT_TRUE(store.Holds(border, "box AAAA", ColorDepth::None));
+  EXPECT_FALSE(store.Holds(border, "box BBBB", ColorDepth::None));
+  EXPECT_TRUE(store.Holds(border, "box CCCC", ColorDepth::None));
+  EXPECT_EQ(store.Count(), 2u);
+  EXPECT_LE(store.StoredBytes(), 200u);
+
+  // A box larger than the whole budget is drawn all the same, and pushes nothing out.
+  draw("a box far too wide to be kept in a store of two hundred bytes, at no colour at all");
+  EXPECT_EQ(store.Count(), 2u);
+  EXPECT_TRUE(store.Holds(border, "box CCCC", ColorDepth::None));
+  // An evicted box drawn again is the box rendered anew.
+  draw("box BBBB");
+  EXPECT_LE(store.StoredBytes(), 200u);
+}
+
+TEST(RecentBoxes, HoldsAtMostSixtyFourBoxes) {
+  RecentBoxes store;
+  for (int i = 0; i <= 64; ++i) store.Render(red, "box " + std::to_string(i), ColorDepth::None);
+  EXPECT_EQ(store.Count(), 64u);
+  EXPECT_FALSE(store.Holds(red, "box 0", ColorDepth::None));
+  EXPECT_TRUE(store.Holds(red, "box 64", ColorDepth::None));
+  // Another style or depth is another box.
+  EXPECT_FALSE(store.Holds(green, "box 64", ColorDepth::None));
+  EXPECT_FALSE(store.Holds(red, "box 64", ColorDepth::TrueColor));
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "console/render.hpp"
 #include "console/text.hpp"
+#include "console/wrap.hpp"
+#include "support/harness.hpp"
+#include "support/reference_render.hpp"
 
 namespace brassvane {
 namespace {
@@ -23,6 +25,10 @@ struct WrapCase {
   std::size_t width;
   std::vector<std::string> want;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* os) {
+  *os << testing::Quoted(c.line) << " in " << c.width << " cells";
+}
 
 class Wrap : public ::testing::TestWithParam<WrapCase> {};
 
@@ -48,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                                4,
                                {"\xe6\x9d\xb1\xe4\xba\xac", "\xe6\x9d\xb1"}},
                       WrapCase{"EmptyLine", "", 75, {""}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST(Wrap, EightyCharacterWordIsCutAfterSeventyFive) {
   const std::string word(80, 'w');
@@ -87,7 +93,7 @@ TEST(Render, WideCharactersKeepTheFrameClosed) {
   const Block block = RenderBlock(statsStyle, "Name \n\xe6\x9d\xb1\xe4\xba\xac\nHit Points: 200",
                                   ColorDepth::TrueColor);
   ASSERT_EQ(block.lines.size(), 5u);
-  for (std::size_t w : block.widths) EXPECT_EQ(w, 17u);
+  for (const Block::Line& line : block.lines) EXPECT_EQ(line.width, 17u);
   EXPECT_EQ(block.width, 17u);
 }
 
@@ -102,7 +108,7 @@ TEST(Render, TextEndingInLineFeedHasEmptyLastRow) {
 TEST(Render, ColourlessRunIsWrittenUnchangedAtEveryDepth) {
   for (ColorDepth depth :
        {ColorDepth::None, ColorDepth::Ansi16, ColorDepth::Ansi256, ColorDepth::TrueColor}) {
-    constexpr Style officerStyle{false, 0, "0000FF", "", "", ""};
+    constexpr Style officerStyle = MakeStyle(false, 0, "0000FF", "", "", "");
     EXPECT_EQ(Render(officerStyle, "cop", depth), "cop");
   }
 }
@@ -120,10 +126,8 @@ TEST(Join, TopAlignedWithoutGapAndPaddedBelow) {
 
 TEST(Join, PadsTheRightBlockToo) {
   const Block left = RenderBlock(Style{}, "a\nb\nc", ColorDepth::None);
-  Block right;
-  right.lines = {"long", "x"};
-  right.widths = {4, 1};
-  right.width = 4;
+  // Rendering pads its own lines; a block whose lines differ in width shows the join pad.
+  const Block right{"longx", {{0, 4, 4}, {4, 1, 1}}, 4};
   EXPECT_EQ(JoinSideBySide(left, right), "along\nbx   \nc    ");
 }
 

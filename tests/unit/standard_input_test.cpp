@@ -8,7 +8,6 @@
 
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "state/game_state.hpp"
 #include "support/harness.hpp"
 
 namespace brassvane::testing {
@@ -79,24 +78,24 @@ TEST_F(EditedInputTest, EditorGetsTheUnfinishedLineAsItsPrompt) {
   SetOutputSink([&output](std::string_view text) { output += text; });
   SetInputSource(
       std::make_unique<Editor>(std::vector<std::string>{"h q\n", "\n"}, prompts, output, shown));
-  game.PlayerName = "Sam";
   std::string choice;
-  PromptChoice();
+  Write("Your choice,\nSam>");
   ASSERT_EQ(ReadChoiceWord(choice), ReadStatus::Read);
   EXPECT_EQ(choice, "h");
-  PromptChoice();
+  Write("Your choice,\nSam>");
   ASSERT_EQ(ReadChoiceWord(choice), ReadStatus::Read);
   EXPECT_EQ(choice, "q");
-  MashEnterKey();
-  PromptChoice();
+  Write("a pause\n");
+  EXPECT_EQ(ReadLine(), "\n");
+  Write("Sam>");
   EXPECT_EQ(ReadChoiceWord(choice), ReadStatus::EndOfInput);
 
   EXPECT_EQ(prompts, (std::vector<std::string>{"Sam>", "", "Sam>"}));
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], "Your choice,\n");
-  EXPECT_EQ(shown[1], "Your choice,\nYour choice,\nSam>" + Pause());
+  EXPECT_EQ(shown[1], "Your choice,\nYour choice,\nSam>a pause\n");
   FlushOutput();
-  EXPECT_EQ(output, shown[1] + "Your choice,\n");
+  EXPECT_EQ(output, shown[1]);
 }
 
 }  // namespace

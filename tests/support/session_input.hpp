@@ -24,7 +24,7 @@
 
 #include "console/input.hpp"
 
-namespace brassvane::bench {
+namespace brassvane::testing {
 
 // More than the most pauses the game makes between two reads (a won fight followed by the
 // department's two-pause punishment: three).
@@ -132,4 +132,4 @@ class SessionSource final : public ByteSource {
   std::size_t offset_ = 0;
 };
 
-}  // namespace brassvane::bench
+}  // namespace brassvane::testing

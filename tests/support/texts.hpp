@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace brassvane::bench {
+namespace brassvane::testing {
 
 // `bytes` bytes of English-like words separated by single spaces, no line feeds.
 inline std::string Words(std::size_t bytes) {
@@ -37,4 +37,4 @@ inline std::string Lines(std::size_t lines) {
   return text;
 }
 
-}  // namespace brassvane::bench
+}  // namespace brassvane::testing

@@ -1,0 +1,97 @@
+# The game's libraries, one per layer, each linked only to the layer below it:
+#
+#   platform <- kit (src/console) <- state <- screens (src/locations) <- headquarters <- the program
+#
+# A layer's headers are reachable only through its own include root, a folder in the build
+# tree that holds nothing but a link to that layer's sources; a library sees its own root and
+# those of the layers it links. So an include that points up names a header that is not on
+# the path, and the build stops there.
+
+# Where the bytes come from and go to. A POSIX terminal gets libedit, which the game loads
+# itself where the player types at a terminal, so the build needs its header alone; the
+# Windows console and a browser page edit lines themselves.
+if(WIN32)
+  set(BRASSVANE_PLATFORM_SOURCES src/platform/windows_console.cpp)
+  set(BRASSVANE_PLATFORM_LIBRARIES)
+elseif(EMSCRIPTEN)
+  set(BRASSVANE_PLATFORM_SOURCES src/platform/posix_terminal.cpp src/platform/no_line_editor.cpp)
+  set(BRASSVANE_PLATFORM_LIBRARIES)
+else()
+  find_package(Libedit REQUIRED)
+  set(BRASSVANE_PLATFORM_SOURCES src/platform/posix_terminal.cpp src/platform/libedit_editor.cpp)
+  set(BRASSVANE_PLATFORM_LIBRARIES Libedit::Header ${CMAKE_DL_LIBS})
+endif()
+set(BRASSVANE_KIT_SOURCES
+    src/console/box.cpp
+    src/console/color.cpp
+    src/console/input.cpp
+    src/console/join.cpp
+    src/console/output.cpp
+    src/console/printable.cpp
+    src/console/random.cpp
+    src/console/recent_boxes.cpp
+    src/console/standard_input.cpp
+    src/console/text.cpp
+    src/console/wrap.cpp)
+set(BRASSVANE_STATE_SOURCES
+    src/state/game_state.cpp)
+set(BRASSVANE_SCREENS_SOURCES
+    src/locations/dialogue.cpp
+    src/locations/doctors_office.cpp
+    src/locations/property_room.cpp
+    src/locations/purchase_lines.cpp
+    src/locations/random_events.cpp
+    src/locations/red_room.cpp
+    src/locations/street.cpp)
+set(BRASSVANE_HEADQUARTERS_SOURCES
+    src/headquarters/clock_out.cpp
+    src/headquarters/game_over.cpp
+    src/headquarters/main_menu.cpp
+    src/headquarters/start_up.cpp)
+
+# The include root of one source folder: <build>/layers/<folder>/<folder> -> src/<folder>.
+function(brassvane_include_root folder out)
+  set(root ${PROJECT_BINARY_DIR}/layers/${folder})
+  set(link ${root}/${folder})
+  set(target ${PROJECT_SOURCE_DIR}/src/${folder})
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} current)
+    if(NOT current STREQUAL target)
+      file(REMOVE ${link})  # a build folder kept from a clone that has moved
+    endif()
+  endif()
+  if(NOT IS_SYMLINK ${link})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${target} ${link} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# Defines the five libraries, named brassvane_<layer><suffix>, compiled with the warnings and
+# any further options given.
+function(brassvane_layers suffix)
+  set(below "")
+  foreach(layer platform kit state screens headquarters)
+    string(TOUPPER ${layer} upper)
+    set(folder ${layer})
+    if(layer STREQUAL "kit")
+      set(folder console)
+    elseif(layer STREQUAL "screens")
+      set(folder locations)
+    endif()
+    set(target brassvane_${layer}${suffix})
+    list(TRANSFORM BRASSVANE_${upper}_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+    add_library(${target} STATIC ${sources})
+    brassvane_include_root(${folder} root)
+    target_include_directories(${target} PUBLIC ${root})
+    target_compile_options(${target} PRIVATE ${BRASSVANE_WARNINGS} ${ARGN})
+    if(layer STREQUAL "platform")
+      target_link_libraries(${target} PUBLIC ${BRASSVANE_PLATFORM_LIBRARIES})
+    elseif(layer STREQUAL "kit")
+      target_link_libraries(${target} PUBLIC ${below} Utf8proc::Utf8proc)
+    else()
+      target_link_libraries(${target} PUBLIC ${below})
+    endif()
+    set(below ${target})
+  endforeach()
+endfunction()

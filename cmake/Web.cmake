@@ -1,0 +1,68 @@
+# The browser build: the game compiled to WebAssembly with a page around it, as a static site
+# in ${CMAKE_BINARY_DIR}/site that any static file server can serve. Included by the
+# top-level CMakeLists when the compiler is emscripten.
+set(BRASSVANE_SITE ${CMAKE_BINARY_DIR}/site)
+set(BRASSVANE_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
+
+# The terminal program makes no sense in a page; only the web entry point is built.
+set_target_properties(brassvane PROPERTIES EXCLUDE_FROM_ALL ON)
+
+add_executable(brassvane_web src/web/web_main.cpp src/web/web_console.cpp)
+target_link_libraries(brassvane_web PRIVATE brassvane_headquarters)
+brassvane_include_root(web web_root)
+target_include_directories(brassvane_web PRIVATE ${web_root})
+target_compile_options(brassvane_web PRIVATE ${BRASSVANE_WARNINGS})
+set_target_properties(brassvane_web PROPERTIES
+  OUTPUT_NAME brassvane
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${BRASSVANE_SITE})
+# ASYNCIFY lets a read wait for the page's next line without blocking the browser, on any
+# server: waiting in a worker instead needs shared memory, which browsers give only to pages
+# served with cross-origin isolation headers.
+target_link_options(brassvane_web PRIVATE
+  -sASYNCIFY
+  -sMODULARIZE -sEXPORT_NAME=createBrassvane
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH
+  -sINITIAL_MEMORY=16MB
+  -sASYNCIFY_STACK_SIZE=65536
+  -sFILESYSTEM=0
+  --pre-js ${BRASSVANE_WEB_DIR}/environment.js)
+set_property(TARGET brassvane_web APPEND PROPERTY LINK_DEPENDS ${BRASSVANE_WEB_DIR}/environment.js)
+
+# xterm.js and its addons, exactly as the lockfile pins them, installed under the build tree
+# with the client's cache there too.
+set(BRASSVANE_NPM ${CMAKE_BINARY_DIR}/npm)
+set(BRASSVANE_XTERM ${BRASSVANE_NPM}/node_modules/@xterm)
+find_program(BRASSVANE_NPM_PROGRAM npm REQUIRED)
+add_custom_command(
+  OUTPUT ${BRASSVANE_NPM}/node_modules/.package-lock.json
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${BRASSVANE_NPM}
+  COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_WEB_DIR}/package.json
+          ${BRASSVANE_WEB_DIR}/package-lock.json ${BRASSVANE_WEB_DIR}/.npmrc ${BRASSVANE_NPM}
+  COMMAND ${CMAKE_COMMAND} -E env npm_config_cache=${BRASSVANE_NPM}/cache
+          npm_config_update_notifier=false
+          ${BRASSVANE_NPM_PROGRAM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+  WORKING_DIRECTORY ${BRASSVANE_NPM}
+  DEPENDS ${BRASSVANE_WEB_DIR}/package.json ${BRASSVANE_WEB_DIR}/package-lock.json
+  COMMENT "Installing xterm.js from the lockfile")
+
+set(BRASSVANE_PAGE_FILES index.html app.js editor.js page.css favicon.svg)
+set(BRASSVANE_SITE_FILES)
+foreach(file IN LISTS BRASSVANE_PAGE_FILES)
+  list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/${file})
+  add_custom_command(OUTPUT ${BRASSVANE_SITE}/${file}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_WEB_DIR}/${file} ${BRASSVANE_SITE}/${file}
+                     DEPENDS ${BRASSVANE_WEB_DIR}/${file})
+endforeach()
+set(BRASSVANE_VENDOR_FILES
+    xterm/lib/xterm.js xterm/css/xterm.css addon-fit/lib/addon-fit.js
+    addon-unicode11/lib/addon-unicode11.js)
+foreach(file IN LISTS BRASSVANE_VENDOR_FILES)
+  get_filename_component(name ${file} NAME)
+  list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/vendor/${name})
+  add_custom_command(OUTPUT ${BRASSVANE_SITE}/vendor/${name}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_XTERM}/${file} ${BRASSVANE_SITE}/vendor/${name}
+                     DEPENDS ${BRASSVANE_NPM}/node_modules/.package-lock.json)
+endforeach()
+add_custom_target(brassvane_site ALL DEPENDS ${BRASSVANE_SITE_FILES} brassvane_web)

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the browser site and takes the README's picture, docs/headquarters.png, in headless
+# Chromium: the headquarters screen of a player named Sam.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh test >&2
+cmake --preset web >/dev/null
+cmake --build --preset web >/dev/null
+mkdir -p docs
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 tests/web/tools.py screenshot build/web/site docs/headquarters.png

@@ -1,0 +1,237 @@
+"""The built site in headless Chromium: a static server of the site on 127.0.0.1, and a
+browser that types into the page's terminal the way a person does.
+
+Chromium and its driver are Debian's (/usr/bin/chromium, /usr/bin/chromedriver), driven by
+Debian's python3-selenium; nothing is downloaded. Everything the browser keeps (profile,
+caches) goes to a temporary folder that is removed at the end.
+"""
+
+import functools
+import http.server
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+import screens as s  # noqa: E402
+from terminal import _palette  # noqa: E402
+
+CHROMIUM = os.environ.get("BRASSVANE_CHROMIUM", shutil.which("chromium") or "/usr/bin/chromium")
+CHROMEDRIVER = os.environ.get("BRASSVANE_CHROMEDRIVER", "/usr/bin/chromedriver")
+WAIT_SECONDS = 15
+POLL_SECONDS = 0.01
+
+# Each cell of the visible screen as [chars, width, fg, bg], colours as null, ["p", index] or
+# ["rgb", 0xRRGGBB]; and the cursor.
+_SCREEN_JS = """
+const t = window.brassvane.terminal, b = t.buffer.active, cell = b.getNullCell();
+const colour = (def, rgb, value) => def ? null : [rgb ? 'rgb' : 'p', value];
+const rows = [];
+for (let y = 0; y < t.rows; y++) {
+  const line = b.getLine(b.baseY + y), row = [];
+  for (let x = 0; x < t.cols; x++) {
+    line.getCell(x, cell);
+    row.push([cell.getChars(), cell.getWidth(),
+              colour(cell.isFgDefault(), cell.isFgRGB(), cell.getFgColor()),
+              colour(cell.isBgDefault(), cell.isBgRGB(), cell.getBgColor())]);
+  }
+  rows.push(row);
+}
+return {rows, x: b.cursorX, y: b.cursorY, cols: t.cols, height: t.rows};
+"""
+
+_STATE_JS = """
+const p = window.brassvane;
+return p ? {reading: p.reading, length: p.output.length, ended: p.ended, games: p.games} : null;
+"""
+
+_PASTE_JS = """
+const data = new DataTransfer();
+data.setData('text/plain', arguments[0]);
+document.querySelector('.xterm-helper-textarea').dispatchEvent(
+    new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+"""
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Site:
+    """A static file server of `folder` on 127.0.0.1, on a free port, in a thread."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def _colour(value):
+    if value is None:
+        return None
+    kind, number = value
+    if kind == "p":
+        return _palette(number)
+    return (number >> 16) & 255, (number >> 8) & 255, number & 255
+
+
+def trim(row):
+    """A row of (char, fg, bg) without the empty cells at its end."""
+    end = len(row)
+    while end > 0 and row[end - 1] == (" ", None, None):
+        end -= 1
+    return row[:end]
+
+
+class Screen:
+    def __init__(self, data):
+        self.cells = []
+        for row in data["rows"]:
+            out = []
+            for chars, width, fg, bg in row:
+                # A cell never written holds no character; the right half of a wide one has
+                # width 0.
+                out.append((chars or ("" if width == 0 else " "), _colour(fg), _colour(bg)))
+            self.cells.append(trim(out))
+        self.rows = ["".join(c[0] for c in row) for row in self.cells]
+        self.x, self.y = data["x"], data["y"]
+        self.cols, self.height = data["cols"], data["height"]
+
+    def text(self):
+        return "\n".join(r.rstrip() for r in self.rows).rstrip("\n")
+
+    def upto_cursor(self):
+        row = self.rows[self.y]
+        line = ""
+        for ch in row:
+            if s.cells(line + ch) > self.x:
+                break
+            line += ch
+        line += " " * (self.x - s.cells(line))
+        return "\n".join(r.rstrip() for r in self.rows[: self.y]) + ("\n" if self.y else "") + line
+
+
+class Browser:
+    """Headless Chromium at one window size, with the page's console collected."""
+
+    def __init__(self, width=1280, height=1000):
+        self.dir = tempfile.mkdtemp(prefix="brassvane-web-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--disable-extensions", f"--window-size={width},{height}",
+                     f"--user-data-dir={os.path.join(self.dir, 'profile')}"):
+            options.add_argument(flag)
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium will not start as root without it
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        home = os.path.join(self.dir, "home")
+        os.makedirs(home)
+        env = dict(os.environ, HOME=home, XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        try:
+            self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER, env=env), options=options)
+        except Exception:
+            shutil.rmtree(self.dir, ignore_errors=True)
+            raise
+        self.log = []
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.dir, ignore_errors=True)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def console(self):
+        """Everything the page has logged so far."""
+        self.log += self.driver.get_log("browser")
+        return self.log
+
+    def problems(self):
+        return [e for e in self.console() if e["level"] in ("WARNING", "SEVERE")]
+
+    def wait_for(self, what, condition, timeout=WAIT_SECONDS):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError(f"waited {timeout} s for {what}; the screen shows:\n"
+                                     f"{self.screen().text()}\nconsole: {self.console()}")
+            time.sleep(POLL_SECONDS)
+
+    # The page -------------------------------------------------------------------------
+
+    def open(self, url):
+        self.driver.get(url)
+        self.wait_for("the game to start", lambda: (self.state() or {}).get("games"))
+        self.textarea = self.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
+        return self.wait_read(-1)
+
+    def state(self):
+        return self.js(_STATE_JS)
+
+    def output(self):
+        return self.js("return window.brassvane.output")
+
+    def wait_read(self, since):
+        """Waits until the game waits for a line, having written more than `since`
+        characters, with nothing changing between two looks; returns the state."""
+        last = [None]
+
+        def settled():
+            state = self.state()
+            steady, last[0] = state == last[0], state
+            # The game's last pause ends it without a further byte.
+            ready = (state["reading"] and state["length"] > since) or state["ended"]
+            return state if steady and ready else None
+
+        return self.wait_for("the game to wait for a line", settled)
+
+    def type(self, *keys):
+        """Keys into the terminal's text area, as typed: texts and selenium's Keys."""
+        self.textarea.send_keys(*keys)
+
+    def answer(self, text):
+        """Types `text` and Enter; returns once the game waits again."""
+        since = self.state()["length"]
+        self.type(text, "\n")
+        return self.wait_read(since)
+
+    def paste(self, text):
+        self.js(_PASTE_JS, text)
+
+    def screen(self):
+        return Screen(self.js(_SCREEN_JS))
+
+    def terminal_size(self):
+        return tuple(self.js("const t = window.brassvane.terminal; return [t.cols, t.rows]"))

@@ -1,0 +1,151 @@
+"""The browser build's picture and figures, taken in the same headless Chromium as its tests.
+
+Usage:
+  tools.py screenshot SITE_FOLDER OUT.png   the headquarters screen, as a player sees it
+  tools.py bench SITE_FOLDER [RUNS]         site bytes, and load to first screen (median)
+"""
+
+import sys
+
+sys.dont_write_bytecode = True
+
+import os  # noqa: E402
+import shutil  # noqa: E402
+import statistics  # noqa: E402
+import tempfile  # noqa: E402
+
+import browser as b  # noqa: E402
+
+# The same page with the same terminal, and no game: what the terminal alone costs to load.
+_EMPTY_PAGE = """<!doctype html>
+<html lang="en">
+<head>
+  <meta charset="utf-8">
+  <title>Empty terminal</title>
+  <link rel="icon" href="favicon.svg" type="image/svg+xml">
+  <link rel="stylesheet" href="vendor/xterm.css">
+  <link rel="stylesheet" href="page.css">
+</head>
+<body>
+  <main id="terminal"></main>
+  <script src="vendor/xterm.js"></script>
+  <script src="vendor/addon-fit.js"></script>
+  <script src="vendor/addon-unicode11.js"></script>
+  <script>
+    const terminal = new Terminal({allowProposedApi: true, convertEol: true,
+        fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, monospace', fontSize: 15});
+    const fit = new FitAddon.FitAddon();
+    terminal.loadAddon(fit);
+    terminal.loadAddon(new Unicode11Addon.Unicode11Addon());
+    terminal.unicode.activeVersion = '11';
+    terminal.open(document.getElementById('terminal'));
+    fit.fit();
+    window.brassvane = {terminal, firstScreenAt: null};
+    terminal.write('', () => requestAnimationFrame(
+        () => (window.brassvane.firstScreenAt = performance.now())));
+  </script>
+</body>
+</html>
+"""
+
+
+def screenshot(site, out):
+    # About 80 columns by 30 rows: the headquarters with little black around it.
+    with b.Site(site) as server, b.Browser(760, 700) as browser:
+        browser.open(server.url)
+        browser.answer("")
+        browser.answer("Sam")
+        browser.wait_for("the cursor to be drawn", lambda: browser.js(
+            "return document.querySelector('.xterm-rows') !== null"))
+        browser.driver.save_screenshot(out)
+        problems = browser.problems()
+    if problems:
+        raise SystemExit(f"the page logged: {problems}")
+    print(f"{out}: {os.path.getsize(out)} bytes")
+
+
+def site_bytes(site):
+    sizes = {"wasm": 0, "js": 0, "css": 0}
+    whole = 0
+    for folder, _, files in os.walk(site):
+        for name in files:
+            size = os.path.getsize(os.path.join(folder, name))
+            whole += size
+            extension = name.rsplit(".", 1)[-1]
+            if extension in sizes:
+                sizes[extension] += size
+    sizes["whole"] = whole
+    return sizes
+
+
+def load_times(browser, url, runs):
+    """Milliseconds from navigation to the first frame showing output, one per fresh load."""
+    browser.driver.execute_cdp_cmd("Network.enable", {})
+    browser.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    times = []
+    for _ in range(runs):
+        browser.driver.get(url)
+        times.append(browser.wait_for("the first screen", lambda: browser.js(
+            "return window.brassvane && window.brassvane.firstScreenAt")))
+    return times
+
+
+_ANSWER_JS = """
+const done = arguments[arguments.length - 1], page = window.brassvane;
+const since = page.output.length, start = performance.now();
+const data = new DataTransfer();
+data.setData('text/plain', arguments[0]);
+document.querySelector('.xterm-helper-textarea').dispatchEvent(
+    new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+(function look() {
+  if (page.reading && page.output.length > since) done(performance.now() - start);
+  else setTimeout(look, 0);
+})();
+"""
+
+
+def answer_times(browser, url, runs):
+    """Milliseconds from a line handed over to the game's next wait: an unknown letter at the
+    headquarters, which draws its screen again."""
+    browser.open(url)
+    browser.answer("")
+    browser.answer("Sam")
+    times = []
+    for _ in range(runs):
+        times.append(browser.driver.execute_async_script(_ANSWER_JS, "x\n"))
+    return times
+
+
+def bench(site, runs):
+    sizes = site_bytes(site)
+    print("site bytes: " + ", ".join(f"{k} {v}" for k, v in sizes.items()))
+    empty = tempfile.mkdtemp(prefix="brassvane-empty-")
+    try:
+        shutil.copytree(site, empty, dirs_exist_ok=True)
+        with open(os.path.join(empty, "index.html"), "w") as f:
+            f.write(_EMPTY_PAGE)
+        with b.Site(site) as game_server, b.Site(empty) as empty_server, b.Browser() as browser:
+            # One load of each first, so that neither pays for the browser's own start.
+            load_times(browser, game_server.url, 1)
+            load_times(browser, empty_server.url, 1)
+            game = load_times(browser, game_server.url, runs)
+            terminal = load_times(browser, empty_server.url, runs)
+            answers = answer_times(browser, game_server.url, 5 * runs)
+            isolated = browser.js("return [window.crossOriginIsolated, typeof SharedArrayBuffer]")
+    finally:
+        shutil.rmtree(empty, ignore_errors=True)
+    for what, times in (("game's first screen", game), ("empty terminal", terminal),
+                        ("answer to next prompt", answers)):
+        print(f"{what}: median {statistics.median(times):.1f} ms of {len(times)} "
+              f"(min {min(times):.1f}, max {max(times):.1f})")
+    print(f"served by Python's http.server: crossOriginIsolated {isolated[0]}, "
+          f"SharedArrayBuffer {isolated[1]}")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) >= 4 and sys.argv[1] == "screenshot":
+        screenshot(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) >= 3 and sys.argv[1] == "bench":
+        bench(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 10)
+    else:
+        raise SystemExit(__doc__)

@@ -24,6 +24,7 @@ endif()
 set(BRASSVANE_KIT_SOURCES
     src/console/box.cpp
     src/console/color.cpp
+    src/console/console.cpp
     src/console/input.cpp
     src/console/join.cpp
     src/console/output.cpp

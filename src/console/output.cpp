@@ -1,7 +1,6 @@
 #include "console/output.hpp"
 
-#include <cstdlib>
-
+#include "console/console.hpp"
 #include "console/recent_boxes.hpp"
 #include "platform/terminal.hpp"
 
@@ -9,23 +8,10 @@ namespace brassvane {
 
 namespace {
 
-constexpr std::size_t kFlushThreshold = 1 << 16;
-
-struct OutputState {
-  // The buffer has its full size from the start: it holds less than the threshold plus one
-  // piece below it, so it never grows, however long the game.
-  OutputState() { pending.reserve(2 * kFlushThreshold); }
-
-  std::string pending;
-  OutputSink sink;
-  std::optional<ColorDepth> depth;
-  // Whether the last byte handed on was not a line feed: part of the last line is out.
-  bool lineStarted = false;
-};
+constexpr std::size_t kFlushThreshold = OutputState::kFlushThreshold;
 
 OutputState& Out() {
-  static OutputState state;
-  return state;
+  return Console::Current().output;
 }
 
 void Emit(OutputState& out, std::string_view text) {
@@ -34,7 +20,7 @@ void Emit(OutputState& out, std::string_view text) {
   if (out.sink) {
     out.sink(text);
   } else {
-    platform::WriteStandardOutput(text);
+    Console::Current().host.Write(text);
   }
 }
 
@@ -86,9 +72,10 @@ void FlushOutput() {
 ColorDepth CurrentColorDepth() {
   OutputState& out = Out();
   if (!out.depth) {
-    const bool trueColorConsole = platform::SwitchOnConsoleEscapes();
+    Host& host = Console::Current().host;
+    const bool trueColorConsole = host.SwitchOnConsoleEscapes();
     out.depth = DetectColorDepth(
-        platform::StandardOutputIsTerminal(), [](const char* name) { return std::getenv(name); },
+        host.OutputIsTerminal(), [&host](const char* name) { return host.Env(name); },
         trueColorConsole);
   }
   return *out.depth;

@@ -2,14 +2,11 @@
 
 #include <random>
 
+#include "console/console.hpp"
+
 namespace brassvane {
 
 namespace {
-
-DrawSource& Scripted() {
-  static DrawSource source;
-  return source;
-}
 
 std::mt19937_64& Engine() {
   static std::mt19937_64 engine = [] {
@@ -23,12 +20,13 @@ std::mt19937_64& Engine() {
 }  // namespace
 
 std::int64_t Draw(std::int64_t lo, std::int64_t hi) {
-  if (Scripted()) return Scripted()(lo, hi);
+  const DrawSource& scripted = Console::Current().draws;
+  if (scripted) return scripted(lo, hi);
   return std::uniform_int_distribution<std::int64_t>(lo, hi)(Engine());
 }
 
 void SetDrawSource(DrawSource source) {
-  Scripted() = std::move(source);
+  Console::Current().draws = std::move(source);
 }
 
 }  // namespace brassvane

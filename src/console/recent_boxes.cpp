@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/console.hpp"
+
 namespace brassvane {
 
 namespace {
@@ -192,8 +194,7 @@ std::size_t RecentBoxes::MakeRoom(std::size_t size) {
 }
 
 RecentBoxes& TheRecentBoxes() {
-  static RecentBoxes boxes;
-  return boxes;
+  return Console::Current().boxes;
 }
 
 std::string_view RenderRecent(const Style& style, std::string_view text, ColorDepth depth) {

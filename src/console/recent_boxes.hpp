@@ -76,7 +76,7 @@ class RecentBoxes {
   std::uint64_t clock_ = 0;
 };
 
-// The one store of the process, which every screen draws through.
+// The store of the current console, which every screen draws through.
 RecentBoxes& TheRecentBoxes();
 
 // TheRecentBoxes().Render and TheRecentBoxes().Join.

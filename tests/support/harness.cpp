@@ -11,10 +11,7 @@ namespace brassvane::testing {
 
 void GameTest::SetUp() {
   NewGame();
-  ForceColorDepth(ColorDepth::None);
-  SetOutputSink([this](std::string_view text) { output_ += text; });
-  ScriptInput("");
-  SetDrawSource([this](std::int64_t lo, std::int64_t hi) -> std::int64_t {
+  console_.Draws([this](std::int64_t lo, std::int64_t hi) -> std::int64_t {
     ranges_.emplace_back(lo, hi);
     if (draws_.empty()) {
       ADD_FAILURE() << "unexpected random draw from " << lo << " to " << hi;
@@ -36,11 +33,6 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
-  FlushOutput();
-  SetOutputSink(nullptr);
-  SetDrawSource(nullptr);
-  ForceColorDepth(std::nullopt);
-  ScriptInput("");
   EXPECT_TRUE(draws_.empty()) << draws_.size() << " scripted draws were not used";
 }
 
@@ -50,7 +42,7 @@ void GameTest::NewGame() {
 }
 
 void GameTest::Input(std::string bytes) {
-  ScriptInput(std::move(bytes));
+  console_.Input(std::move(bytes));
 }
 
 void GameTest::Draws(std::initializer_list<ScriptedDraw> draws) {
@@ -62,12 +54,11 @@ void GameTest::Draws(const std::vector<ScriptedDraw>& draws) {
 }
 
 void GameTest::Depth(ColorDepth depth) {
-  ForceColorDepth(depth);
+  console_.Depth(depth);
 }
 
 std::string GameTest::TakeOutput() {
-  FlushOutput();
-  return std::exchange(output_, {});
+  return console_.TakeOutput();
 }
 
 std::string Box(std::string_view text, std::size_t width) {

@@ -12,6 +12,7 @@
 
 #include "console/color.hpp"
 #include "console/output.hpp"
+#include "support/console_scope.hpp"
 
 namespace brassvane {
 
@@ -59,8 +60,9 @@ constexpr ScriptedDraw Percent(std::int64_t v) {  // the home scene's and the re
 // The name the fixtures play with.
 inline constexpr std::string_view kPlayerName = "Sam";
 
-// Runs a screen in-process: a fresh game state, scripted input, captured output, a fixed
-// colour depth (none unless a test asks for one) and scripted random draws.
+// Runs a screen in-process: a fresh game state, and a console of the test's own (scripted
+// input, captured output, a fixed colour depth, none unless a test asks for one, and
+// scripted random draws), which goes when the test ends.
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -83,7 +85,7 @@ class GameTest : public ::testing::Test {
   bool AllDrawsUsed() const { return draws_.empty(); }
 
  private:
-  std::string output_;
+  ConsoleScope console_;
   std::deque<ScriptedDraw> draws_;
   std::vector<std::pair<std::int64_t, std::int64_t>> ranges_;
 };

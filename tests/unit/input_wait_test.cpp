@@ -47,7 +47,7 @@ void PrintTo(const WaitCase& c, std::ostream* os) {
 
 class WordWait : public ::testing::TestWithParam<WaitCase> {
  protected:
-  void TearDown() override { UseStandardInput(); }
+  testing::ConsoleScope console_;
 };
 
 // A byte that starts a character which the rest of the line cannot continue must not make
@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& instance) { return instance.param.name; });
 
 TEST(NumberWait, AStrayLeadByteEndsTheNumberWithoutWaiting) {
+  testing::ConsoleScope console;
   int reads = 0;
   SetInputSource(std::make_unique<TypedLines>(std::vector<std::string>{"7\xf0\n", "q\n"}, reads));
   std::int64_t number = 0;
@@ -80,7 +81,6 @@ TEST(NumberWait, AStrayLeadByteEndsTheNumberWithoutWaiting) {
   EXPECT_EQ(number, 7);
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(ReadLine(), "\n");
-  UseStandardInput();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "console/style.hpp"
 #include "headquarters/main_menu.hpp"
 #include "state/game_state.hpp"
+#include "support/console_scope.hpp"
 #include "support/reference_render.hpp"
 #include "support/session_input.hpp"
 #include "support/texts.hpp"
@@ -110,8 +111,7 @@ class PerformanceRegression : public ::testing::Test {
     GTEST_SKIP() << "needs the C library's block sizes";
 #endif
     ResetGameState();
-    ForceColorDepth(ColorDepth::TrueColor);
-    SetOutputSink([this](std::string_view text) {
+    console_.Output([this](std::string_view text) {
       ++writes_;
       bytes_ += text.size();
       for (std::size_t at = text.find(kClearScreen); at != std::string_view::npos;
@@ -119,7 +119,7 @@ class PerformanceRegression : public ::testing::Test {
         ++screens_;
       }
     });
-    SetDrawSource([this](std::int64_t lo, std::int64_t hi) {
+    console_.Draws([this](std::int64_t lo, std::int64_t hi) {
       draw_ = draw_ * 6364136223846793005ULL + 1442695040888963407ULL;
       return lo +
              static_cast<std::int64_t>((draw_ >> 33) % static_cast<std::uint64_t>(hi - lo + 1));
@@ -127,11 +127,6 @@ class PerformanceRegression : public ::testing::Test {
   }
 
   void TearDown() override {
-    FlushOutput();
-    SetOutputSink(nullptr);
-    SetDrawSource(nullptr);
-    ForceColorDepth(std::nullopt);
-    ScriptInput("");
     ResetGameState();
   }
 
@@ -140,11 +135,12 @@ class PerformanceRegression : public ::testing::Test {
     ResetGameState();
     draw_ = 0;
     writes_ = bytes_ = screens_ = 0;
-    SetInputSource(std::move(source));
+    console_.Input(std::move(source));
     RunGame();
     FlushOutput();
   }
 
+  testing::ConsoleScope console_{ColorDepth::TrueColor};
   std::uint64_t draw_ = 0;
   std::size_t writes_ = 0;
   std::size_t bytes_ = 0;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "console/host.hpp"
+#include "console/input_stream.hpp"
+#include "console/output_state.hpp"
+#include "console/random.hpp"
+#include "console/recent_boxes.hpp"
+
+namespace brassvane {
+
+// Everything the game's input and output hold, in one object: the input stream, the output
+// buffer and where it goes, the colour depth, the random draws and the store of recent
+// boxes, over one host. The kit's free functions (the reads, Write, Draw, the styled boxes)
+// work on the current console, so the screens never name it.
+class Console {
+ public:
+  explicit Console(Host& outside) : host(outside), input(outside) {}
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // The console installed last (see UseConsole), or else the one over the standard streams.
+  static Console& Current() { return current_ != nullptr ? *current_ : Standard(); }
+
+  Host& host;
+  InputStream input;
+  OutputState output;
+  DrawSource draws;  // empty: the real random source
+  RecentBoxes boxes;
+
+ private:
+  friend class UseConsole;
+  static Console& Standard();
+  static Console* current_;
+};
+
+// Makes `console` the current one for the scope, and the one before it current again when the
+// scope ends.
+class UseConsole {
+ public:
+  explicit UseConsole(Console& console) : previous_(Console::current_) {
+    Console::current_ = &console;
+  }
+  ~UseConsole() { Console::current_ = previous_; }
+  UseConsole(const UseConsole&) = delete;
+  UseConsole& operator=(const UseConsole&) = delete;
+
+ private:
+  Console* previous_;
+};
+
+}  // namespace brassvane

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/host.hpp"
+#include "console/input.hpp"
+#include "console/output.hpp"
+#include "console/text.hpp"
+
+namespace brassvane {
+
+// One buffer over the source, shared by all three reads, so that whatever one read leaves
+// is exactly what the next one sees.
+class InputStream {
+ public:
+  // Reads from what `host` opens, at the first read that needs a byte.
+  explicit InputStream(Host& host) : host_(host) {}
+
+  // Makes at least `count` bytes available from the read position unless the input ends;
+  // returns how many are available.
+  std::size_t Ensure(std::size_t count) {
+    while (end_ - pos_ < count && !ended_) Refill();
+    return end_ - pos_;
+  }
+
+  // The byte `ahead` places after the read position, or -1 at the end of input.
+  int Peek(std::size_t ahead = 0) {
+    if (Ensure(ahead + 1) <= ahead) return -1;
+    return static_cast<unsigned char>(buffer_[pos_ + ahead]);
+  }
+
+  // The character at the read position; `length` 0 at the end of input.
+  CodePoint PeekCodePoint() {
+    const int first = Peek();
+    if (first < 0) return {0, 0, false};
+    std::size_t need = 1;
+    if (first >= 0xf0) {
+      need = 4;
+    } else if (first >= 0xe0) {
+      need = 3;
+    } else if (first >= 0xc0) {
+      need = 2;
+    }
+    // Waits only for bytes that can still continue the character: a stray lead byte at the
+    // end of a typed line must not hold the read until the next line is typed.
+    std::size_t have = 1;
+    while (have < need && Ensure(have + 1) > have &&
+           (static_cast<unsigned char>(buffer_[pos_ + have]) & 0xc0) == 0x80) {
+      ++have;
+    }
+    return DecodeAt(std::string_view(buffer_.data() + pos_, have), 0);
+  }
+
+  void Advance(std::size_t count) { pos_ += count; }
+
+  // The white space among single bytes: what IsWhiteSpace says of those code points.
+  static bool IsAsciiWhiteSpace(int byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+
+  // Consumes one character, and the line feed of a CR LF pair with its carriage return.
+  void ConsumeEnding(const CodePoint& c) {
+    Advance(c.length);
+    if (c.valid && c.value == '\r' && Peek() == '\n') Advance(1);
+  }
+
+  // Skips white space; false when the input ends first.
+  bool SkipWhiteSpace() {
+    while (true) {
+      const int byte = Peek();
+      if (IsAsciiWhiteSpace(byte)) {
+        Advance(1);
+        continue;
+      }
+      if (byte >= 0 && byte < 0x80) return true;
+      const CodePoint c = PeekCodePoint();
+      if (c.length == 0) return false;
+      if (!c.valid || !IsWhiteSpace(c.value)) return true;
+      Advance(c.length);
+    }
+  }
+
+  // Appends the bytes up to and including the next line feed to `line`.
+  void TakeLine(std::string& line) {
+    while (Ensure(1) > 0) {
+      const char* start = buffer_.data() + pos_;
+      const std::size_t available = end_ - pos_;
+      const void* feed = std::memchr(start, '\n', available);
+      if (feed != nullptr) {
+        const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
+        line.append(start, n);
+        Advance(n);
+        return;
+      }
+      line.append(start, available);
+      Advance(available);
+    }
+  }
+
+  void SetSource(std::unique_ptr<ByteSource> source) {
+    source_ = std::move(source);
+    pos_ = end_ = 0;
+    ended_ = false;
+  }
+
+ private:
+  void Refill() {
+    if (!source_) source_ = host_.OpenInput();
+    // Nothing may be left unshown while the game waits for the player; a line editor shows
+    // the unfinished last line itself, as its prompt.
+    if (!source_->ShowsPrompt()) FlushOutput();
+    if (pos_ > 0) {
+      std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
+      end_ -= pos_;
+      pos_ = 0;
+    }
+    // Room for a chunk beside the few bytes a read may keep back, reserved once, so that the
+    // buffer has the same size however long the game.
+    if (buffer_.capacity() < 2 * kChunk) buffer_.reserve(2 * kChunk);
+    if (buffer_.size() - end_ < kChunk) buffer_.resize(end_ + kChunk);
+    const std::size_t n = source_->Read(buffer_.data() + end_, kChunk);
+    if (n == 0) {
+      ended_ = true;
+    } else {
+      end_ += n;
+    }
+  }
+
+  static constexpr std::size_t kChunk = 1 << 16;
+  Host& host_;
+  std::unique_ptr<ByteSource> source_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace brassvane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "console/color.hpp"
+#include "console/output.hpp"
+
+namespace brassvane {
+
+// The output of one console: the buffer, where it goes, and the colour depth it is drawn at.
+struct OutputState {
+  static constexpr std::size_t kFlushThreshold = 1 << 16;
+
+  // The buffer has its full size from the start: it holds less than the threshold plus one
+  // piece below it, so it never grows, however long the game.
+  OutputState() { pending.reserve(2 * kFlushThreshold); }
+
+  std::string pending;
+  OutputSink sink;  // empty: the console's host
+  std::optional<ColorDepth> depth;
+  // Whether the last byte handed on was not a line feed: part of the last line is out.
+  bool lineStarted = false;
+};
+
+}  // namespace brassvane

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "console/input.hpp"
-#include "console/output.hpp"
 
 // The page supplies Module.brassvaneHost with three members: write(bytes), read(size) that
 // resolves to at most `size` bytes (none at the end of input), and ended() that resolves
@@ -44,13 +43,15 @@ class PageInput final : public ByteSource {
 
 }  // namespace
 
-void ConnectToPage() {
-  SetOutputSink([](std::string_view text) { BrassvaneWrite(text.data(), text.size()); });
-  SetInputSource(std::make_unique<PageInput>());
+std::unique_ptr<ByteSource> PageHost::OpenInput() {
+  return std::make_unique<PageInput>();
+}
+
+void PageHost::Write(std::string_view bytes) {
+  BrassvaneWrite(bytes.data(), bytes.size());
 }
 
 void WaitForNewGame() {
-  FlushOutput();
   BrassvaneGameEnded();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/posix_line_editor.hpp"
+#include "platform/posix_streams.hpp"
 #include "platform/terminal.hpp"
 
 namespace brassvane::platform {
@@ -19,22 +20,12 @@ termios foundSettings;
 volatile std::sig_atomic_t haveFoundSettings = 0;
 volatile std::sig_atomic_t outputIsTerminal = 0;
 
-void WriteAll(const char* data, std::size_t left) {
-  while (left > 0) {
-    const ssize_t n = ::write(1, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
-
 // Async-signal-safe: only write and tcsetattr.
 void PutTerminalBack() {
   if (outputIsTerminal != 0) {
     // An interruption may fall in the middle of a coloured run.
     static constexpr char kReset[] = "\033[0m";
-    WriteAll(kReset, sizeof kReset - 1);
+    detail::WriteAllToOutput(kReset, sizeof kReset - 1);
   }
   if (haveFoundSettings != 0) ::tcsetattr(0, TCSANOW, &foundSettings);
 }
@@ -90,8 +81,6 @@ void Handle(int signal, void (*handler)(int), int flags) {
 
 }  // namespace detail
 
-namespace {}  // namespace
-
 void PrepareStandardStreams() {
   // A reader that goes away must not end the game by a signal; failed writes are ignored.
   std::signal(SIGPIPE, SIG_IGN);
@@ -106,22 +95,6 @@ void PrepareStandardStreams() {
   std::atexit([] {
     if (haveFoundSettings != 0) ::tcsetattr(0, TCSADRAIN, &foundSettings);
   });
-}
-
-std::size_t ReadStandardInput(char* buffer, std::size_t size) {
-  while (true) {
-    const ssize_t n = ::read(0, buffer, size);
-    if (n < 0 && errno == EINTR) continue;
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
-  }
-}
-
-void WriteStandardOutput(std::string_view text) {
-  WriteAll(text.data(), text.size());
-}
-
-bool StandardOutputIsTerminal() {
-  return ::isatty(1) != 0;
 }
 
 // A terminal interprets escape sequences as it is.

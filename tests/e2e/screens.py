@@ -47,6 +47,23 @@ def cells(text):
     return width
 
 
+class ScreenText:
+    """What a screen's rows (trailing spaces kept) and cursor (x in cells, y) read as."""
+
+    def upto_cursor(self):
+        """The screen's text from the top to the cursor, as the game wrote it."""
+        row, line = self.rows[self.y], ""
+        for ch in row:
+            if cells(line + ch) > self.x:
+                break
+            line += ch
+        line += " " * (self.x - cells(line))
+        return "\n".join(r.rstrip() for r in self.rows[: self.y]) + ("\n" if self.y else "") + line
+
+    def text(self):
+        return "\n".join(r.rstrip() for r in self.rows).rstrip("\n")
+
+
 @dataclass
 class Screen:
     kind: str

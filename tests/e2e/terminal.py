@@ -30,25 +30,12 @@ def _die_with_parent():
 
 
 @dataclass
-class View:
+class View(s.ScreenText):
     rows: list  # the screen's rows, trailing spaces kept
     x: int  # the cursor, in cells
     y: int
     dead: bool  # the game has ended
     status: str
-
-    def upto_cursor(self):
-        """The screen's text from the top to the cursor, as the game wrote it."""
-        row, line = self.rows[self.y], ""
-        for ch in row:
-            if s.cells(line + ch) > self.x:
-                break
-            line += ch
-        line += " " * (self.x - s.cells(line))
-        return "\n".join(r.rstrip() for r in self.rows[: self.y]) + ("\n" if self.y else "") + line
-
-    def text(self):
-        return "\n".join(r.rstrip() for r in self.rows).rstrip("\n")
 
 
 class Terminal:

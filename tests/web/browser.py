@@ -101,7 +101,7 @@ def trim(row):
     return row[:end]
 
 
-class Screen:
+class Screen(s.ScreenText):
     def __init__(self, data):
         self.cells = []
         for row in data["rows"]:
@@ -114,19 +114,6 @@ class Screen:
         self.rows = ["".join(c[0] for c in row) for row in self.cells]
         self.x, self.y = data["x"], data["y"]
         self.cols, self.height = data["cols"], data["height"]
-
-    def text(self):
-        return "\n".join(r.rstrip() for r in self.rows).rstrip("\n")
-
-    def upto_cursor(self):
-        row = self.rows[self.y]
-        line = ""
-        for ch in row:
-            if s.cells(line + ch) > self.x:
-                break
-            line += ch
-        line += " " * (self.x - s.cells(line))
-        return "\n".join(r.rstrip() for r in self.rows[: self.y]) + ("\n" if self.y else "") + line
 
 
 class Browser:

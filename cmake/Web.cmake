@@ -4,13 +4,11 @@
 set(BRASSVANE_SITE ${CMAKE_BINARY_DIR}/site)
 set(BRASSVANE_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 
-# The terminal program makes no sense in a page; only the web entry point is built.
+# The same entry point as the terminal program's, in a target of its own that takes the page's
+# link options instead of the native ones; the page is the platform under the kit.
 set_target_properties(brassvane PROPERTIES EXCLUDE_FROM_ALL ON)
-
-add_executable(brassvane_web src/web/web_main.cpp src/web/web_console.cpp)
+add_executable(brassvane_web src/main.cpp)
 target_link_libraries(brassvane_web PRIVATE brassvane_headquarters)
-brassvane_include_root(web web_root)
-target_include_directories(brassvane_web PRIVATE ${web_root})
 target_compile_options(brassvane_web PRIVATE ${BRASSVANE_WARNINGS})
 set_target_properties(brassvane_web PROPERTIES
   OUTPUT_NAME brassvane

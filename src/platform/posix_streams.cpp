@@ -6,8 +6,7 @@
 
 #include "platform/terminal.hpp"
 
-// The standard streams as file descriptors, where the C runtime gives them so: a POSIX
-// system, and WebAssembly under the page.
+// The standard streams as a POSIX system's file descriptors.
 namespace brassvane::platform {
 
 void detail::WriteAllToOutput(const char* data, std::size_t size) {

@@ -102,6 +102,10 @@ bool SwitchOnConsoleEscapes() {
   return false;
 }
 
+bool AnotherGame() {
+  return false;
+}
+
 LineEditor* StandardLineEditor() {
   static const std::unique_ptr<LineEditor> editor = detail::OpenLineEditor();
   return editor.get();

@@ -39,6 +39,10 @@ class LineEditor {
   virtual bool ReadLine(const std::string& prompt, std::string& line) = 0;
 };
 
+// Whether the player asks for another game once one has ended, waiting for the answer: a
+// page offers one; a terminal's one game is the program's whole run.
+bool AnotherGame();
+
 // The editor for standard input when the player types at a terminal (standard input and
 // standard output both terminals) and the system has one; nullptr otherwise.
 LineEditor* StandardLineEditor();

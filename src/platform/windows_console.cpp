@@ -45,6 +45,10 @@ bool StandardOutputIsTerminal() {
   return _isatty(1) != 0;
 }
 
+bool AnotherGame() {
+  return false;
+}
+
 // The console's own line input already edits and calls back lines.
 LineEditor* StandardLineEditor() {
   return nullptr;

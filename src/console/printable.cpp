@@ -51,6 +51,21 @@ bool IsControl(const CodePoint& c) {
   return (c.value < 0x20 && c.value != '\t') || (c.value >= 0x7f && c.value <= 0x9f);
 }
 
+// Keeps one character of the text, or one stray byte. Dropping a sequence or a control that
+// stood between two stray bytes brings them together, and a stray C2 followed by a stray byte
+// of 80 to 9F reads as a C1 control: that pair goes too. It is the only control two strays
+// can make, and a C2 at the end of what is kept is always a stray, since a character never
+// ends in one.
+void Keep(std::string& kept, std::string_view text, std::size_t pos, std::size_t length) {
+  const unsigned char first = ByteAt(text, pos);
+  if (length == 1 && first >= 0x80 && first <= 0x9f && !kept.empty() &&
+      static_cast<unsigned char>(kept.back()) == 0xc2) {
+    kept.pop_back();
+    return;
+  }
+  kept.append(text, pos, length);
+}
+
 }  // namespace
 
 std::size_t EscapeSequenceLength(std::string_view text, std::size_t pos) {
@@ -95,7 +110,7 @@ std::string Printable(std::string_view text) {
       continue;
     }
     const CodePoint c = DecodeAt(text, pos);
-    if (!IsControl(c)) kept.append(text, pos, c.length);
+    if (!IsControl(c)) Keep(kept, text, pos, c.length);
     pos += c.length;
   }
   return kept;

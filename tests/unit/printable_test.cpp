@@ -50,6 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "  \xe6\x9d\xb1"
                       "e\xcc\x81  "},
         PrintableCase{"InvalidBytesStay", "\xff\x9b\xc3", "\xff\x9b\xc3"},
+        PrintableCase{"StrayBytesBroughtTogetherMakeNoC1",
+                      "a\xc2\x01\x9b"
+                      "2Jb\xc2\xc2\x1b[m\x85\x85",
+                      "a2Jb"},
+        PrintableCase{"StrayBytesBroughtTogetherMayMakeACharacter", "\xe2\x01\x94\x8c",
+                      "\xe2\x94\x8c"},
         PrintableCase{"NothingLeft", "\x1b[2J\r", ""}),
     [](const auto& test) { return test.param.name; });
 

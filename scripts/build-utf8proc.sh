@@ -43,14 +43,8 @@ archive_of_utf8proc() {
 uri="" dist=""
 read -r uri dist < <(archive_of_utf8proc) || true
 if [ -z "$uri" ]; then
-  # A machine whose package lists were cleaned knows no archive until it updates them.
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  read -r uri dist < <(archive_of_utf8proc) || true
-fi
-if [ -z "$uri" ]; then
-  echo "no archive serves libutf8proc-dev here (run apt-get update first?)" >&2
+  # The machine's package lists are setup's to read again, not this script's.
+  echo "no archive serves libutf8proc-dev here: run scripts/setup.sh test (or apt-get update)" >&2
   exit 1
 fi
 suite=${dist%%/*}

@@ -22,11 +22,21 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+# The Windows and browser builds fetch utf8proc's source from the archive that serves its
+# binary package, which the package lists name; a machine whose lists were cleaned names none
+# until they are read again.
+lists_needed=false
+if [ "$purpose" = web ] || [ "$purpose" = test ]; then
+  policy=$(apt-cache policy libutf8proc-dev 2>/dev/null || true)
+  [[ $policy == *://* ]] || lists_needed=true
+fi
+[ ${#missing[@]} -eq 0 ] && [ "$lists_needed" = false ] && exit 0
+
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null

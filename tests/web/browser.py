@@ -133,8 +133,15 @@ class Browser:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         home = os.path.join(self.dir, "home")
         os.makedirs(home)
+        # Fontconfig writes its cache to the first folder it may write to, which for root is
+        # the machine's own; a folder of this browser's own comes first.
+        fonts = os.path.join(self.dir, "fonts.conf")
+        with open(fonts, "w", encoding="utf-8") as f:
+            f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+                    f"<fontconfig><cachedir>{os.path.join(self.dir, 'fontconfig')}</cachedir>"
+                    '<include ignore_missing="yes">/etc/fonts/fonts.conf</include></fontconfig>\n')
         env = dict(os.environ, HOME=home, XDG_CACHE_HOME=os.path.join(home, ".cache"),
-                   XDG_CONFIG_HOME=os.path.join(home, ".config"))
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"), FONTCONFIG_FILE=fonts)
         try:
             self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER, env=env), options=options)
         except Exception:

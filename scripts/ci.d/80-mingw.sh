@@ -50,6 +50,15 @@ mkdir -p "$prefix" "$work/home"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" DISPLAY=
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
   XDG_CACHE_HOME=$work/home/.cache
+# Fontconfig writes its cache to the first folder it may write to, which for root is the
+# machine's own; wine's fonts get a folder of the run's own first.
+mkdir -p "$work/fontconfig"
+cat >"$work/fonts.conf" <<FONTS
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><cachedir>$work/fontconfig</cachedir><include ignore_missing="yes">/etc/fonts/fonts.conf</include></fontconfig>
+FONTS
+export FONTCONFIG_FILE=$work/fonts.conf
 trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 status=0
 timeout 120 "$wine" "$exe" </dev/null >"$work/out.txt" 2>"$work/err.txt" || status=$?

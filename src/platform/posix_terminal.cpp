@@ -84,7 +84,7 @@ void Handle(int signal, void (*handler)(int), int flags) {
 void PrepareStandardStreams() {
   // A reader that goes away must not end the game by a signal; failed writes are ignored.
   std::signal(SIGPIPE, SIG_IGN);
-  outputIsTerminal = ::isatty(1) != 0 ? 1 : 0;
+  outputIsTerminal = StandardOutputIsTerminal() ? 1 : 0;
   if (::isatty(0) != 0 && ::tcgetattr(0, &foundSettings) == 0) haveFoundSettings = 1;
   if (haveFoundSettings == 0 && outputIsTerminal == 0) return;
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})

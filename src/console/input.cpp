@@ -1,8 +1,6 @@
 #include "console/input.hpp"
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
 #include "console/console.hpp"
 #include "console/input_stream.hpp"

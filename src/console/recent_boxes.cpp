@@ -149,7 +149,7 @@ std::string_view RecentBoxes::Get(const Style& leftStyle, std::string_view leftT
 // The left block of the last join: the headquarters screen joins the same menu box to a
 // stats box that changes, so the menu box is rendered once.
 const Block& RecentBoxes::LeftBlock(const Style& style, std::string_view text, ColorDepth depth) {
-  if (!haveLeft_ || leftDepth_ != depth || !Same(leftText_, text) || !(leftStyle_ == style)) {
+  if (!haveLeft_ || leftDepth_ != depth || !Same(leftText_, text) || leftStyle_ != style) {
     RenderBlock(style, text, depth, scratch_, left_);
     leftStyle_ = style;
     leftText_.assign(text);

@@ -36,7 +36,7 @@ enum class ReadStatus {
 // Everything up to and including the next line feed; at the end of input, whatever is left.
 [[nodiscard]] std::string ReadLine();
 
-// Test seams: read from `bytes` instead of standard input, or go back to standard input.
+// Test seams: read from `bytes` instead of the console's host, or go back to the host's input.
 void ScriptInput(std::string bytes);
 void UseStandardInput();
 void SetInputSource(std::unique_ptr<ByteSource> source);

@@ -90,11 +90,12 @@ void PrintText(const Pieces&... pieces) {
   detail::FlushIfFull();
 }
 
-// Readies the process's console once at start: a closed output never kills the game, and
-// on Windows the streams carry UTF-8 bytes unchanged.
+// Readies the process's standard streams once at start, through the platform: a closed
+// output never kills the game, the terminal is put back however the game ends, and on
+// Windows the streams carry UTF-8 bytes unchanged.
 void PrepareConsole();
 
-// Test seams. A sink receives every flushed piece of output (nullptr: standard output).
+// Test seams. A sink receives every flushed piece of output (empty: the console's host).
 using OutputSink = std::function<void(std::string_view)>;
 void SetOutputSink(OutputSink sink);
 // Fixes the colour depth (std::nullopt: decide it again from the terminal at the next use).

@@ -2,10 +2,9 @@
 # Builds utf8proc for a target that Debian ships no build of: "mingw" (64-bit Windows, for
 # cmake/mingw-w64-x86_64.cmake) or "wasm" (the browser, for cmake/emscripten-web.cmake).
 # It lands in build/TARGET-deps (include/, lib/ and its licence in share/doc/utf8proc/, which
-# the Windows zip ships). The source comes from Debian's own
-# source package, fetched from the archive this machine already installs its
-# libutf8proc-dev from. Nothing of it is committed; a second run reuses what the first one
-# built.
+# the Windows zip ships). The source comes from Debian's own source package, fetched from the
+# archive this machine already installs its libutf8proc-dev from. Nothing of it is committed;
+# a second run reuses what the first one built.
 #
 # The deb-src entry lives in a private apt tree under build/, so the machine's own apt
 # configuration and package lists stay exactly as they were.

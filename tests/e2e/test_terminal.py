@@ -64,6 +64,14 @@ def to_menu_from_pause(term, name="Sam"):
     return term.answer(name, s.MENU)
 
 
+def to_name(term):
+    """Brings the game to the name prompt; returns how much it has written by then, for the
+    waits on what the name brings."""
+    term.wait_prompt(s.PAUSE)
+    term.answer("", s.NAME)
+    return term.written()
+
+
 def require_tmux(test):
     if shutil.which("tmux") is None:
         test.fail("tmux is not installed; `scripts/setup.sh test` installs it")
@@ -159,9 +167,7 @@ class LineEditing(unittest.TestCase):
     def test_name_edited_with_the_arrows(self):
         require_tmux(self)
         with Terminal(BINARY) as term:
-            term.wait_prompt(s.PAUSE)
-            term.answer("", s.NAME)
-            since = term.written()
+            since = to_name(term)
             term.keys("-l", "Samuel")
             term.keys("Left", "Left", "X")
             editing(term, s.NAME_PROMPT + "SamuXel", len(s.NAME_PROMPT) + 5)
@@ -193,9 +199,7 @@ class LineEditing(unittest.TestCase):
     def test_backspace_erases_a_wide_character_whole(self):
         require_tmux(self)
         with Terminal(BINARY) as term:
-            term.wait_prompt(s.PAUSE)
-            term.answer("", s.NAME)
-            since = term.written()
+            since = to_name(term)
             term.keys("-l", "Sam東京")
             term.keys("BSpace")
             editing(term, s.NAME_PROMPT + "Sam東", len(s.NAME_PROMPT) + 5)
@@ -297,9 +301,7 @@ class WaysOut(unittest.TestCase):
         # fallen inside a coloured run.
         for _ in range(4):
             with Terminal(BINARY, around=True) as term:
-                term.wait_prompt(s.PAUSE)
-                term.answer("", s.NAME)
-                since = term.written()
+                since = to_name(term)
                 term.type("S" * 1000)
                 self.assertTrue(settled(term, since), "the game did not come to the menu")
                 answers = " ".join(["hit"] * 60)

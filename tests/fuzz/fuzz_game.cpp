@@ -51,6 +51,10 @@ Session session;
 constexpr std::size_t kTail = 16 * 1024;
 constexpr std::size_t kTranscriptLimit = 8 << 20;
 
+// The first two bytes of every frame character (U+2500 to U+253F): a name that holds them
+// could draw what passes for a frame.
+constexpr std::string_view kFrameBytes = "\xe2\x94";
+
 // Every framed block written, the headquarters' joined pair included, has lines of one
 // width from its top edge to the bottom edge that closes it, each ending on the frame. A top
 // edge may follow a prompt on its line, since the player's Enter is not in the transcript.
@@ -84,15 +88,16 @@ void CheckFrames(std::string_view transcript) {
 void Sink(std::string_view text) {
   session.written += text.size();
   if (session.written > session.outputLimit) Fail("the game writes without end", session.tail);
-  // Stray bytes that the name's cleaning brings together can make a frame character too.
-  if (session.keepTranscript && brassvane::game.PlayerName.find("\xe2\x94") == std::string::npos) {
-    if (session.transcript.size() + text.size() > kTranscriptLimit) {
-      session.keepTranscript = false;
-      session.transcript.clear();
-    } else {
-      session.transcript += text;
-    }
+  // A transcript too long to keep is dropped, and so is one whose name holds frame bytes:
+  // stray bytes that the name's cleaning brings together can make a frame character too,
+  // which would pass for a frame as a typed one would.
+  if (session.keepTranscript &&
+      (session.transcript.size() + text.size() > kTranscriptLimit ||
+       brassvane::game.PlayerName.find(kFrameBytes) != std::string::npos)) {
+    session.keepTranscript = false;
+    session.transcript.clear();
   }
+  if (session.keepTranscript) session.transcript += text;
   session.tail += text;
   if (session.tail.size() > 2 * kTail) session.tail.erase(0, session.tail.size() - kTail);
 }
@@ -116,7 +121,6 @@ std::int64_t AnswerDraw(std::int64_t lo, std::int64_t hi) {
 }
 
 // The select-graphic-rendition sequence starting at `at`, or an empty view.
-
 std::string_view SgrAt(std::string_view s, std::size_t at) {
   if (at + 1 >= s.size() || s[at] != '\033' || s[at + 1] != '[') return {};
   std::size_t end = at + 2;
@@ -173,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Frame characters typed by the player would pass for frames, and escape sequences in a
   // name would be taken for the game's colours: the transcript is checked without them.
   // Checking costs more than the game; coloured transcripts are checked for half the inputs.
-  session.keepTranscript = input.find("\xe2\x94") == std::string::npos &&
+  session.keepTranscript = input.find(kFrameBytes) == std::string::npos &&
                            (depth == brassvane::ColorDepth::None ||
                             ((data[0] & 4) != 0 && input.find('\033') == std::string::npos));
 
@@ -197,8 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (exit == std::string_view::npos || tail.size() - exit != 26 + pause.size()) {
     Fail("the game did not end with the game-over screen", tail);
   }
-  // Stray bytes that the name's cleaning brings together can make a frame character too.
-  if (session.keepTranscript && brassvane::game.PlayerName.find("\xe2\x94") == std::string::npos) {
+  if (session.keepTranscript) {
     if (depth != brassvane::ColorDepth::None) CheckColourRuns(session.transcript);
     CheckFrames(depth == brassvane::ColorDepth::None ? session.transcript
                                                      : WithoutSgr(session.transcript));

@@ -90,13 +90,11 @@ def load_times(browser, url, runs):
     return times
 
 
+# The line is pasted as the tests paste one, and the clock runs in the page.
 _ANSWER_JS = """
 const done = arguments[arguments.length - 1], page = window.brassvane;
 const since = page.output.length, start = performance.now();
-const data = new DataTransfer();
-data.setData('text/plain', arguments[0]);
-document.querySelector('.xterm-helper-textarea').dispatchEvent(
-    new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+""" + b._PASTE_JS + """
 (function look() {
   if (page.reading && page.output.length > since) done(performance.now() - start);
   else setTimeout(look, 0);

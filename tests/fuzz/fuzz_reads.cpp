@@ -23,7 +23,8 @@
 
 namespace {
 
-using brassvane::ReadStatus;
+// What a read gave: a value, an answer that is no number, or the input's end.
+enum class ReadStatus { Read, Invalid, EndOfInput };
 
 [[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
   std::fprintf(stderr, "fuzz_reads: %s", what);
@@ -241,26 +242,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch ((program >> (2 * (turn % 4))) & 3) {
       case 0:
       case 3: {
-        std::string word = "\x01unchanged";
-        std::string expected = word;
+        std::string expected = "\x01unchanged";
         const bool read = ref.Word(expected);
-        const ReadStatus status = brassvane::ReadChoiceWord(word);
-        CHECK(status == (read ? ReadStatus::Read : ReadStatus::EndOfInput), word);
+        const std::optional<std::string> got = brassvane::ReadChoiceWord();
+        const std::string word = got.value_or("\x01unchanged");
+        CHECK(got.has_value() == read, word);
         CHECK(word == expected, word);
         if (read) CheckWord(word);
         break;
       }
       case 1: {
-        std::int64_t number = 0x5eed, expected = 0x5eed;
+        std::int64_t expected = 0x5eed;
         const ReadStatus want = ref.Number(expected);
-        const ReadStatus status = brassvane::ReadChoiceNumber(number);
+        const std::optional<brassvane::TypedNumber> got = brassvane::ReadChoiceNumber();
+        const ReadStatus status = !got ? ReadStatus::EndOfInput
+                                  : *got ? ReadStatus::Read
+                                         : ReadStatus::Invalid;
+        const std::int64_t number = got.value_or(std::nullopt).value_or(0x5eed);
         CHECK(status == want, text.substr(before, 32));
         CHECK(number == expected, text.substr(before, 32));
         break;
       }
       case 2: {
         const std::string expected = ref.Line();
-        CHECK(brassvane::ReadLine() == expected, expected);
+        CHECK(brassvane::ReadLine().value_or("") == expected, expected);
         break;
       }
     }
@@ -268,10 +273,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Everything is used up: every read now finds the end of input and changes nothing.
-  std::string word = "kept";
-  std::int64_t number = 7;
-  CHECK(brassvane::ReadChoiceWord(word) == ReadStatus::EndOfInput && word == "kept");
-  CHECK(brassvane::ReadChoiceNumber(number) == ReadStatus::EndOfInput && number == 7);
-  CHECK(brassvane::ReadLine().empty());
+  CHECK(!brassvane::ReadChoiceWord().has_value(), std::string());
+  CHECK(!brassvane::ReadChoiceNumber().has_value(), std::string());
+  CHECK(!brassvane::ReadLine().has_value(), std::string());
   return 0;
 }

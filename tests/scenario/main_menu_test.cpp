@@ -2,6 +2,7 @@
 
 #include "console/output.hpp"
 #include "headquarters/main_menu.hpp"
+#include "headquarters/start_up.hpp"
 #include "locations/dialogue.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"

@@ -21,7 +21,7 @@ class PropertyRoomTest : public GameTest {};
 
 // One pass of the room at no colour: the scene and the choice prompt.
 std::string Room() {
-  return Box(propertyRoom, 75) + Prompt(kPlayerName);
+  return Box(propertyRoomText, 75) + Prompt(kPlayerName);
 }
 
 // The three offers as the player must see them, written out independently of the room.
@@ -127,7 +127,7 @@ TEST_F(PropertyRoomTest, RefusalAtTrueColourWithANegativeCashLine) {
   EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
   const std::string redOn = "\033[38;2;242;11;11m";
   const std::string off = "\033[0m";
-  const std::string room = Render(propertyStyle, propertyRoom, ColorDepth::TrueColor) + "\n" +
+  const std::string room = Render(propertyStyle, propertyRoomText, ColorDepth::TrueColor) + "\n" +
                            "Your choice,\n\033[38;2;19;130;11mSam" + off + ">";
   const std::string want =
       kClearText + room + kClearText +

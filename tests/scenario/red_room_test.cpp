@@ -48,7 +48,7 @@ std::string NamePrompt() {
 }
 
 std::string Room() {
-  return Box(redRoom, 75) + Prompt(kPlayerName);
+  return Box(redRoomText, 75) + Prompt(kPlayerName);
 }
 
 std::string Top(std::string_view heading, std::size_t width, std::string_view price,
@@ -182,7 +182,7 @@ TEST_F(RedRoomTest, TheHourWithoutACondom) {
     EXPECT_EQ(RedRoom(), Next::ReturnToMenu);
 
     const bool sold = c.sale && IsChoice(c.sale, 'Y');
-    std::string want = kClearText + Room() + HourScreen(100) + kClearText + Box(womanPicture, 75) +
+    std::string want = kClearText + Room() + HourScreen(100) + kClearText + Box(womanPictureText, 75) +
                        kEncounter + "\n" + Pause();
     if (c.disease) want += kClearText + "Uh oh!\n" + Box("You got a disease!", 75) + Pause();
     if (c.sale) {
@@ -221,10 +221,10 @@ TEST_F(RedRoomTest, TheHourAtTrueColour) {
   };
   const std::string name = "\033[38;2;19;130;11mSam" + off;
   const std::string pause = shown(statsStyle, "Mash the 'Enter' key!");
-  const std::string room = shown(pinkStyle, redRoom) + "Your choice,\n" + name + ">";
-  const std::string want = kClearText + room + kClearText + shown(border, kHourHeading) +
+  const std::string room = shown(pinkStyle, redRoomText) + "Your choice,\n" + name + ">";
+  const std::string want = kClearText + room + kClearText + shown(borderStyle, kHourHeading) +
                            "Price:  " + red(kHourPrice) + "\nYour cash: $ 100\n\n" + kHourQuestion +
-                           "\n" + name + ">" + kClearText + shown(pinkStyle, womanPicture) +
+                           "\n" + name + ">" + kClearText + shown(pinkStyle, womanPictureText) +
                            kEncounter + "\n" + pause + kClearText + red("Uh oh!") + "\n" +
                            shown(pinkStyle, "You got a disease!") + pause + kClearText +
                            red("Uh oh!") + "\n" + shown(pinkStyle, kPregnant) + name + "(Y/N) >" +
@@ -270,7 +270,7 @@ TEST_F(RedRoomTest, EndOfInputEndsTheGame) {
       {"l\n", {}, kClearText + Room() + DanceScreen(100), 100},
       {"f\ny\n\n",
        {99, 0},
-       kClearText + Room() + HourScreen(100) + kClearText + Box(womanPicture, 75) + kEncounter +
+       kClearText + Room() + HourScreen(100) + kClearText + Box(womanPictureText, 75) + kEncounter +
            "\n" + Pause() + kClearText + "Uh oh!\n" + Box(kPregnant, 75) +
            std::string(kPlayerName) + "(Y/N) >",
        0},

@@ -9,6 +9,8 @@
 // trickle pattern; byte 1 is the program, four 2-bit read kinds used in turn; the rest is
 // what standard input would hold.
 
+#include "fuzz_target.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -174,6 +176,7 @@ struct Reference {
     }
     // Exact value in unsigned 128 bits, stopped as soon as it is out of any int64's reach.
     __extension__ typedef unsigned __int128 Wide;
+    __extension__ typedef __int128 SignedWide;
     Wide magnitude = 0;
     const Wide limit = negative ? (Wide{1} << 63) : (Wide{1} << 63) - 1;
     for (char c : digits) {
@@ -181,7 +184,7 @@ struct Reference {
       magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(DigitValue(c));
       if (magnitude > limit) return failed;
     }
-    number = negative ? static_cast<std::int64_t>(-static_cast<__int128>(magnitude))
+    number = negative ? static_cast<std::int64_t>(-static_cast<SignedWide>(magnitude))
                       : static_cast<std::int64_t>(magnitude);
     return ReadStatus::Read;
   }

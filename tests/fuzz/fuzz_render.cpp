@@ -11,6 +11,8 @@
 // the side-by-side join; the rest is the text.
 
 #include <array>
+#include "fuzz_target.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -117,8 +117,7 @@ class Painter {
  public:
   Painter(const Style& style, ColorDepth depth, const Layout& layout, RenderScratch& scratch,
           BoxLines& out)
-      : style_(style), layout_(layout), line_(scratch.line), out_(out),
-        pieces_(out.TakesPieces()) {
+      : style_(style), layout_(layout), line_(scratch.line), out_(out), pieces_(out.TakesPieces()) {
     line_.clear();
     if (style.framed) {
       AppendSgr(frameOn_, style.frameForeground, style.frameBackground, depth);

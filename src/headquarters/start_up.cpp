@@ -44,7 +44,7 @@ const std::string_view officersText = std::string_view(R"PIC(
         (___)(___)        (___)(___)        (___)(___)
 ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~
 )PIC")
-                                      .substr(1);
+                                          .substr(1);
 
 const std::string_view introText =
     "You are a constable fresh out of high school, newly recruited by the police\n"

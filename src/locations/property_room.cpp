@@ -44,35 +44,66 @@ Step HandOverEvidence(const Offer& offer, std::string_view purchaseText) {
 }
 
 const std::array<Offer, 3> evidenceOffers{{
-    {'C', &propertyStyle, "Cocaine Menu", "$1000 per gram.", "Buy one gram (Y/N)?", false, 1000,
-     false, &redStyle, brokeAssText, false, &GameState::cocaines, 1, 2,
+    {'C',
+     &propertyStyle,
+     "Cocaine Menu",
+     "$1000 per gram.",
+     "Buy one gram (Y/N)?",
+     false,
+     1000,
+     false,
+     &redStyle,
+     brokeAssText,
+     false,
+     &GameState::cocaines,
+     1,
+     2,
      "You just purchased 1 gram of coke!",
-     "You just purchased 1 gram of coke! Here is one on the house!", HandOverEvidence},
-    {'L', &propertyStyle, "LSD Menu", "$100 for five tabs.", "Buy five tabs (Y/N)?", false, 100,
-     false, &redStyle, "You don't have the greenbacks, loser! Get some money, broke-ass!", false,
-     &GameState::LSD, 5, 10, "You just purchased 5 tabs of LSD! Fuck yeah!",
-     "You just purchased 5 tabs of LSD! I'm tossing in a free sample!", HandOverEvidence},
-    {'F', &propertyStyle, "Fentanyl Menu", "$500 per hundred milligrams.",
-     "Buy 100 milligrams (Y/N)?", false, 500, false, &redStyle, brokeAssText, false,
-     &GameState::fentanyl, 1, 2, "You just purchased 1 bag of fenty!",
-     "You just purchased 1 bag of fenty! And one is on the house!", HandOverEvidence},
+     "You just purchased 1 gram of coke! Here is one on the house!",
+     HandOverEvidence,
+     {}},
+    {'L',
+     &propertyStyle,
+     "LSD Menu",
+     "$100 for five tabs.",
+     "Buy five tabs (Y/N)?",
+     false,
+     100,
+     false,
+     &redStyle,
+     "You don't have the greenbacks, loser! Get some money, broke-ass!",
+     false,
+     &GameState::LSD,
+     5,
+     10,
+     "You just purchased 5 tabs of LSD! Fuck yeah!",
+     "You just purchased 5 tabs of LSD! I'm tossing in a free sample!",
+     HandOverEvidence,
+     {}},
+    {'F',
+     &propertyStyle,
+     "Fentanyl Menu",
+     "$500 per hundred milligrams.",
+     "Buy 100 milligrams (Y/N)?",
+     false,
+     500,
+     false,
+     &redStyle,
+     brokeAssText,
+     false,
+     &GameState::fentanyl,
+     1,
+     2,
+     "You just purchased 1 bag of fenty!",
+     "You just purchased 1 bag of fenty! And one is on the house!",
+     HandOverEvidence,
+     {}},
 }};
-
-Step RunChoice(const std::string& choice) {
-  if (IsChoice(choice, 'R')) return Next::EnterMenu;
-  if (const Offer* offer = OfferFor(evidenceOffers, choice)) return Buy(*offer);
-  return kGoOn;
-}
 
 }  // namespace
 
 Next PropertyRoom() {
-  ClearScreen();
-  while (true) {
-    ShowStyled(propertyStyle, propertyRoomText);
-    PromptChoice();
-    if (const Step end = OnRead(ReadChoiceWord(), RunChoice)) return *end;
-  }
+  return SellingRoom(propertyStyle, propertyRoomText, evidenceOffers, Next::EnterMenu);
 }
 
 }  // namespace brassvane

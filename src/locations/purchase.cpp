@@ -1,5 +1,6 @@
 #include "locations/purchase.hpp"
 
+#include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/text.hpp"
 #include "locations/dialogue.hpp"
@@ -27,13 +28,28 @@ Step Refuse(const Offer& offer) {
   return kGoOn;
 }
 
-}  // namespace
-
 const Offer* OfferFor(std::span<const Offer> offers, const std::string& choice) {
   for (const Offer& offer : offers) {
     if (IsChoice(choice, offer.key)) return &offer;
   }
   return nullptr;
+}
+
+}  // namespace
+
+Next SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
+                 Next leave) {
+  ClearScreen();
+  const auto runChoice = [offers, leave](const std::string& choice) -> Step {
+    if (IsChoice(choice, 'R')) return leave;
+    if (const Offer* offer = OfferFor(offers, choice)) return Buy(*offer);
+    return kGoOn;
+  };
+  while (true) {
+    ShowStyled(style, text);
+    PromptChoice();
+    if (const Step end = OnRead(ReadChoiceWord(), runChoice)) return *end;
+  }
 }
 
 void EndPurchase(const Offer& offer) {

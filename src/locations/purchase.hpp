@@ -40,10 +40,13 @@ struct Offer {
   std::string_view purchaseText;
   std::string_view purchaseWithExtraText;
   Delivery deliver;
+  std::span<const std::string_view> afterLines;  // plain lines some deliveries write after it
 };
 
-// The offer whose key `choice` is, or nullptr.
-const Offer* OfferFor(std::span<const Offer> offers, const std::string& choice);
+// A room that sells `offers`: its text in `style` and the choice prompt, again after every
+// answer, until R leaves it for `leave` (or the input ends).
+Next SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
+                 Next leave);
 
 // The purchase screen: heading, price, cash and question, then the answer; a yes that can
 // pay buys, and the room goes on unless the input ended or the delivery ends the screen.

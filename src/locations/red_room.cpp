@@ -34,26 +34,10 @@ namespace {
 
 // Each delivery below lets the room go on, unless the input ended at one of its questions.
 
-Step DeliverPerson(const Offer& offer, std::string_view purchaseText) {
+Step DeliverVice(const Offer& offer, std::string_view purchaseText) {
   ClearScreen();
   ShowStyled(pinkStyle, purchaseText);
-  EndPurchase(offer);
-  return kGoOn;
-}
-
-Step DeliverCondoms(const Offer& offer, std::string_view purchaseText) {
-  ClearScreen();
-  ShowStyled(pinkStyle, purchaseText);
-  PrintLine();
-  EndPurchase(offer);
-  return kGoOn;
-}
-
-Step DeliverLapDance(const Offer& offer, std::string_view purchaseText) {
-  ClearScreen();
-  ShowStyled(pinkStyle, purchaseText);
-  PrintLine();
-  PrintLine("You feel like a new man!");
+  for (std::string_view line : offer.afterLines) PrintLine(line);
   EndPurchase(offer);
   return kGoOn;
 }
@@ -116,42 +100,64 @@ Step DeliverHour(const Offer&, std::string_view) {
   return HourWithoutCondom();
 }
 
+constexpr std::string_view condomsAfterList[] = {""};
+constexpr std::string_view lapDanceAfterList[] = {"", "You feel like a new man!"};
+
 // The lap dance is the one purchase without a funds test: it is given on credit.
 const std::array<Offer, 4> viceOffers{{
-    {'B', &pinkStyle, "Buy Yourself a Person", "$2000 for each person.", "Buy one person (Y/N)?",
-     true, 2000, false, &pinkStyle, brokeAssText, false, &GameState::escorts, 1, 1,
+    {'B',
+     &pinkStyle,
+     "Buy Yourself a Person",
+     "$2000 for each person.",
+     "Buy one person (Y/N)?",
+     true,
+     2000,
+     false,
+     &pinkStyle,
+     brokeAssText,
+     false,
+     &GameState::escorts,
+     1,
+     1,
      "You just bought yourself a person. Their earnings are yours now.",
-     "You just bought yourself a person. Their earnings are yours now.", DeliverPerson},
+     "You just bought yourself a person. Their earnings are yours now.",
+     DeliverVice,
+     {}},
     {'P', &pinkStyle, "$10 to buy a five pack of connies?", "$10 for a five pack.",
      "Buy five connies (Y/N)?", true, 10, false, &pinkStyle, brokeAssText, true,
      &GameState::condoms, 5, 5, "You just purchased a five pack of connies.",
-     "You just purchased a five pack of connies.", DeliverCondoms},
+     "You just purchased a five pack of connies.", DeliverVice, condomsAfterList},
     {'L', &pinkStyle, "A lap dance to loosen you up, Officer?", "$20 for a 3 minute song.",
      "Buy a lap dance (Y/N)?", false, 20, true, &pinkStyle, brokeAssText, false,
      &GameState::playerHP, 100, 100,
      "She grinds away on your lap for one whole cheesy power ballad.",
-     "She grinds away on your lap for one whole cheesy power ballad.", DeliverLapDance},
-    {'F', &borderStyle, "One hour in the back room with a working girl", "$100 for one hour.",
-     "Buy the hour (Y/N)?", true, 100, false, &redStyle, brokeAssText, false, &GameState::playerHP,
-     200, 200, "", "", DeliverHour},
+     "She grinds away on your lap for one whole cheesy power ballad.", DeliverVice,
+     lapDanceAfterList},
+    {'F',
+     &borderStyle,
+     "One hour in the back room with a working girl",
+     "$100 for one hour.",
+     "Buy the hour (Y/N)?",
+     true,
+     100,
+     false,
+     &redStyle,
+     brokeAssText,
+     false,
+     &GameState::playerHP,
+     200,
+     200,
+     "",
+     "",
+     DeliverHour,
+     {}},
 }};
-
-Step RunChoice(const std::string& choice) {
-  // Back to the running menu, which draws the headquarters below the room's output.
-  if (IsChoice(choice, 'R')) return Next::ReturnToMenu;
-  if (const Offer* offer = OfferFor(viceOffers, choice)) return Buy(*offer);
-  return kGoOn;
-}
 
 }  // namespace
 
 Next RedRoom() {
-  ClearScreen();
-  while (true) {
-    ShowStyled(pinkStyle, redRoomText);
-    PromptChoice();
-    if (const Step end = OnRead(ReadChoiceWord(), RunChoice)) return *end;
-  }
+  // R goes back to the running menu, which draws the headquarters below the room's output.
+  return SellingRoom(pinkStyle, redRoomText, viceOffers, Next::ReturnToMenu);
 }
 
 }  // namespace brassvane

@@ -107,8 +107,8 @@ void ShowMiss(std::string_view enemyName) {
   PrintLine();
   game.playerHP -= 20;
   const std::string_view randomAttack = Pick(attackList, Draw(0, 6));
-  PrintLine(Styled(redStyle, "The "), enemyName, Styled(redStyle, "attacks you with "), randomAttack,
-            Styled(redStyle, " for"), 20, Styled(redStyle, " HP"));
+  PrintLine(Styled(redStyle, "The "), enemyName, Styled(redStyle, "attacks you with "),
+            randomAttack, Styled(redStyle, " for"), 20, Styled(redStyle, " HP"));
   PrintLine("Perhaps you should lay off the donuts...");
 }
 

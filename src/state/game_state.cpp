@@ -23,24 +23,20 @@ struct SheetLine {
 
 // Each sheet is this table and nothing else: the text is built from it, and the memo below
 // watches exactly its counters, so a counter shown is a counter watched.
-constexpr std::array<SheetLine, 8> playerSheet{{
-    {"Hit Points: ", &GameState::playerHP},
-    {"Condoms: ", &GameState::condoms},
-    {"Money: $", &GameState::money},
-    {"Escorts:", &GameState::escorts},
-    {"Cocaine (1 gram bags): ", &GameState::cocaines},
-    {"Fentanyl (100/mg bags): ", &GameState::fentanyl},
-    {"LSD (tabs): ", &GameState::LSD},
-    {"Days Left: ", &GameState::days},
-}};
+constexpr std::array<SheetLine, 8> playerSheet{{{"Hit Points: ", &GameState::playerHP},
+                                                {"Condoms: ", &GameState::condoms},
+                                                {"Money: $", &GameState::money},
+                                                {"Escorts:", &GameState::escorts},
+                                                {"Cocaine (1 gram bags): ", &GameState::cocaines},
+                                                {"Fentanyl (100/mg bags): ", &GameState::fentanyl},
+                                                {"LSD (tabs): ", &GameState::LSD},
+                                                {"Days Left: ", &GameState::days}}};
 
-constexpr std::array<SheetLine, 5> combatSheet{{
-    {"Hit Points: ", &GameState::playerHP},
-    {"Level :", &GameState::level},
-    {"Money: $", &GameState::money},
-    {"Experience :", &GameState::experience},
-    {"Bum Fights Left: ", &GameState::bumfights},
-}};
+constexpr std::array<SheetLine, 5> combatSheet{{{"Hit Points: ", &GameState::playerHP},
+                                                {"Level :", &GameState::level},
+                                                {"Money: $", &GameState::money},
+                                                {"Experience :", &GameState::experience},
+                                                {"Bum Fights Left: ", &GameState::bumfights}}};
 
 // What a sheet was last built from, and what it said. The menu and the street rebuild their
 // sheet on every pass, mostly from the same values: then the text is left as it is.
@@ -68,8 +64,8 @@ class SheetMemo {
 // Builds `sheet` from its heading, the player's name and its table, unless the memo says it
 // already holds that.
 template <std::size_t N>
-void BuildSheet(std::string_view heading, const std::array<SheetLine, N>& lines,
-                SheetMemo<N>& memo, std::string& sheet) {
+void BuildSheet(std::string_view heading, const std::array<SheetLine, N>& lines, SheetMemo<N>& memo,
+                std::string& sheet) {
   std::array<Counter, N> values;
   for (std::size_t i = 0; i < N; ++i) values[i] = game.*lines[i].counter;
   if (memo.Holds(values, sheet)) return;

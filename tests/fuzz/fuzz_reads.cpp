@@ -258,7 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int64_t expected = 0x5eed;
         const ReadStatus want = ref.Number(expected);
         const std::optional<brassvane::TypedNumber> got = brassvane::ReadChoiceNumber();
-        const ReadStatus status = !got ? ReadStatus::EndOfInput
+        const ReadStatus status = !got   ? ReadStatus::EndOfInput
                                   : *got ? ReadStatus::Read
                                          : ReadStatus::Invalid;
         const std::int64_t number = got.value_or(std::nullopt).value_or(0x5eed);

@@ -203,11 +203,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       brassvane::ParseColor(kColourValues[(data[1] >> 5) % kColourValues.size()]);
 
   static constexpr Style kOfficer = brassvane::MakeStyle(false, 0, "0000FF", "", "", "");
-  const std::array<const Style*, 10> gameStyles{&brassvane::borderStyle,     &brassvane::titleStyle,
-                                                &brassvane::storyStyle, &brassvane::propertyStyle,
-                                                &brassvane::pinkStyle,  &brassvane::eventStyle,
-                                                &brassvane::statsStyle, &brassvane::redStyle,
-                                                &brassvane::greenStyle,      &kOfficer};
+  const std::array<const Style*, 10> gameStyles{&brassvane::borderStyle, &brassvane::titleStyle,
+                                                &brassvane::storyStyle,  &brassvane::propertyStyle,
+                                                &brassvane::pinkStyle,   &brassvane::eventStyle,
+                                                &brassvane::statsStyle,  &brassvane::redStyle,
+                                                &brassvane::greenStyle,  &kOfficer};
   const ColorDepth depth = kColourDepths[data[0] / 101];
   for (const Style* style : gameStyles) CheckBlock(*style, text, depth);
   CheckBlock(extra, text, depth);
@@ -221,7 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckJoinRecent(brassvane::borderStyle, text.substr(0, split), brassvane::statsStyle,
                   text.substr(split), recentDepth);
   CheckJoinRecent(extra, text, brassvane::borderStyle, text.substr(split), recentDepth);
-  CheckJoin(brassvane::borderStyle, text.substr(0, split), brassvane::statsStyle, text.substr(split));
+  CheckJoin(brassvane::borderStyle, text.substr(0, split), brassvane::statsStyle,
+            text.substr(split));
   CheckJoin(extra, text.substr(split), brassvane::storyStyle, text.substr(0, split));
   return 0;
 }

@@ -81,8 +81,8 @@ TEST_F(MainMenuTest, NameTypedWithControlsShowsCleanedOnTheHeadquartersScreen) {
   TakeOutput();
   MainMachine();
   const std::string out = TakeOutput();
-  EXPECT_EQ(Visible(out),
-            Visible(std::string(kClearScreen) + Headquarters() + Prompt("Samuel") + GameOverScreen()));
+  EXPECT_EQ(Visible(out), Visible(std::string(kClearScreen) + Headquarters() + Prompt("Samuel") +
+                                  GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, PromptShowsTheNameInGreenAtTrueColour) {

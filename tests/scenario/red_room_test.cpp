@@ -182,8 +182,8 @@ TEST_F(RedRoomTest, TheHourWithoutACondom) {
     EXPECT_EQ(RedRoom(), Next::ReturnToMenu);
 
     const bool sold = c.sale && IsChoice(c.sale, 'Y');
-    std::string want = kClearText + Room() + HourScreen(100) + kClearText + Box(womanPictureText, 75) +
-                       kEncounter + "\n" + Pause();
+    std::string want = kClearText + Room() + HourScreen(100) + kClearText +
+                       Box(womanPictureText, 75) + kEncounter + "\n" + Pause();
     if (c.disease) want += kClearText + "Uh oh!\n" + Box("You got a disease!", 75) + Pause();
     if (c.sale) {
       // The answer's lines follow the typed answer on the same screen.

@@ -80,8 +80,8 @@ struct Screens {
            " hit points!\n" + "The bum has  " + std::string(left) + "  HP left\n" + PauseAt();
   }
   std::string Miss(std::string_view enemy, std::string_view object) const {
-    return std::string(kClearScreen) + Shown(redStyle, "You missed, he dodged your attack!") + "\n" +
-           Red("The ") + " " + std::string(enemy) + " " + Red("attacks you with ") + " " +
+    return std::string(kClearScreen) + Shown(redStyle, "You missed, he dodged your attack!") +
+           "\n" + Red("The ") + " " + std::string(enemy) + " " + Red("attacks you with ") + " " +
            std::string(object) + " " + Red(" for") + " 20 " + Red(" HP") + "\n" +
            "Perhaps you should lay off the donuts...\n";
   }

@@ -79,7 +79,9 @@ TEST_P(NumberRead, ReadsALiteralAndItsEnding) {
   const NumberCase& c = GetParam();
   ScriptInput(c.input);
   const std::optional<TypedNumber> number = ReadChoiceNumber();
-  EXPECT_EQ(!number ? ReadStatus::EndOfInput : *number ? ReadStatus::Read : ReadStatus::Invalid,
+  EXPECT_EQ(!number   ? ReadStatus::EndOfInput
+            : *number ? ReadStatus::Read
+                      : ReadStatus::Invalid,
             c.status);
   EXPECT_EQ(number.value_or(std::nullopt).value_or(kUnchanged), c.value);
   EXPECT_EQ(Rest(), c.rest);

@@ -153,17 +153,18 @@ struct HourCase {
   std::int64_t preggoChance;
   const char* sale;  // the answer to the sale question; nullptr: no pregnancy
   bool disease;
+  bool sold;  // the baby is sold
 };
 
 // The hour without a condom at the draw boundaries: 50 or less gives the disease, 25 or less
 // the pregnancy; from rank 10 on the draws are replaced by 100 and 25.
 const HourCase kHours[] = {
-    {"BothAtTheBoundary", 0, 50, 25, "y", true},
-    {"NeitherJustPast", 0, 51, 26, nullptr, false},
-    {"DiseaseOnly", 0, 50, 26, nullptr, true},
-    {"PregnancyOnlyKept", 9, 51, 25, "n", false},
-    {"RankTenNeverDiseasedAlwaysPregnant", 10, 0, 99, "Y", false},
-    {"RankTenYesIsNotY", 10, 50, 25, "yes", false},
+    {"BothAtTheBoundary", 0, 50, 25, "y", true, true},
+    {"NeitherJustPast", 0, 51, 26, nullptr, false, false},
+    {"DiseaseOnly", 0, 50, 26, nullptr, true, false},
+    {"PregnancyOnlyKept", 9, 51, 25, "n", false, false},
+    {"RankTenNeverDiseasedAlwaysPregnant", 10, 0, 99, "Y", false, true},
+    {"RankTenYesIsNotY", 10, 50, 25, "yes", false, false},
 };
 
 TEST_F(RedRoomTest, TheHourWithoutACondom) {
@@ -181,7 +182,7 @@ TEST_F(RedRoomTest, TheHourWithoutACondom) {
     Input(input + "r\n");
     EXPECT_EQ(RedRoom(), Next::ReturnToMenu);
 
-    const bool sold = c.sale && IsChoice(c.sale, 'Y');
+    const bool sold = c.sold;
     std::string want = kClearText + Room() + HourScreen(100) + kClearText +
                        Box(womanPictureText, 75) + kEncounter + "\n" + Pause();
     if (c.disease) want += kClearText + "Uh oh!\n" + Box("You got a disease!", 75) + Pause();

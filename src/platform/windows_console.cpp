@@ -203,6 +203,8 @@ std::size_t ReadStandardInput(char* buffer, std::size_t size) {
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
+namespace {
+
 // A console shows a character whose bytes are split between two writes as broken ones, and
 // a full output buffer may be flushed at any byte: the incomplete end of a write to the
 // console waits for the rest of its character.
@@ -241,6 +243,8 @@ class SplitCharacterHold {
   char held_[3] = {};
   std::size_t size_ = 0;
 };
+
+}  // namespace
 
 void WriteStandardOutput(std::string_view text) {
   std::string joined;

@@ -45,6 +45,7 @@
     reading: false, // the game waits for a line and none is queued
     games: 0, // games started
     ended: false,
+    newGameFrom: Infinity, // the page's clock from which a new game may be asked for
     firstScreenAt: null, // ms from navigation to the frame that first shows the game's output
   };
   window.brassvane = page;
@@ -177,6 +178,8 @@
       },
     });
     terminal.unicode.activeVersion = 'brassvane';
+    // The cells a text takes by the game's count, for the tests to hold the frames against.
+    page.cellsOf = (text) => Array.from(text).reduce((sum, c) => sum + wcwidth(c.codePointAt(0)), 0);
   }
 
   // The size of a cell at the current font size, in CSS pixels.
@@ -279,9 +282,14 @@
     });
   }
 
-  // The service worker keeps the site for play with no server; pages opened from files, and
-  // browsers without workers, play as they are.
+  // The manifest that lets the site be installed as an app, and the service worker that keeps
+  // it for play with no server. Both only for a served page: a page from a file may fetch
+  // neither.
   function keepForOffline() {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
@@ -293,13 +301,13 @@
   function offerNewGame(reset) {
     const bar = document.getElementById('ended');
     const button = document.getElementById('new-game');
-    let endedAt = 0;
     let start = null;
 
     function request() {
-      if (!start || performance.now() - endedAt < NEW_GAME_DELAY_MS) return;
+      if (!start || performance.now() < page.newGameFrom) return;
       const resolve = start;
       start = null;
+      page.newGameFrom = Infinity;
       bar.hidden = true;
       button.disabled = true;
       reset();
@@ -318,7 +326,7 @@
 
     return () => {
       page.ended = true;
-      endedAt = performance.now();
+      page.newGameFrom = performance.now() + NEW_GAME_DELAY_MS;
       bar.hidden = false;
       button.disabled = false;
       // The keyboard stays with the terminal, where N is read; Tab reaches the button.

@@ -182,7 +182,10 @@ class Browser:
 
     def problems(self):
         """Console errors and warnings, and breaches of the page's security policy."""
-        found = [e for e in self.console() if e["level"] in ("WARNING", "SEVERE")]
+        # Leaving a game under way asks first; where the player never touched the page,
+        # Chromium declines to ask and says so, which is the browser's report, not a fault.
+        found = [e for e in self.console() if e["level"] in ("WARNING", "SEVERE")
+                 and not (e.get("source") == "intervention" and "'beforeunload'" in e["message"])]
         try:
             found += self.js("return window.brassvaneViolations || []")
         except Exception:

@@ -9,9 +9,10 @@
   const MIN_ROWS = 31;
   // Font sizes in CSS pixels: as large as fits, from a comfortable size down to one still
   // easy to read; below that the page scrolls. Only to keep 80 columns within a narrow
-  // screen (a phone) does the text get smaller still, as pinch-zoom can then enlarge it.
+  // screen, and the whole screen on a touch screen (a phone), does the text get smaller
+  // still, as pinch-zoom can then enlarge it.
   const FONT_LARGEST = 20;
-  const FONT_LEGIBLE = 11;
+  const FONT_LEGIBLE = 10;
   const FONT_SMALLEST = 5;
   const FONT_STEP = 0.5;
   // Keys typed this soon after the game ends are the player still answering it, never a
@@ -204,6 +205,7 @@
       // The layout viewport: the visual one shrinks while a phone's keyboard is open, and the
       // terminal should not change size with it.
       const height = window.innerHeight - top.offsetHeight - bottom.offsetHeight - down;
+      const legible = window.matchMedia('(pointer: coarse)').matches ? FONT_SMALLEST : FONT_LEGIBLE;
       let size = FONT_LARGEST;
       let cell;
       for (;;) {
@@ -211,7 +213,7 @@
         cell = cellSize();
         const wide = MIN_COLUMNS * cell.width <= width;
         const tall = MIN_ROWS * cell.height <= height;
-        if ((wide && (tall || size <= FONT_LEGIBLE)) || size <= FONT_SMALLEST) break;
+        if ((wide && (tall || size <= legible)) || size <= FONT_SMALLEST) break;
         size -= FONT_STEP;
       }
       const columns = Math.max(MIN_COLUMNS, Math.floor(width / cell.width));

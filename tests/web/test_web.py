@@ -475,6 +475,10 @@ class Phone(Page):
                             window.brassvane.terminal.element.getBoundingClientRect().right]""")
                 self.assertLessEqual(page_width, view_width)
                 self.assertLessEqual(terminal_right, view_width)
+                # All of the screen, down to its last row, without scrolling.
+                self.assertLessEqual(self.browser.js(
+                    "return window.brassvane.terminal.element.getBoundingClientRect().bottom"),
+                    self.browser.js("return innerHeight"))
                 note = self.browser.driver.find_element(b.By.ID, "keyboard-note")
                 self.assertTrue(note.is_displayed())
                 self.assertIn("landscape", note.text)

@@ -81,7 +81,7 @@ struct Layout {
   bool pad = false;  // rows narrower than the content are padded to it
 };
 
-Layout LayOut(const Style& style, std::string_view normalised, RenderScratch& scratch) {
+Layout ArrangeRows(const Style& style, std::string_view normalised, RenderScratch& scratch) {
   std::vector<std::string>& wrapped = scratch.wrapped;
   std::vector<std::string_view>& rows = scratch.rows;
   std::vector<std::size_t>& widths = scratch.widths;
@@ -223,7 +223,7 @@ void RenderBox(const Style& style, std::string_view text, ColorDepth depth, Rend
                BoxLines& out) {
   std::string storage;
   const std::string_view normalised = Normalise(text, storage);
-  const Layout layout = LayOut(style, normalised, scratch);
+  const Layout layout = ArrangeRows(style, normalised, scratch);
   const std::vector<std::string_view>& rows = scratch.rows;
 
   // Every line carries at most four colour switches of at most 40 bytes each.

@@ -25,7 +25,7 @@ class StringSource final : public ByteSource {
   std::size_t offset_ = 0;
 };
 
-InputStream& In() {
+InputStream& StandardIn() {
   return Console::Current().input;
 }
 
@@ -39,7 +39,7 @@ int DigitValue(int c) {
 }  // namespace
 
 std::optional<std::string> ReadChoiceWord() {
-  InputStream& in = In();
+  InputStream& in = StandardIn();
   if (!in.SkipWhiteSpace()) return std::nullopt;
   std::string word;
   while (true) {
@@ -142,7 +142,7 @@ TypedNumber ValueOf(const Literal& literal) {
 }  // namespace
 
 std::optional<TypedNumber> ReadChoiceNumber() {
-  InputStream& in = In();
+  InputStream& in = StandardIn();
   if (!in.SkipWhiteSpace()) return std::nullopt;
   const Literal literal = ScanLiteral(in);
   const CodePoint ending = in.PeekCodePoint();
@@ -156,22 +156,22 @@ std::optional<TypedNumber> ReadChoiceNumber() {
 
 std::optional<std::string> ReadLine() {
   std::string line;
-  In().TakeLine(line);
+  StandardIn().TakeLine(line);
   // A line read always holds at least its line feed, or what the input's end left of it.
   if (line.empty()) return std::nullopt;
   return line;
 }
 
 void ScriptInput(std::string bytes) {
-  In().SetSource(std::make_unique<StringSource>(std::move(bytes)));
+  StandardIn().SetSource(std::make_unique<StringSource>(std::move(bytes)));
 }
 
 void UseStandardInput() {
-  In().SetSource(Console::Current().host.OpenInput());
+  StandardIn().SetSource(Console::Current().host.OpenInput());
 }
 
 void SetInputSource(std::unique_ptr<ByteSource> source) {
-  In().SetSource(std::move(source));
+  StandardIn().SetSource(std::move(source));
 }
 
 }  // namespace brassvane

@@ -26,9 +26,9 @@ void InvalidChoice();
 // The screens' one answer to the end of input: a read that met it ends the game; any other
 // goes on to `then` with what it read, and what `then` leads to is the screen's.
 template <typename T, typename Then>
-auto OnRead(std::optional<T> read, Then&& then) -> decltype(then(std::move(*read))) {
-  if (!read) return Next::EndGame;
-  return then(std::move(*read));
+auto OnRead(std::optional<T> got, Then&& then) -> decltype(then(std::move(*got))) {
+  if (!got) return Next::EndGame;
+  return then(std::move(*got));
 }
 
 // A yes/no answer read as a word: only Y is a yes; std::nullopt when the input has ended.

@@ -40,7 +40,7 @@ const Offer* OfferFor(std::span<const Offer> offers, const std::string& choice) 
 Next SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
                  Next leave) {
   ClearScreen();
-  const auto runChoice = [offers, leave](const std::string& choice) -> Step {
+  const auto choose = [offers, leave](const std::string& choice) -> Step {
     if (IsChoice(choice, 'R')) return leave;
     if (const Offer* offer = OfferFor(offers, choice)) return Buy(*offer);
     return kGoOn;
@@ -48,7 +48,7 @@ Next SellingRoom(const Style& style, std::string_view text, std::span<const Offe
   while (true) {
     ShowStyled(style, text);
     PromptChoice();
-    if (const Step end = OnRead(ReadChoiceWord(), runChoice)) return *end;
+    if (const Step end = OnRead(ReadChoiceWord(), choose)) return *end;
   }
 }
 

@@ -104,7 +104,7 @@ void Apply(const Answer& answer) {
 }
 
 // Applies the answer `choice` names: the street goes on; nothing when it names none.
-std::optional<Step> Answered(const Event& event, std::int64_t choice) {
+std::optional<Step> Outcome(const Event& event, std::int64_t choice) {
   if (choice < 1 || choice > static_cast<std::int64_t>(event.answers.size())) return std::nullopt;
   Apply(event.answers[static_cast<std::size_t>(choice - 1)]);
   return kGoOn;
@@ -119,7 +119,7 @@ Step RandomEvent() {
     ShowStyled(eventStyle, *event.text);
     PromptChoice();
     const std::optional<Step> answered = OnRead(ReadChoiceNumber(), [&event](TypedNumber choice) {
-      return Answered(event, choice.value_or(0));
+      return Outcome(event, choice.value_or(0));
     });
     if (answered) return *answered;
     InvalidChoice();

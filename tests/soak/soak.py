@@ -16,12 +16,15 @@ import argparse
 import concurrent.futures
 import os
 import random
-import re
 import selectors
 import signal
 import subprocess
 import sys
 import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import screens  # noqa: E402  (the one reader of the game's screens, shared with e2e and web)
 
 PAUSE_BOX = ("┌─────────────────────┐\n"
              "│Mash the 'Enter' key!│\n"
@@ -281,15 +284,9 @@ def report(args, result):
 def read_menu(binary):
     """Sets MENU and QUIT from the menu box the game draws after the start-up."""
     global MENU, QUIT
-    shown = subprocess.run([binary], input=b"\nSoak\n", capture_output=True, timeout=60,
-                           env={"PATH": os.environ.get("PATH", ""), "NO_COLOR": "1"}).stdout
-    text = shown.decode("utf-8", "replace")
-    box = text[text.index("MAIN MENU"):]
-    keys = re.findall(r"^[^\n]*?\((\w)\)([^\n│]*)", box[:box.index("└")], re.M)
-    if not keys:
-        sys.exit("no menu found on the headquarters screen")
-    QUIT = next((k.lower().encode() for k, rest in keys if rest.startswith("uit")), b"q")
-    places = "".join(k.lower() for k, rest in keys if not rest.startswith("uit"))
+    entries = screens.menu_of(binary)
+    QUIT = entries.pop("Quit the game", "q").encode()
+    places = "".join(entries.values())
     MENU = places + places.upper()
 
 

@@ -445,6 +445,12 @@ void LineEditor::DrawTo(std::string& out, bool toEnd) {
       place(cells);
       out.append(static_cast<std::size_t>(cells), ' ');
       column += cells;
+    } else if (!c.valid) {
+      // A byte of the name that is not UTF-8: what terminals show for it, in the one cell
+      // the frames count for it.
+      place(1);
+      out += kReplacement;
+      ++column;
     } else {
       const int cells = CellWidth(c);
       place(cells);

@@ -15,7 +15,8 @@ namespace {
 using State = LineEditor::State;
 
 // A terminal just able to show what the editor writes: characters by the kit's widths, with
-// the wrap a terminal does, CR, LF, cursor up and forward, erase below, and the paste mode.
+// the wrap a terminal does, CR, LF, cursor up, down and forward, erase below, colours and the
+// paste mode.
 // Anything else the editor writes is a fault: nothing typed may reach the terminal as a
 // control or a sequence.
 class Screen {
@@ -99,7 +100,9 @@ class Screen {
       return end;
     }
     const std::string params(bytes.substr(pos + 2, end - pos - 2));
-    const int count = params.empty() || params[0] == '?' ? 1 : std::stoi(params);
+    const bool number =
+        !params.empty() && params.find_first_not_of("0123456789") == std::string::npos;
+    const int count = number ? std::stoi(params) : 1;
     switch (bytes[end]) {
       case 'A':
         row_ = std::max(0, row_ - count);
@@ -117,6 +120,8 @@ class Screen {
         EXPECT_TRUE(params.empty());
         Cells().resize(static_cast<std::size_t>(std::min(column_, width_)));
         rows_.resize(static_cast<std::size_t>(row_) + 1);
+        break;
+      case 'm':  // the prompt's colours
         break;
       case 'h':
       case 'l':
@@ -250,6 +255,17 @@ TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInputOnARowOfItsOwn) {
   EXPECT_EQ(screen.column(), 0);
   EXPECT_FALSE(screen.pasteMode());
   EXPECT_EQ(editor.TakeLine(), "");
+}
+
+// The name in the menu's prompt may hold a byte that is not UTF-8: it is drawn as the
+// character terminals show for it, in the one cell counted for it.
+TEST(LineEditorTest, APromptsInvalidByteIsDrawnAsTheReplacementCharacter) {
+  LineEditor editor;
+  Screen screen(80);
+  screen.Write(editor.Begin("\033[32mSam\xe9\033[0m>", 80));
+  screen.Write(editor.Feed("x\033[D"));
+  EXPECT_EQ(Cells(screen, 0), "Sam\xef\xbf\xbd>x");
+  EXPECT_EQ(screen.column(), 5);
 }
 
 TEST(LineEditorTest, TheTerminalsEndHandsOverWhatWasTypedThenEnds) {

@@ -335,7 +335,15 @@ void LineEditor::Control(unsigned char byte) {
 }
 
 void LineEditor::Insert(std::string_view text) {
-  line_.insert(cursor_, text);
+  if (cursor_ == line_.size()) {
+    line_.append(text);
+  } else {
+    // Built anew rather than by insert, which g++ 12 at -O3 wrongly warns may overlap.
+    std::string joined;
+    joined.reserve(line_.size() + text.size());
+    joined.append(line_, 0, cursor_).append(text).append(line_, cursor_);
+    line_.swap(joined);
+  }
   cursor_ += text.size();
   changed_ = true;
 }

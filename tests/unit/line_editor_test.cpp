@@ -63,7 +63,7 @@ class Screen {
  private:
   void Down() {
     ++row_;
-    if (static_cast<std::size_t>(row_) >= rows_.size()) rows_.resize(row_ + 1u);
+    if (static_cast<std::size_t>(row_) >= rows_.size()) rows_.resize(static_cast<std::size_t>(row_) + 1);
   }
 
   std::vector<std::string>& Cells() {
@@ -110,7 +110,7 @@ class Screen {
         break;
       case 'B':
         row_ += count;
-        if (static_cast<std::size_t>(row_) >= rows_.size()) rows_.resize(row_ + 1u);
+        if (static_cast<std::size_t>(row_) >= rows_.size()) rows_.resize(static_cast<std::size_t>(row_) + 1);
         column_ = std::min(column_, width_ - 1);
         break;
       case 'C':

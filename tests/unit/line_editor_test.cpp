@@ -63,7 +63,8 @@ class Screen {
  private:
   void Down() {
     ++row_;
-    if (static_cast<std::size_t>(row_) >= rows_.size()) rows_.resize(static_cast<std::size_t>(row_) + 1);
+    if (static_cast<std::size_t>(row_) >= rows_.size())
+      rows_.resize(static_cast<std::size_t>(row_) + 1);
   }
 
   std::vector<std::string>& Cells() {
@@ -110,7 +111,8 @@ class Screen {
         break;
       case 'B':
         row_ += count;
-        if (static_cast<std::size_t>(row_) >= rows_.size()) rows_.resize(static_cast<std::size_t>(row_) + 1);
+        if (static_cast<std::size_t>(row_) >= rows_.size())
+          rows_.resize(static_cast<std::size_t>(row_) + 1);
         column_ = std::min(column_, width_ - 1);
         break;
       case 'C':

@@ -338,14 +338,44 @@ TEST(LineEditorTest, RedrawAfterAStopShowsPromptAndLineOnTheCursorsRow) {
   EXPECT_TRUE(screen.pasteMode());
 }
 
-// A long paste is drawn once, not once a character: what it writes grows with its length.
-TEST(LineEditorTest, APasteIsDrawnOnce) {
+// A long paste, however many reads bring it, is drawn once, as it ends: what the editor
+// writes grows with the paste's length, not with its square.
+TEST(LineEditorTest, APasteIsDrawnOnceAsItEnds) {
   const std::string text(32000, 'x');
   LineEditor editor;
   std::string out = editor.Begin("> ", 80);
-  out += editor.Feed("\033[200~" + text + "\033[201~");
+  const std::string keys = "\033[200~" + text + "\033[201~";
+  for (std::size_t pos = 0; pos < keys.size(); pos += 1000)
+    out += editor.Feed(keys.substr(pos, 1000));
   EXPECT_EQ(editor.line(), text);
   EXPECT_LT(out.size(), 2 * text.size());
+}
+
+// However long a line is typed or pasted, the editor holds a bounded part of it: the game
+// gets it in pieces that join up to every byte, the last with its line feed.
+TEST(LineEditorTest, ALineBeyondTheLimitIsHandedOverInPieces) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < 2 * LineEditor::kLineLimit + 3 * 4096; ++i)
+    text += "abc\t\xe9";
+  const std::string keys = "\033[200~" + text + "\033[201~\r";
+  LineEditor editor;
+  std::string received;
+  int pieces = 0;
+  std::size_t pos = 0;
+  while (pieces < 10) {
+    editor.Begin("", 80);
+    while (editor.state() == State::kEditing && pos < keys.size()) {
+      editor.Feed(keys.substr(pos, 4096));
+      pos += 4096;
+      ASSERT_LE(editor.line().size(), LineEditor::kLineLimit + 4096);
+    }
+    ASSERT_EQ(editor.state(), State::kLine);
+    received += editor.TakeLine();
+    ++pieces;
+    if (!received.empty() && received.back() == '\n') break;
+  }
+  EXPECT_EQ(pieces, 3);
+  EXPECT_EQ(received, text + "\n");
 }
 
 // Random keys, in random pieces: the editor never writes what the screen cannot take, and

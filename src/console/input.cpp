@@ -36,12 +36,20 @@ int DigitValue(int c) {
   return 99;
 }
 
+// Whether a character of `length` bytes still belongs to what a read keeps of `kept`; once
+// one does not, none after it does either (`full`), so the kept part is where the cut fell.
+bool Fits(const std::string& kept, std::size_t length, bool& full) {
+  full = full || kept.size() + length > kReadKeepsAtMost;
+  return !full;
+}
+
 }  // namespace
 
 ReadStatus ReadChoiceWord(std::string& choice) {
   InputStream& in = In();
   if (!in.SkipWhiteSpace()) return ReadStatus::EndOfInput;
   std::string word;
+  bool full = false;
   while (true) {
     // Plain ASCII, the common case, byte by byte; anything else as whole characters.
     const int byte = in.Peek();
@@ -51,7 +59,7 @@ ReadStatus ReadChoiceWord(std::string& choice) {
         if (byte == '\r' && in.Peek() == '\n') in.Advance(1);
         break;
       }
-      word += static_cast<char>(byte);
+      if (Fits(word, 1, full)) word += static_cast<char>(byte);
       continue;
     }
     const CodePoint c = in.PeekCodePoint();
@@ -60,7 +68,9 @@ ReadStatus ReadChoiceWord(std::string& choice) {
       in.ConsumeEnding(c);
       break;
     }
-    for (std::size_t i = 0; i < c.length; ++i) word += static_cast<char>(in.Peek(i));
+    if (Fits(word, c.length, full)) {
+      for (std::size_t i = 0; i < c.length; ++i) word += static_cast<char>(in.Peek(i));
+    }
     in.Advance(c.length);
   }
   choice = std::move(word);
@@ -78,11 +88,34 @@ ReadStatus ReadChoiceNumber(std::int64_t& number) {
   }
 
   // Take every character that can continue a literal of the base in use; anything after a
-  // digit or underscore that is neither ends the read. Validity is judged afterwards.
+  // digit or underscore that is neither ends the read. Validity is judged as the characters
+  // come, so that no run of digits, however long, is stored.
   int base = 10;
-  std::string digits;  // the digits and underscores after any base prefix
-  bool prefixed = false;
   bool leadingZero = false;
+  bool prefixed = false;
+  std::size_t taken = 0;  // digits and underscores after any base prefix
+  bool underscoreFirst = false;
+  bool underscoreLast = false;
+  bool underscoresTogether = false;
+  bool tooLarge = false;
+  std::uint64_t magnitude = 0;
+  const std::uint64_t limit = negative ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 63) - 1;
+  const auto take = [&](int c) {
+    if (c == '_') {
+      underscoreFirst = underscoreFirst || taken == 0;
+      underscoresTogether = underscoresTogether || underscoreLast;
+      underscoreLast = true;
+    } else {
+      underscoreLast = false;
+      const auto d = static_cast<std::uint64_t>(DigitValue(c));
+      if (magnitude > (limit - d) / static_cast<std::uint64_t>(base)) {
+        tooLarge = true;
+      } else if (!tooLarge) {
+        magnitude = magnitude * static_cast<std::uint64_t>(base) + d;
+      }
+    }
+    ++taken;
+  };
   if (in.Peek() == '0') {
     in.Advance(1);
     leadingZero = true;
@@ -98,15 +131,15 @@ ReadStatus ReadChoiceNumber(std::int64_t& number) {
       prefixed = true;
     } else {
       base = 8;
-      digits += '0';
+      take('0');
     }
     if (prefixed) in.Advance(1);
   }
   while (true) {
     const int c = in.Peek();
     if (c < 0) break;
-    if (c == '_' ? (!leadingZero && digits.empty()) : DigitValue(c) >= base) break;
-    digits += static_cast<char>(c);
+    if (c == '_' ? (!leadingZero && taken == 0) : DigitValue(c) >= base) break;
+    take(c);
     in.Advance(1);
   }
   const CodePoint ending = in.PeekCodePoint();
@@ -115,19 +148,9 @@ ReadStatus ReadChoiceNumber(std::int64_t& number) {
   // player can type nothing more, so it counts as the end of input, not as a wrong answer.
   const ReadStatus failed = ending.length > 0 ? ReadStatus::Invalid : ReadStatus::EndOfInput;
 
-  if (!leadingZero && digits.empty()) return failed;
   // Underscores only stand between two digits.
-  if (digits.empty() || digits.front() == '_' || digits.back() == '_' ||
-      digits.find("__") != std::string::npos) {
+  if (taken == 0 || underscoreFirst || underscoreLast || underscoresTogether || tooLarge) {
     return failed;
-  }
-  std::uint64_t magnitude = 0;
-  const std::uint64_t limit = negative ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 63) - 1;
-  for (char c : digits) {
-    if (c == '_') continue;
-    const auto d = static_cast<std::uint64_t>(DigitValue(c));
-    if (magnitude > (limit - d) / static_cast<std::uint64_t>(base)) return failed;
-    magnitude = magnitude * static_cast<std::uint64_t>(base) + d;
   }
   number =
       negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
@@ -136,7 +159,7 @@ ReadStatus ReadChoiceNumber(std::int64_t& number) {
 
 std::string ReadLine() {
   std::string line;
-  In().TakeLine(line);
+  In().TakeLine(line, kReadKeepsAtMost);
   return line;
 }
 

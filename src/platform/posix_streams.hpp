@@ -5,7 +5,9 @@
 namespace brassvane::platform::detail {
 
 // All of `size` bytes to standard output, retried after an interruption; a failed write
-// drops the rest. Async-signal-safe: only write(2).
-void WriteAllToOutput(const char* data, std::size_t size);
+// drops the rest and returns false. With `waitMs` of 0 or more, waits at most that long for
+// the output to take each piece, so that a stopped terminal (Ctrl-S) cannot hold the caller;
+// with -1, as long as it takes. Async-signal-safe: only poll(2) and write(2).
+bool WriteAllToOutput(const char* data, std::size_t size, int waitMs = -1);
 
 }  // namespace brassvane::platform::detail

@@ -20,12 +20,15 @@ termios foundSettings;
 volatile std::sig_atomic_t haveFoundSettings = 0;
 volatile std::sig_atomic_t outputIsTerminal = 0;
 
-// Async-signal-safe: only write and tcsetattr.
+// Async-signal-safe: only poll, write and tcsetattr.
 void PutTerminalBack() {
   if (outputIsTerminal != 0) {
-    // An interruption may fall in the middle of a coloured run.
+    // An interruption may fall in the middle of a coloured run. A terminal whose output is
+    // stopped (Ctrl-S) would hold a plain write until it is started again, and the signal
+    // that asks the game to end with it: such a terminal goes without the reset.
     static constexpr char kReset[] = "\033[0m";
-    detail::WriteAllToOutput(kReset, sizeof kReset - 1);
+    static constexpr int kResetWaitMs = 100;
+    detail::WriteAllToOutput(kReset, sizeof kReset - 1, kResetWaitMs);
   }
   if (haveFoundSettings != 0) ::tcsetattr(0, TCSANOW, &foundSettings);
 }
@@ -82,12 +85,14 @@ void Handle(int signal, void (*handler)(int), int flags) {
 }  // namespace detail
 
 void PrepareStandardStreams() {
-  // A reader that goes away must not end the game by a signal; failed writes are ignored.
+  // A reader that goes away must not end the game by a signal: the failed write ends its
+  // input instead, and the game with it.
   std::signal(SIGPIPE, SIG_IGN);
   outputIsTerminal = StandardOutputIsTerminal() ? 1 : 0;
   if (::isatty(0) != 0 && ::tcgetattr(0, &foundSettings) == 0) haveFoundSettings = 1;
   if (haveFoundSettings == 0 && outputIsTerminal == 0) return;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+  // SIGABRT too: whatever aborts the game leaves the terminal as it was found.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
     detail::Handle(signal, EndBySignal, static_cast<int>(SA_RESETHAND));
   // Without SA_RESTART: the editor's wait for a key ends, and it draws its line again.
   detail::Handle(SIGTSTP, StopBySignal, 0);

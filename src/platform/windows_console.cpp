@@ -29,16 +29,17 @@ std::size_t ReadStandardInput(char* buffer, std::size_t size) {
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-void WriteStandardOutput(std::string_view text) {
+bool WriteStandardOutput(std::string_view text) {
   const char* data = text.data();
   std::size_t left = text.size();
   while (left > 0) {
     const unsigned chunk = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
     const int n = _write(1, data, chunk);
-    if (n <= 0) return;
+    if (n <= 0) return false;
     data += n;
     left -= static_cast<std::size_t>(n);
   }
+  return true;
 }
 
 bool StandardOutputIsTerminal() {

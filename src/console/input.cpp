@@ -45,9 +45,9 @@ bool Fits(const std::string& kept, std::size_t length, bool& full) {
 
 }  // namespace
 
-ReadStatus ReadChoiceWord(std::string& choice) {
+std::optional<std::string> ReadChoiceWord() {
   InputStream& in = In();
-  if (!in.SkipWhiteSpace()) return ReadStatus::EndOfInput;
+  if (!in.SkipWhiteSpace()) return std::nullopt;
   std::string word;
   bool full = false;
   while (true) {
@@ -73,93 +73,121 @@ ReadStatus ReadChoiceWord(std::string& choice) {
     }
     in.Advance(c.length);
   }
-  choice = std::move(word);
-  return ReadStatus::Read;
+  return word;
 }
 
-ReadStatus ReadChoiceNumber(std::int64_t& number) {
-  InputStream& in = In();
-  if (!in.SkipWhiteSpace()) return ReadStatus::EndOfInput;
+namespace {
 
-  bool negative = false;
-  if (in.Peek() == '+' || in.Peek() == '-') {
-    negative = in.Peek() == '-';
-    in.Advance(1);
-  }
+// An integer literal as scanned, before it is judged. Its digits are weighed as they come
+// rather than stored, so that no run of digits, however long, takes memory.
+class Literal {
+ public:
+  void SetNegative(bool negative) { negative_ = negative; }
+  void SetBase(int base) { base_ = base; }
+  int Base() const { return base_; }
+  std::size_t Taken() const { return taken_; }
 
-  // Take every character that can continue a literal of the base in use; anything after a
-  // digit or underscore that is neither ends the read. Validity is judged as the characters
-  // come, so that no run of digits, however long, is stored.
-  int base = 10;
-  bool leadingZero = false;
-  bool prefixed = false;
-  std::size_t taken = 0;  // digits and underscores after any base prefix
-  bool underscoreFirst = false;
-  bool underscoreLast = false;
-  bool underscoresTogether = false;
-  bool tooLarge = false;
-  std::uint64_t magnitude = 0;
-  const std::uint64_t limit = negative ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 63) - 1;
-  const auto take = [&](int c) {
+  // Takes one digit or underscore after any base prefix.
+  void Take(int c) {
     if (c == '_') {
-      underscoreFirst = underscoreFirst || taken == 0;
-      underscoresTogether = underscoresTogether || underscoreLast;
-      underscoreLast = true;
+      underscoreFirst_ = underscoreFirst_ || taken_ == 0;
+      underscoresTogether_ = underscoresTogether_ || underscoreLast_;
+      underscoreLast_ = true;
     } else {
-      underscoreLast = false;
+      underscoreLast_ = false;
       const auto d = static_cast<std::uint64_t>(DigitValue(c));
-      if (magnitude > (limit - d) / static_cast<std::uint64_t>(base)) {
-        tooLarge = true;
-      } else if (!tooLarge) {
-        magnitude = magnitude * static_cast<std::uint64_t>(base) + d;
+      const auto base = static_cast<std::uint64_t>(base_);
+      if (tooLarge_ || magnitude_ > (Limit() - d) / base) {
+        tooLarge_ = true;
+      } else {
+        magnitude_ = magnitude_ * base + d;
       }
     }
-    ++taken;
-  };
+    ++taken_;
+  }
+
+  // The literal's value, or nothing when it is no valid number or does not fit.
+  TypedNumber Value() const {
+    // Underscores only stand between two digits.
+    if (taken_ == 0 || underscoreFirst_ || underscoreLast_ || underscoresTogether_ || tooLarge_) {
+      return std::nullopt;
+    }
+    return negative_ ? static_cast<std::int64_t>(0 - magnitude_)
+                     : static_cast<std::int64_t>(magnitude_);
+  }
+
+ private:
+  std::uint64_t Limit() const {
+    return negative_ ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 63) - 1;
+  }
+
+  bool negative_ = false;
+  int base_ = 10;
+  std::size_t taken_ = 0;
+  bool underscoreFirst_ = false;
+  bool underscoreLast_ = false;
+  bool underscoresTogether_ = false;
+  bool tooLarge_ = false;
+  std::uint64_t magnitude_ = 0;
+};
+
+// Takes every character that can continue a literal of the base in use; anything after a
+// digit or underscore that is neither ends the scan. Validity is judged afterwards.
+Literal ScanLiteral(InputStream& in) {
+  Literal literal;
+  if (in.Peek() == '+' || in.Peek() == '-') {
+    literal.SetNegative(in.Peek() == '-');
+    in.Advance(1);
+  }
+  bool leadingZero = false;
   if (in.Peek() == '0') {
     in.Advance(1);
     leadingZero = true;
     const int next = in.Peek();
-    if (next == 'b' || next == 'B') {
-      base = 2;
-      prefixed = true;
-    } else if (next == 'o' || next == 'O') {
-      base = 8;
-      prefixed = true;
-    } else if (next == 'x' || next == 'X') {
-      base = 16;
-      prefixed = true;
+    const int base = next == 'b' || next == 'B'   ? 2
+                     : next == 'o' || next == 'O' ? 8
+                     : next == 'x' || next == 'X' ? 16
+                                                  : 0;
+    if (base != 0) {
+      literal.SetBase(base);
+      in.Advance(1);
     } else {
-      base = 8;
-      take('0');
+      literal.SetBase(8);
+      literal.Take('0');
     }
-    if (prefixed) in.Advance(1);
   }
   while (true) {
     const int c = in.Peek();
     if (c < 0) break;
-    if (c == '_' ? (!leadingZero && taken == 0) : DigitValue(c) >= base) break;
-    take(c);
+    if (c == '_' ? (!leadingZero && literal.Taken() == 0) : DigitValue(c) >= literal.Base()) {
+      break;
+    }
+    literal.Take(c);
     in.Advance(1);
   }
-  const CodePoint ending = in.PeekCodePoint();
-  if (ending.length > 0) in.ConsumeEnding(ending);
-  // A scan that the end of input cut off before it made a number is no answer at all: the
-  // player can type nothing more, so it counts as the end of input, not as a wrong answer.
-  const ReadStatus failed = ending.length > 0 ? ReadStatus::Invalid : ReadStatus::EndOfInput;
-
-  // Underscores only stand between two digits.
-  if (taken == 0 || underscoreFirst || underscoreLast || underscoresTogether || tooLarge) {
-    return failed;
-  }
-  number =
-      negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-  return ReadStatus::Read;
+  return literal;
 }
 
-std::string ReadLine() {
+}  // namespace
+
+std::optional<TypedNumber> ReadChoiceNumber() {
+  InputStream& in = In();
+  if (!in.SkipWhiteSpace()) return std::nullopt;
+  const Literal literal = ScanLiteral(in);
+  const CodePoint ending = in.PeekCodePoint();
+  if (ending.length > 0) in.ConsumeEnding(ending);
+  const TypedNumber value = literal.Value();
+  // A scan that the end of input cut off before it made a number is no answer at all: the
+  // player can type nothing more, so it counts as the end of input, not as a wrong answer.
+  if (!value && ending.length == 0) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> ReadLine() {
   std::string line;
   In().TakeLine(line, kReadKeepsAtMost);
+  // A line read always holds at least its line feed, or what the input's end left of it.
+  if (line.empty()) return std::nullopt;
   return line;
 }
 

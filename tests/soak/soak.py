@@ -16,6 +16,7 @@ import argparse
 import concurrent.futures
 import os
 import random
+import re
 import selectors
 import signal
 import subprocess
@@ -27,7 +28,10 @@ PAUSE_BOX = ("┌─────────────────────
              "└─────────────────────┘\n").encode()
 EXIT_LINE = b"The game will exit now...\n"
 
-MENU = "hpbrdgHPBRDG"
+# The menu's keys, read from the game's own headquarters screen at the start (read_menu): the
+# locations in both cases, and the key that quits, kept apart since the soak quits rarely.
+MENU = ""
+QUIT = b"q"
 ANSWERS = ["b", "f", "r", "g", "c", "l", "y", "n", "Y", "N", "B", "F", "R", "1", "2", "3", "x"]
 UNICODE_SPACES = ["\u00a0", "\u2028", "\u3000", "\u0085", "\u2003", "\x0b", "\x0c"]
 SEPARATORS = ["\n"] * 8 + [" ", "\r\n", "\t", "  \n", "\n\n"]
@@ -74,7 +78,7 @@ def token(rng):
         return random_bytes(rng, rng.randint(1, 40))
     if r < 0.995:
         return long_word(rng)
-    return b"q"  # rarely: quit before the input ends
+    return QUIT  # rarely: quit before the input ends
 
 
 def player_name(rng):
@@ -274,6 +278,21 @@ def report(args, result):
         print("  replay: %s --binary %s --replay %d" % (sys.argv[0], args.binary, result.seed))
 
 
+def read_menu(binary):
+    """Sets MENU and QUIT from the menu box the game draws after the start-up."""
+    global MENU, QUIT
+    shown = subprocess.run([binary], input=b"\nSoak\n", capture_output=True, timeout=60,
+                           env={"PATH": os.environ.get("PATH", ""), "NO_COLOR": "1"}).stdout
+    text = shown.decode("utf-8", "replace")
+    box = text[text.index("MAIN MENU"):]
+    keys = re.findall(r"^[^\n]*?\((\w)\)([^\n│]*)", box[:box.index("└")], re.M)
+    if not keys:
+        sys.exit("no menu found on the headquarters screen")
+    QUIT = next((k.lower().encode() for k, rest in keys if rest.startswith("uit")), b"q")
+    places = "".join(k.lower() for k, rest in keys if not rest.startswith("uit"))
+    MENU = places + places.upper()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True)
@@ -287,6 +306,7 @@ def main():
     parser.add_argument("--replay", type=int, default=None, help="run the session of this seed")
     parser.add_argument("--replay-times", type=int, default=1)
     args = parser.parse_args()
+    read_menu(args.binary)
     if args.seed is None:
         args.seed = int.from_bytes(os.urandom(4), "little")
 

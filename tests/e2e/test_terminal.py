@@ -414,12 +414,15 @@ class HeldGame:
                 raise AssertionError(f"no {marker!r} in {self.stream[-200:]!r}")
             self.read_some()
 
+    def drain(self):
+        """Reads all the terminal holds. Only for a game that cannot write meanwhile: stopped
+        or ended. A look that finds nothing is final then, since the terminal hands on every
+        byte already written before it says that nothing is there to read."""
+        while self.read_some(timeout=0):
+            pass
+
     def send(self, data):
         os.write(self.master, data)
-
-    def written(self):
-        with open(f"/proc/{self.process.pid}/io") as f:
-            return int(next(l for l in f if l.startswith("wchar:")).split()[1])
 
     def state(self):
         with open(f"/proc/{self.process.pid}/stat") as f:
@@ -427,20 +430,24 @@ class HeldGame:
 
     def hold(self):
         """Waits until the game is held in a write to the full terminal, stops it there, and
-        reads exactly what it has written: the stream up to the cut."""
+        reads exactly what it has written: the stream up to the cut. The count is of what
+        reached the terminal, not of what the process wrote anywhere (a sanitizer's runtime
+        writes to pipes of its own)."""
         self.wait("the game held in a write", lambda: blocked_in_write(self.process.pid))
         os.kill(self.process.pid, signal.SIGSTOP)
         self.wait("the game stopped", lambda: self.state() == "T")
         # Stopped, the write it was in has returned what it wrote, and it writes no more.
-        written = self.written()
-        self.wait("everything written", lambda: (self.read_some(), len(self.stream))[1] >= written)
+        self.drain()
         return self.stream
 
     def release(self, count):
         """Lets the game go on until `count` more bytes have been read."""
         target = len(self.stream) + count
         os.kill(self.process.pid, signal.SIGCONT)
+        deadline = time.monotonic() + p.WAIT_SECONDS
         while len(self.stream) < target:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the game wrote no {count} bytes more")
             self.read_some(limit=target - len(self.stream))
 
     def end_by(self, sig):
@@ -452,9 +459,8 @@ class HeldGame:
         while self.process.poll() is None and time.monotonic() < deadline:
             self.read_some()
         status = self.process.wait(timeout=1)
-        while self.read_some():
-            pass
         self.settings_after = self.termios.tcgetattr(self.slave)
+        self.drain()
         return status, self.stream[cut:]
 
     def kill(self):

@@ -261,8 +261,10 @@ bool WriteStandardOutput(std::string_view text) {
     data += n;
     left -= static_cast<std::size_t>(n);
   }
-  // An interruption leaves the rest unwritten on purpose, so it counts as output gone too.
-  return left == 0;
+  // An interruption leaves the rest unwritten on purpose, not because the output is gone: the
+  // control handler ends the process with its own status, which the game must not race to an
+  // ordinary end.
+  return true;
 }
 
 bool StandardOutputIsTerminal() {

@@ -24,7 +24,9 @@ bool OutputWritable(int waitMs) {
 
 }  // namespace
 
-bool detail::WriteAllToOutput(const char* data, std::size_t size, int waitMs) {
+bool detail::WriteAllToOutput(std::string_view text, int waitMs) {
+  const char* data = text.data();
+  std::size_t size = text.size();
   while (size > 0) {
     if (waitMs >= 0 && !OutputWritable(waitMs)) return false;
     const ssize_t n = ::write(1, data, size);
@@ -48,7 +50,7 @@ std::size_t ReadStandardInput(char* buffer, std::size_t size) {
 }
 
 bool WriteStandardOutput(std::string_view text) {
-  return detail::WriteAllToOutput(text.data(), text.size());
+  return detail::WriteAllToOutput(text);
 }
 
 bool StandardOutputIsTerminal() {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "platform/posix_line_editor.hpp"
 #include "platform/posix_streams.hpp"
@@ -26,9 +27,9 @@ void PutTerminalBack() {
     // An interruption may fall in the middle of a coloured run. A terminal whose output is
     // stopped (Ctrl-S) would hold a plain write until it is started again, and the signal
     // that asks the game to end with it: such a terminal goes without the reset.
-    static constexpr char kReset[] = "\033[0m";
+    static constexpr std::string_view kReset = "\033[0m";
     static constexpr int kResetWaitMs = 100;
-    detail::WriteAllToOutput(kReset, sizeof kReset - 1, kResetWaitMs);
+    detail::WriteAllToOutput(kReset, kResetWaitMs);
   }
   if (haveFoundSettings != 0) ::tcsetattr(0, TCSANOW, &foundSettings);
 }

@@ -49,6 +49,18 @@
   };
   window.brassvane = page;
 
+  // For tests: the writes the terminal has taken and not yet parsed, so that a screen is read
+  // only once it shows everything written to it.
+  page.unparsed = 0;
+  const write = terminal.write.bind(terminal);
+  terminal.write = (data, parsed) => {
+    page.unparsed += 1;
+    write(data, () => {
+      page.unparsed -= 1;
+      if (parsed) parsed();
+    });
+  };
+
   // Lines finished in the editor and not yet read by the game.
   let queued = new Uint8Array(0);
   let inputEnded = false;

@@ -65,9 +65,18 @@ signed_by=$(
       }'
 )
 
-apt_dir=$work/apt
-rm -rf "$apt_dir"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
+# Run as root, apt hands its downloads to the unprivileged _apt user. So the private tree,
+# and the folder the source package lands in, live in a temporary folder that user can reach
+# (a clone may lie under a home folder it cannot enter), and the folders it writes into are
+# its own.
+apt_dir=$(mktemp -d)
+trap 'rm -rf "$apt_dir"' EXIT
+chmod 755 "$apt_dir"
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d" \
+  "$apt_dir/src"
+if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
+  chown _apt "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/src"
+fi
 {
   echo "Types: deb-src"
   echo "URIs: $uri"
@@ -81,14 +90,11 @@ apt_opts=(
   -o "Dir::State::Lists=$apt_dir/lists"
   -o "Dir::Cache=$apt_dir/cache"
   -o "Debug::NoLocking=1"
-  -o "APT::Sandbox::User=root"
 )
 echo "Fetching utf8proc's source package ($suite/$component) from the archive apt uses"
 apt-get "${apt_opts[@]}" -qq update
-mkdir -p "$work/src"
-rm -rf "$work"/src/utf8proc-*
-(cd "$work/src" && apt-get "${apt_opts[@]}" -qq source utf8proc >/dev/null)
-src=$(find "$work/src" -maxdepth 1 -type d -name 'utf8proc-*' | head -n 1)
+(cd "$apt_dir/src" && apt-get "${apt_opts[@]}" -qq source utf8proc >/dev/null)
+src=$(find "$apt_dir/src" -maxdepth 1 -type d -name 'utf8proc-*' | head -n 1)
 [ -f "$src/utf8proc.c" ] || { echo "utf8proc source not unpacked" >&2; exit 1; }
 
 # The library is one translation unit (utf8proc.c includes its data table). UTF8PROC_STATIC

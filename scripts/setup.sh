@@ -36,8 +36,8 @@ fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
+# Through env: sudo drops DEBIAN_FRONTEND from the environment it passes on.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null

@@ -51,6 +51,18 @@
   };
   window.brassvane = page;
 
+  // For tests: the writes the terminal has taken and not yet parsed, so that a screen is read
+  // only once it shows everything written to it.
+  page.unparsed = 0;
+  const write = terminal.write.bind(terminal);
+  terminal.write = (data, parsed) => {
+    page.unparsed += 1;
+    write(data, () => {
+      page.unparsed -= 1;
+      if (parsed) parsed();
+    });
+  };
+
   // Served from a file the page cannot fetch its WebAssembly; say what to do instead.
   if (window.location.protocol === 'file:') {
     fail(

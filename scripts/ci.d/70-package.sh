@@ -54,7 +54,8 @@ ls -l "$deb"
 dpkg-deb --field "$deb" Package Version Architecture Maintainer Depends Section
 dpkg-deb --contents "$deb"
 files=$(printf '%s\n' ./usr/games/brassvane ./usr/share/doc/brassvane/changelog.gz \
-  ./usr/share/doc/brassvane/copyright ./usr/share/man/man6/brassvane.6.gz)
+  ./usr/share/doc/brassvane/copyright ./usr/share/lintian/overrides/brassvane \
+  ./usr/share/man/man6/brassvane.6.gz)
 same_files "package" "$files" \
   "$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $NF }' | LC_ALL=C sort)"
 if dpkg-deb --contents "$deb" | awk '$2 != "root/root"' | grep .; then
@@ -75,10 +76,26 @@ if grep -a -i -q -e libedit -e dlopen "$build/brassvane"; then
 fi
 
 echo "--- lintian"
-# Tags of the informational levels are shown; an error or a warning fails the step.
+# Tags of the informational levels are shown; an error or a warning fails the step, and so
+# does any hardening tag, whatever its level.
 lintian --display-info --pedantic --fail-on error,warning "$deb" 2>&1 |
-  { grep -v '^running with root privileges' || true; }
-echo "lintian: no error and no warning"
+  { grep -v '^running with root privileges' || true; } | tee "$work/lintian.txt"
+if grep -q 'hardening-' "$work/lintian.txt"; then
+  echo "lintian finds the binary not hardened" >&2
+  exit 1
+fi
+echo "lintian: no error, no warning and no hardening tag"
+
+echo "--- hardening"
+# What the tags stand for, read from the binary itself: a stack protector, relocations
+# read-only and bound at start (BIND_NOW), and a position-independent executable.
+game=$build/brassvane
+nm -D "$game" | grep -q ' U __stack_chk_fail' || { echo "no stack protector" >&2; exit 1; }
+readelf -d "$game" | grep -q 'BIND_NOW' || { echo "no BIND_NOW" >&2; exit 1; }
+readelf -lW "$game" | grep -q 'GNU_RELRO' || { echo "no RELRO" >&2; exit 1; }
+readelf -hW "$game" | grep -q 'DYN (Position-Independent Executable' || { echo "not PIE" >&2; exit 1; }
+grep -q -- '-D_FORTIFY_SOURCE=2' "$build/compile_commands.json" || { echo "not fortified" >&2; exit 1; }
+echo "stack protector, RELRO with BIND_NOW, PIE, built with _FORTIFY_SOURCE=2"
 
 echo "--- installed into a private root"
 root=$work/root

@@ -83,9 +83,14 @@ echo "brassvane.exe ran to the game-over screen under wine, exit status 0"
 echo "--- the end-to-end tests on pipes, played by brassvane.exe under wine"
 # The Linux build's own checks of whole games, line ends, bytes that are not UTF-8, input that
 # ends at every prompt and a huge name; they run whatever program they are given.
-printf '#!/bin/sh\nexec %s %s "$@"\n' "$wine" "$PWD/$exe" >"$work/brassvane"
+# Quoted for the shell that runs the wrapper: a clone's folder may hold spaces or `$(...)`.
+printf '#!/bin/bash\nexec %q %q "$@"\n' "$wine" "$PWD/$exe" >"$work/brassvane"
 chmod +x "$work/brassvane"
-PYTHONDONTWRITEBYTECODE=1 timeout 600 python3 tests/e2e/test_pipes.py "$work/brassvane"
+# The peak memory test is the Linux program's: under wine it would measure wine.
+PYTHONDONTWRITEBYTECODE=1 timeout 600 python3 tests/e2e/test_pipes.py "$work/brassvane" \
+  WholeGame BadInput.test_input_that_ends_at_any_prompt \
+  BadInput.test_name_of_a_hundred_thousand_characters \
+  BadInput.test_output_that_cannot_be_written_ends_the_game
 
 echo "--- typed at in wine's console, in tmux: every character kept, the console put back"
 # A helper that runs the game in the console and reports the console's state around it.

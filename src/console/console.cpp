@@ -12,7 +12,7 @@ namespace {
 class StandardStreams final : public Host {
  public:
   std::unique_ptr<ByteSource> OpenInput() override { return MakeStandardInput(); }
-  void Write(std::string_view bytes) override { platform::WriteStandardOutput(bytes); }
+  bool Write(std::string_view bytes) override { return platform::WriteStandardOutput(bytes); }
   bool OutputIsTerminal() override { return platform::StandardOutputIsTerminal(); }
   const char* Env(const char* name) override { return std::getenv(name); }
   bool SwitchOnConsoleEscapes() override { return platform::SwitchOnConsoleEscapes(); }

@@ -15,8 +15,9 @@ class Host {
 
   // The input, opened at the first read; its reads may wait until the player has typed.
   virtual std::unique_ptr<ByteSource> OpenInput() = 0;
-  // Takes all of `bytes`; a failed write is dropped.
-  virtual void Write(std::string_view bytes) = 0;
+  // Takes all of `bytes`; false when they could not all be written, and nothing written later
+  // can be either (the reader has gone, the disk is full).
+  virtual bool Write(std::string_view bytes) = 0;
   // Whether the output is a terminal; asked once, at the first styled output.
   virtual bool OutputIsTerminal() = 0;
   // An environment variable (the colour switches), nullptr when unset.

@@ -36,12 +36,20 @@ int DigitValue(int c) {
   return 99;
 }
 
+// Whether a character of `length` bytes still belongs to what a read keeps of `kept`; once
+// one does not, none after it does either (`full`), so the kept part is where the cut fell.
+bool Fits(const std::string& kept, std::size_t length, bool& full) {
+  full = full || kept.size() + length > kReadKeepsAtMost;
+  return !full;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadChoiceWord() {
   InputStream& in = StandardIn();
   if (!in.SkipWhiteSpace()) return std::nullopt;
   std::string word;
+  bool full = false;
   while (true) {
     // Plain ASCII, the common case, byte by byte; anything else as whole characters.
     const int byte = in.Peek();
@@ -51,7 +59,7 @@ std::optional<std::string> ReadChoiceWord() {
         if (byte == '\r' && in.Peek() == '\n') in.Advance(1);
         break;
       }
-      word += static_cast<char>(byte);
+      if (Fits(word, 1, full)) word += static_cast<char>(byte);
       continue;
     }
     const CodePoint c = in.PeekCodePoint();
@@ -60,7 +68,9 @@ std::optional<std::string> ReadChoiceWord() {
       in.ConsumeEnding(c);
       break;
     }
-    for (std::size_t i = 0; i < c.length; ++i) word += static_cast<char>(in.Peek(i));
+    if (Fits(word, c.length, full)) {
+      for (std::size_t i = 0; i < c.length; ++i) word += static_cast<char>(in.Peek(i));
+    }
     in.Advance(c.length);
   }
   return word;
@@ -68,12 +78,57 @@ std::optional<std::string> ReadChoiceWord() {
 
 namespace {
 
-// An integer literal as scanned, before it is judged.
-struct Literal {
-  bool negative = false;
-  int base = 10;
-  std::string digits;  // the digits and underscores after any base prefix
-  bool leadingZero = false;
+// An integer literal as scanned, before it is judged. Its digits are weighed as they come
+// rather than stored, so that no run of digits, however long, takes memory.
+class Literal {
+ public:
+  void SetNegative(bool negative) { negative_ = negative; }
+  void SetBase(int base) { base_ = base; }
+  int Base() const { return base_; }
+  std::size_t Taken() const { return taken_; }
+
+  // Takes one digit or underscore after any base prefix.
+  void Take(int c) {
+    if (c == '_') {
+      underscoreFirst_ = underscoreFirst_ || taken_ == 0;
+      underscoresTogether_ = underscoresTogether_ || underscoreLast_;
+      underscoreLast_ = true;
+    } else {
+      underscoreLast_ = false;
+      const auto d = static_cast<std::uint64_t>(DigitValue(c));
+      const auto base = static_cast<std::uint64_t>(base_);
+      if (tooLarge_ || magnitude_ > (Limit() - d) / base) {
+        tooLarge_ = true;
+      } else {
+        magnitude_ = magnitude_ * base + d;
+      }
+    }
+    ++taken_;
+  }
+
+  // The literal's value, or nothing when it is no valid number or does not fit.
+  TypedNumber Value() const {
+    // Underscores only stand between two digits.
+    if (taken_ == 0 || underscoreFirst_ || underscoreLast_ || underscoresTogether_ || tooLarge_) {
+      return std::nullopt;
+    }
+    return negative_ ? static_cast<std::int64_t>(0 - magnitude_)
+                     : static_cast<std::int64_t>(magnitude_);
+  }
+
+ private:
+  std::uint64_t Limit() const {
+    return negative_ ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 63) - 1;
+  }
+
+  bool negative_ = false;
+  int base_ = 10;
+  std::size_t taken_ = 0;
+  bool underscoreFirst_ = false;
+  bool underscoreLast_ = false;
+  bool underscoresTogether_ = false;
+  bool tooLarge_ = false;
+  std::uint64_t magnitude_ = 0;
 };
 
 // Takes every character that can continue a literal of the base in use; anything after a
@@ -81,62 +136,36 @@ struct Literal {
 Literal ScanLiteral(InputStream& in) {
   Literal literal;
   if (in.Peek() == '+' || in.Peek() == '-') {
-    literal.negative = in.Peek() == '-';
+    literal.SetNegative(in.Peek() == '-');
     in.Advance(1);
   }
-  bool prefixed = false;
+  bool leadingZero = false;
   if (in.Peek() == '0') {
     in.Advance(1);
-    literal.leadingZero = true;
+    leadingZero = true;
     const int next = in.Peek();
-    if (next == 'b' || next == 'B') {
-      literal.base = 2;
-      prefixed = true;
-    } else if (next == 'o' || next == 'O') {
-      literal.base = 8;
-      prefixed = true;
-    } else if (next == 'x' || next == 'X') {
-      literal.base = 16;
-      prefixed = true;
+    const int base = next == 'b' || next == 'B'   ? 2
+                     : next == 'o' || next == 'O' ? 8
+                     : next == 'x' || next == 'X' ? 16
+                                                  : 0;
+    if (base != 0) {
+      literal.SetBase(base);
+      in.Advance(1);
     } else {
-      literal.base = 8;
-      literal.digits += '0';
+      literal.SetBase(8);
+      literal.Take('0');
     }
-    if (prefixed) in.Advance(1);
   }
   while (true) {
     const int c = in.Peek();
     if (c < 0) break;
-    if (c == '_' ? (!literal.leadingZero && literal.digits.empty())
-                 : DigitValue(c) >= literal.base) {
+    if (c == '_' ? (!leadingZero && literal.Taken() == 0) : DigitValue(c) >= literal.Base()) {
       break;
     }
-    literal.digits += static_cast<char>(c);
+    literal.Take(c);
     in.Advance(1);
   }
   return literal;
-}
-
-// The literal's value, or nothing when it is no valid number or does not fit.
-TypedNumber ValueOf(const Literal& literal) {
-  const std::string& digits = literal.digits;
-  // Underscores only stand between two digits.
-  if (digits.empty() || digits.front() == '_' || digits.back() == '_' ||
-      digits.find("__") != std::string::npos) {
-    return std::nullopt;
-  }
-  const auto base = static_cast<std::uint64_t>(literal.base);
-  std::uint64_t magnitude = 0;
-  const std::uint64_t limit =
-      literal.negative ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 63) - 1;
-  for (char c : digits) {
-    if (c == '_') continue;
-    const auto d = static_cast<std::uint64_t>(DigitValue(c));
-    if (magnitude > (limit - d) / base) return std::nullopt;
-    magnitude = magnitude * base + d;
-  }
-  return literal.negative ? static_cast<std::int64_t>(0 - magnitude)
-                          : static_cast<std::int64_t>(magnitude);
 }
 
 }  // namespace
@@ -147,7 +176,7 @@ std::optional<TypedNumber> ReadChoiceNumber() {
   const Literal literal = ScanLiteral(in);
   const CodePoint ending = in.PeekCodePoint();
   if (ending.length > 0) in.ConsumeEnding(ending);
-  const TypedNumber value = ValueOf(literal);
+  const TypedNumber value = literal.Value();
   // A scan that the end of input cut off before it made a number is no answer at all: the
   // player can type nothing more, so it counts as the end of input, not as a wrong answer.
   if (!value && ending.length == 0) return std::nullopt;
@@ -156,7 +185,7 @@ std::optional<TypedNumber> ReadChoiceNumber() {
 
 std::optional<std::string> ReadLine() {
   std::string line;
-  StandardIn().TakeLine(line);
+  StandardIn().TakeLine(line, kReadKeepsAtMost);
   // A line read always holds at least its line feed, or what the input's end left of it.
   if (line.empty()) return std::nullopt;
   return line;

@@ -20,12 +20,18 @@ class ByteSource {
   virtual bool ShowsPrompt() const { return false; }
 };
 
+// The most any one read keeps of a word, a number's digits or a line (before its line feed).
+// What comes beyond it, up to the end of that word or line, is read and dropped, so that no
+// input can make the game's memory grow; no name a person types or pastes comes near it.
+inline constexpr std::size_t kReadKeepsAtMost = std::size_t{64} * 1024;
+
 // Every read gives one value: what it read, or std::nullopt when the input ended before
 // anything could be read. The player can type nothing more then, so the caller ends the game
 // rather than ask again.
 
 // Skips white space and reads the next word, consuming the one white-space character that
-// ends it (a CR LF pair together).
+// ends it (a CR LF pair together). A word longer than kReadKeepsAtMost keeps its first
+// characters that fit.
 [[nodiscard]] std::optional<std::string> ReadChoiceWord();
 
 // A number answer: its value, or std::nullopt when what was typed is no valid number.
@@ -37,7 +43,8 @@ using TypedNumber = std::optional<std::int64_t>;
 [[nodiscard]] std::optional<TypedNumber> ReadChoiceNumber();
 
 // Everything up to and including the next line feed; at the end of input, whatever is left,
-// or std::nullopt when nothing is.
+// or std::nullopt when nothing is. Of a longer line, the first characters that fit in
+// kReadKeepsAtMost and its line feed.
 [[nodiscard]] std::optional<std::string> ReadLine();
 
 // Test seams: read from `bytes` instead of the console's host, or go back to the host's input.

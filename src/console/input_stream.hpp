@@ -25,8 +25,13 @@ class InputStream {
   // returns how many are available.
   std::size_t Ensure(std::size_t count) {
     while (end_ - pos_ < count && !ended_) Refill();
-    return end_ - pos_;
+    // Nobody reads what the game would answer: what is still buffered goes unanswered too.
+    return abandoned_ ? 0 : end_ - pos_;
   }
+
+  // Ends the input here, for every read from now on, whatever the source still holds: the
+  // output can no longer be written, so nothing typed can be answered.
+  void Abandon() { ended_ = abandoned_ = true; }
 
   // The byte `ahead` places after the read position, or -1 at the end of input.
   int Peek(std::size_t ahead = 0) {
@@ -53,6 +58,7 @@ class InputStream {
            (static_cast<unsigned char>(buffer_[pos_ + have]) & 0xc0) == 0x80) {
       ++have;
     }
+    if (Ensure(have) < have) return {0, 0, false};  // abandoned while waiting
     return DecodeAt(std::string_view(buffer_.data() + pos_, have), 0);
   }
 
@@ -83,27 +89,55 @@ class InputStream {
     }
   }
 
-  // Appends the bytes up to and including the next line feed to `line`.
-  void TakeLine(std::string& line) {
+  // Appends the bytes up to and including the next line feed to `line` (empty at the call),
+  // keeping at most `keep` bytes before the feed, cut where a character begins. The rest is
+  // consumed a buffer at a time and dropped, so a line with no end takes no memory.
+  void TakeLine(std::string& line, std::size_t keep) {
+    bool full = false;
     while (Ensure(1) > 0) {
       const char* start = buffer_.data() + pos_;
       const std::size_t available = end_ - pos_;
       const void* feed = std::memchr(start, '\n', available);
+      const std::size_t taken =
+          feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1
+                          : available;
+      const std::size_t text = feed != nullptr ? taken - 1 : taken;
+      if (!full) {
+        const std::size_t room = keep - line.size();
+        line.append(start, std::min(text, room));
+        if (text > room) {
+          DropCutCharacter(line);
+          full = true;
+        }
+      }
+      Advance(taken);
       if (feed != nullptr) {
-        const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
-        line.append(start, n);
-        Advance(n);
+        line += '\n';
         return;
       }
-      line.append(start, available);
-      Advance(available);
+    }
+  }
+
+  // Removes a character that a cut after the last byte of `text` has split: a lead byte at
+  // the end, and the continuation bytes after it, that are fewer than it announces.
+  static void DropCutCharacter(std::string& text) {
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+      const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+      if ((byte & 0xc0) == 0x80) continue;
+      const std::size_t length = byte >= 0xf8   ? 1
+                                 : byte >= 0xf0 ? 4
+                                 : byte >= 0xe0 ? 3
+                                 : byte >= 0xc0 ? 2
+                                                : 1;
+      if (length > back) text.resize(text.size() - back);
+      return;
     }
   }
 
   void SetSource(std::unique_ptr<ByteSource> source) {
     source_ = std::move(source);
     pos_ = end_ = 0;
-    ended_ = false;
+    ended_ = abandoned_ = false;
   }
 
  private:
@@ -112,6 +146,7 @@ class InputStream {
     // Nothing may be left unshown while the game waits for the player; a line editor shows
     // the unfinished last line itself, as its prompt.
     if (!source_->ShowsPrompt()) FlushOutput();
+    if (abandoned_) return;  // that flush found the output gone
     if (pos_ > 0) {
       std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_),
                 buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
@@ -137,6 +172,7 @@ class InputStream {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
+  bool abandoned_ = false;
 };
 
 }  // namespace brassvane

@@ -15,12 +15,17 @@ OutputState& OutState() {
 }
 
 void Emit(OutputState& out, std::string_view text) {
-  if (text.empty()) return;
+  if (text.empty() || out.lost) return;
   out.lineStarted = text.back() != '\n';
   if (out.sink) {
     out.sink(text);
-  } else {
-    Console::Current().host.Write(text);
+    return;
+  }
+  Console& console = Console::Current();
+  if (!console.host.Write(text)) {
+    // A game nobody can see is over: its input ends here, and the game with it, as after Q.
+    out.lost = true;
+    console.input.Abandon();
   }
 }
 

@@ -22,6 +22,8 @@ struct OutputState {
   std::optional<ColorDepth> depth;
   // Whether the last byte handed on was not a line feed: part of the last line is out.
   bool lineStarted = false;
+  // Whether a write to the host has failed: nothing more is handed on.
+  bool lost = false;
 };
 
 }  // namespace brassvane

@@ -7,6 +7,7 @@ namespace brassvane {
 namespace {
 
 constexpr char kEscape = '\x1b';
+constexpr std::string_view kReplacementCharacter = "\xef\xbf\xbd";
 
 bool IsParameter(unsigned char c) {
   return c >= 0x30 && c <= 0x3f;
@@ -46,24 +47,11 @@ std::size_t CharacterEnd(std::string_view text, std::size_t pos) {
   return pos < text.size() ? pos + DecodeAt(text, pos).length : pos;
 }
 
-bool IsControl(const CodePoint& c) {
-  if (!c.valid) return false;
-  return (c.value < 0x20 && c.value != '\t') || (c.value >= 0x7f && c.value <= 0x9f);
-}
-
-// Keeps one character of the text, or one stray byte. Dropping a sequence or a control that
-// stood between two stray bytes brings them together, and a stray C2 followed by a stray byte
-// of 80 to 9F reads as a C1 control: that pair goes too. It is the only control two strays
-// can make, and a C2 at the end of what is kept is always a stray, since a character never
-// ends in one.
-void Keep(std::string& kept, std::string_view text, std::size_t pos, std::size_t length) {
-  const unsigned char first = ByteAt(text, pos);
-  if (length == 1 && first >= 0x80 && first <= 0x9f && !kept.empty() &&
-      static_cast<unsigned char>(kept.back()) == 0xc2) {
-    kept.pop_back();
-    return;
-  }
-  kept.append(text, pos, length);
+// C0 but the tab, DEL, C1, and the bidi controls: a name among the frames' other text must
+// not turn the rest of its line around on a terminal that follows them.
+bool IsControl(std::int32_t value) {
+  return (value < 0x20 && value != '\t') || (value >= 0x7f && value <= 0x9f) ||
+         IsBidiControl(value);
 }
 
 }  // namespace
@@ -110,7 +98,14 @@ std::string Printable(std::string_view text) {
       continue;
     }
     const CodePoint c = DecodeAt(text, pos);
-    if (!IsControl(c)) Keep(kept, text, pos, c.length);
+    if (!c.valid) {
+      // A stray byte of 80 to 9F is a C1 control to a terminal that reads 8-bit bytes, and
+      // stray bytes side by side can make a character of their own: each is written as the
+      // character a UTF-8 terminal would show for it.
+      kept += kReplacementCharacter;
+    } else if (!IsControl(c.value)) {
+      kept.append(text, pos, c.length);
+    }
     pos += c.length;
   }
   return kept;

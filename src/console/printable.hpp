@@ -14,8 +14,8 @@ namespace brassvane {
 std::size_t EscapeSequenceLength(std::string_view text, std::size_t pos);
 
 // What can safely be written back to the terminal of a text the player typed: escape
-// sequences removed whole, then every control character but the tab (C0, DEL, C1).
-// Everything else stays as typed, invalid UTF-8 bytes included.
+// sequences removed whole, then every control character but the tab (C0, DEL, C1) and the
+// bidi controls; each byte that is not UTF-8 becomes U+FFFD. Everything else stays as typed.
 std::string Printable(std::string_view text);
 
 }  // namespace brassvane

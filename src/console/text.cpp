@@ -101,6 +101,33 @@ std::size_t CellWidth(std::string_view text) {
   return cells;
 }
 
+bool IsBidiControl(std::int32_t codePoint) {
+  // The three marks have strong classes of their own in the data, as letters do, so they are
+  // named; every other bidi control has a class that only controls have.
+  constexpr std::int32_t kArabicLetterMark = 0x061c;
+  constexpr std::int32_t kLeftToRightMark = 0x200e;
+  constexpr std::int32_t kRightToLeftMark = 0x200f;
+  if (codePoint == kArabicLetterMark || codePoint == kLeftToRightMark ||
+      codePoint == kRightToLeftMark) {
+    return true;
+  }
+  if (codePoint < 0 || codePoint > 0x10ffff) return false;
+  switch (utf8proc_get_property(codePoint)->bidi_class) {
+    case UTF8PROC_BIDI_CLASS_LRE:
+    case UTF8PROC_BIDI_CLASS_LRO:
+    case UTF8PROC_BIDI_CLASS_RLE:
+    case UTF8PROC_BIDI_CLASS_RLO:
+    case UTF8PROC_BIDI_CLASS_PDF:
+    case UTF8PROC_BIDI_CLASS_LRI:
+    case UTF8PROC_BIDI_CLASS_RLI:
+    case UTF8PROC_BIDI_CLASS_FSI:
+    case UTF8PROC_BIDI_CLASS_PDI:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsWhiteSpace(std::int32_t codePoint) {
   if (codePoint == ' ' || (codePoint >= '\t' && codePoint <= '\r') || codePoint == 0x85) {
     return true;

@@ -35,6 +35,11 @@ std::size_t CellWidth(std::string_view text);
 // next line, and the space, line and paragraph separators.
 bool IsWhiteSpace(std::int32_t codePoint);
 
+// The characters that steer a bidi-aware terminal's direction of writing: the embeddings,
+// overrides and isolates with their pops, and the left-to-right, right-to-left and Arabic
+// letter marks.
+bool IsBidiControl(std::int32_t codePoint);
+
 // The text with every character mapped by the Unicode simple upper-case mapping.
 std::string UpperCase(std::string_view text);
 

@@ -36,8 +36,10 @@ std::size_t ReadStandardInput(char* buffer, std::size_t size) {
   return size == 0 ? 0 : BrassvaneRead(buffer, size);
 }
 
-void WriteStandardOutput(std::string_view text) {
+// The page takes every write.
+bool WriteStandardOutput(std::string_view text) {
   BrassvaneWrite(text.data(), text.size());
+  return true;
 }
 
 bool StandardOutputIsTerminal() {

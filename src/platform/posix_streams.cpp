@@ -1,5 +1,6 @@
 #include "platform/posix_streams.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,14 +10,34 @@
 // The standard streams as a POSIX system's file descriptors.
 namespace brassvane::platform {
 
-void detail::WriteAllToOutput(const char* data, std::size_t size) {
+namespace {
+
+// Whether standard output can take bytes within `waitMs` (-1: however long it takes).
+bool OutputWritable(int waitMs) {
+  while (true) {
+    pollfd output{1, POLLOUT, 0};
+    const int ready = ::poll(&output, 1, waitMs);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 && (output.revents & POLLOUT) != 0;
+  }
+}
+
+}  // namespace
+
+bool detail::WriteAllToOutput(std::string_view text, int waitMs) {
+  const char* data = text.data();
+  std::size_t size = text.size();
   while (size > 0) {
+    if (waitMs >= 0 && !OutputWritable(waitMs)) return false;
     const ssize_t n = ::write(1, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    // An output left non-blocking by whoever shares it is waited on, not taken as gone.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && OutputWritable(waitMs)) continue;
+    if (n <= 0) return false;
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+  return true;
 }
 
 std::size_t ReadStandardInput(char* buffer, std::size_t size) {
@@ -28,8 +49,8 @@ std::size_t ReadStandardInput(char* buffer, std::size_t size) {
   }
 }
 
-void WriteStandardOutput(std::string_view text) {
-  detail::WriteAllToOutput(text.data(), text.size());
+bool WriteStandardOutput(std::string_view text) {
+  return detail::WriteAllToOutput(text);
 }
 
 bool StandardOutputIsTerminal() {

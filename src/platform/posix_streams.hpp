@@ -1,11 +1,13 @@
 #pragma once
 
-#include <cstddef>
+#include <string_view>
 
 namespace brassvane::platform::detail {
 
-// All of `size` bytes to standard output, retried after an interruption; a failed write
-// drops the rest. Async-signal-safe: only write(2).
-void WriteAllToOutput(const char* data, std::size_t size);
+// All of `text` to standard output, retried after an interruption; a failed write
+// drops the rest and returns false. With `waitMs` of 0 or more, waits at most that long for
+// the output to take each piece, so that a stopped terminal (Ctrl-S) cannot hold the caller;
+// with -1, as long as it takes. Async-signal-safe: only poll(2) and write(2).
+bool WriteAllToOutput(std::string_view text, int waitMs = -1);
 
 }  // namespace brassvane::platform::detail

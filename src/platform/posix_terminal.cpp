@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/posix_streams.hpp"
 #include "platform/terminal.hpp"
@@ -45,17 +46,22 @@ void NoteResize(int) {
   Notify(windowResized);
 }
 
+// How long a handler waits for the output to take its bytes. A terminal whose output is
+// stopped (Ctrl-S) would hold a plain write until it is started again, and the signal that
+// asks the game to end with it: such a terminal goes without them.
+constexpr int kHandlerWaitMs = 100;
+
 void PasteModeOff() {
-  static constexpr char kOff[] = "\033[?2004l";
-  detail::WriteAllToOutput(kOff, sizeof kOff - 1);
+  static constexpr std::string_view kOff = "\033[?2004l";
+  detail::WriteAllToOutput(kOff, kHandlerWaitMs);
 }
 
-// Async-signal-safe: only write and tcsetattr.
+// Async-signal-safe: only poll, write and tcsetattr.
 void PutTerminalBack() {
   if (outputIsTerminal != 0) {
     // An interruption may fall in the middle of a coloured run.
-    static constexpr char kReset[] = "\033[0m";
-    detail::WriteAllToOutput(kReset, sizeof kReset - 1);
+    static constexpr std::string_view kReset = "\033[0m";
+    detail::WriteAllToOutput(kReset, kHandlerWaitMs);
   }
   if (takingKeys != 0) PasteModeOff();
   if (haveFoundSettings != 0) ::tcsetattr(0, TCSANOW, &foundSettings);
@@ -109,12 +115,14 @@ void StopBySignal(int signal) {
 }  // namespace
 
 void PrepareStandardStreams() {
-  // A reader that goes away must not end the game by a signal; failed writes are ignored.
+  // A reader that goes away must not end the game by a signal: the failed write ends its
+  // input instead, and the game with it.
   std::signal(SIGPIPE, SIG_IGN);
   outputIsTerminal = StandardOutputIsTerminal() ? 1 : 0;
   if (::isatty(0) != 0 && ::tcgetattr(0, &foundSettings) == 0) haveFoundSettings = 1;
   if (haveFoundSettings == 0 && outputIsTerminal == 0) return;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+  // SIGABRT too: whatever aborts the game leaves the terminal as it was found.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
     Handle(signal, EndBySignal, static_cast<int>(SA_RESETHAND));
   Handle(SIGTSTP, StopBySignal, 0);
   // The normal end: the editor has put its settings back by then, this makes sure of it.
@@ -146,10 +154,11 @@ void StartKeyInput() {
     Handle(SIGWINCH, NoteResize, 0);
   }
   termios keys = foundSettings;
-  // Each key as it comes, unechoed, every byte as typed: CR stays CR, Ctrl-S, Ctrl-Q, Ctrl-V
-  // and Ctrl-O reach the line, and the signal keys stay signals.
+  // Each key as it comes, unechoed, every byte as typed: CR stays CR, Ctrl-V and Ctrl-O
+  // reach the line, and the signal keys stay signals. Ctrl-S and Ctrl-Q go on stopping and
+  // starting the output where the terminal did so, as at a shell's prompt.
   keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
-  keys.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON | ISTRIP));
+  keys.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | ISTRIP));
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   takingKeys = 1;

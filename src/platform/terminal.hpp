@@ -16,8 +16,9 @@ void PrepareStandardStreams();
 // counts as its end).
 std::size_t ReadStandardInput(char* buffer, std::size_t size);
 
-// All of `text` to standard output; a failed write is dropped, since nobody is left to tell.
-void WriteStandardOutput(std::string_view text);
+// All of `text` to standard output; false when a write failed (the reader has gone, the disk
+// is full, the stream is closed), and the rest was dropped.
+bool WriteStandardOutput(std::string_view text);
 
 bool StandardOutputIsTerminal();
 

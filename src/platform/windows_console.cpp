@@ -246,7 +246,7 @@ class SplitCharacterHold {
 
 }  // namespace
 
-void WriteStandardOutput(std::string_view text) {
+bool WriteStandardOutput(std::string_view text) {
   std::string joined;
   if (found.output != nullptr) {
     static SplitCharacterHold hold;
@@ -257,10 +257,14 @@ void WriteStandardOutput(std::string_view text) {
   while (left > 0 && !IsSet(interrupted)) {
     const unsigned chunk = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
     const int n = _write(1, data, chunk);
-    if (n <= 0) return;
+    if (n <= 0) return false;
     data += n;
     left -= static_cast<std::size_t>(n);
   }
+  // An interruption leaves the rest unwritten on purpose, not because the output is gone: the
+  // control handler ends the process with its own status, which the game must not race to an
+  // ordinary end.
+  return true;
 }
 
 bool StandardOutputIsTerminal() {

@@ -9,7 +9,9 @@ import sys
 sys.dont_write_bytecode = True
 
 import os  # noqa: E402
+import shlex  # noqa: E402
 import subprocess  # noqa: E402
+import tempfile  # noqa: E402
 import time  # noqa: E402
 import unittest  # noqa: E402
 
@@ -71,8 +73,11 @@ class WholeGame(unittest.TestCase):
         player = play(p.Player(name=name, oddities=oddities))
         self.check_whole_game(player)
         self.assertEqual(player.oddities, {}, "every kind of prompt got its odd answer")
-        shown = name.decode("utf-8", "surrogateescape")
-        self.assertTrue(player.first_menu.endswith("\n" + shown + ">"), "the name comes back as typed")
+        # Each byte that is not UTF-8 comes back as the replacement character, one cell as the
+        # byte took.
+        shown = "\ufffdS\ufffdm\ufffd\ufffd"
+        self.assertTrue(player.first_menu.endswith("\n" + shown + ">"), player.first_menu[-40:])
+        self.assertNotIn(b"\xff", player.prev.raw.encode("utf-8", "surrogateescape"))
 
 
 # Where the input may end: (what, the screen at which it ends).
@@ -120,8 +125,9 @@ class BadInput(unittest.TestCase):
                     self.assertTrue(plain.endswith(PAUSE_END) or plain == "", tail(plain))
 
     def test_name_of_a_hundred_thousand_characters(self):
-        name, word = "N" * 100_000, "x" * 100_000
-        script = f"\n{name}\n{word}\nh\nr\nq\n\n".encode()
+        typed, word = "N" * 100_000, "x" * 100_000
+        name = typed[:READ_KEEPS_AT_MOST]
+        script = f"\n{typed}\n{word}\nh\nr\nq\n\n".encode()
         started = time.monotonic()
         run = subprocess.run([BINARY], input=script, capture_output=True, timeout=30,
                              env=environment())
@@ -138,6 +144,66 @@ class BadInput(unittest.TestCase):
         self.assertEqual(out.count("Your choice,\n" + name + ">"), 4, "the name before every prompt")
         self.assertIn("│Name: " + name + "│", lines, "the street's combat sheet")
         self.assertTrue(out.endswith(PAUSE_END))
+
+
+    def test_memory_stays_flat_whatever_comes_in(self):
+        """A read keeps at most READ_KEEPS_AT_MOST bytes and drops the rest of its line as it
+        comes, so the game's peak memory does not follow the input."""
+        cases = [
+            ("a 50 MB name", [b"\n", (b"N", 50 << 20), b"\nq\n\n"]),
+            ("300 MB of NUL bytes with no line end", [(b"\0", 300 << 20)]),
+            ("a 50 MB word at the menu", [b"\nSam\n", (b"h", 50 << 20), b"\nq\n\n"]),
+        ]
+        for what, pieces in cases:
+            with self.subTest(what):
+                status, peak_kib = run_for_peak_memory(pieces)
+                self.assertEqual(status, 0)
+                self.assertLess(peak_kib, 16 << 10, f"peak resident memory {peak_kib} KiB")
+
+    def test_output_that_cannot_be_written_ends_the_game(self):
+        """Endless answers, and an output that stops taking them: the game ends as after Q,
+        with status 0, instead of playing on for nobody."""
+        quoted = shlex.quote(BINARY)
+        cases = [
+            ("a reader that goes away", f"yes | {quoted} | head -c 100 >/dev/null"),
+            ("a full disk", f"yes | {quoted} >/dev/full"),
+            ("a closed output", f"yes | {quoted} >&-"),
+        ]
+        for what, pipeline in cases:
+            with self.subTest(what):
+                # The deadline only bounds a game that would otherwise play on without end.
+                run = subprocess.run(["bash", "-c", pipeline + '; echo "${PIPESTATUS[1]}"'],
+                                     capture_output=True, timeout=60, env=environment())
+                self.assertEqual(run.stdout.decode().split(), ["0"], run.stderr.decode())
+
+
+READ_KEEPS_AT_MOST = 64 << 10
+
+
+def run_for_peak_memory(pieces):
+    """Runs the game on `pieces` (bytes, or (byte, count) for count copies of it) with its
+    output discarded; its exit status and peak resident memory in KiB. The figure comes from
+    GNU time, which starts the game from its own small process: a child of this one would
+    carry this process's high-water mark into its own across the exec."""
+    report = tempfile.NamedTemporaryFile(mode="r")
+    game = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report.name, BINARY],
+                            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, env=environment())
+    chunk_size = 1 << 20
+    try:
+        for piece in pieces:
+            if isinstance(piece, bytes):
+                game.stdin.write(piece)
+                continue
+            byte, count = piece
+            chunk = byte * chunk_size
+            for _ in range(count // chunk_size):
+                game.stdin.write(chunk)
+        game.stdin.close()
+    except BrokenPipeError:
+        pass
+    status = game.wait()
+    with report:
+        return status, int(report.read().split()[-1])
 
 
 def tail(text, lines=20):

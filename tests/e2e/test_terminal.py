@@ -9,8 +9,10 @@ sys.dont_write_bytecode = True
 
 import os  # noqa: E402
 import re  # noqa: E402
+import select  # noqa: E402
 import shutil  # noqa: E402
 import signal  # noqa: E402
+import subprocess  # noqa: E402
 import tempfile  # noqa: E402
 import time  # noqa: E402
 import unittest  # noqa: E402
@@ -292,56 +294,184 @@ class WaysOut(unittest.TestCase):
                 self.assertEqual(self.check_left_as_found(term)["status"], status)
 
     def test_interrupted_in_a_coloured_line_leaves_no_colour_on(self):
+        # The game writes into a pseudo-terminal of the test's own, which reads it only as far
+        # as the test chooses: the game is held in its write at a place the test knows from
+        # the byte count the game has had accepted, stopped there, and only then ended.
+        game = HeldGame(BINARY)
+        try:
+            game.read_until(b"Mash")
+            game.send(b"\r")
+            game.read_until(b"name")
+            # A name of a thousand cells makes each line of the stats sheet one long coloured
+            # run; sixty unknown answers draw sixty headquarters screens, more than the
+            # terminal holds unread.
+            game.send(b"S" * 1000 + b"\r")
+            game.read_until(b"S\x1b[0m>")
+            game.send(b" ".join([b"hit"] * 60) + b"\r")
+            # Held until the cut falls inside a coloured run: each turn lets the game go on by
+            # a fixed count of bytes, a place a frame's few bytes cannot fill.
+            for _ in range(20):
+                cut = game.hold()
+                if inside_coloured_run(cut):
+                    break
+                game.release(333)
+            self.assertTrue(inside_coloured_run(cut), "held only outside coloured runs")
+            status, rest = game.end_by(signal.SIGTERM)
+        finally:
+            game.kill()
+        self.assertEqual(status, -signal.SIGTERM)
+        self.assertEqual(rest, b"\x1b[0m", "the reset, and nothing else, after the cut")
+        self.assertEqual(game.settings_after, game.settings_before)
+
+    def test_signal_ends_the_game_with_the_output_stopped(self):
+        """Ctrl-S stops the terminal's output; a termination signal still ends the game, whose
+        reset then waits a moment for the output and goes without it."""
         require_tmux(self)
-        # A name of a thousand cells makes each line of the stats sheet mostly one coloured
-        # run. A line of sixty unknown answers then draws sixty headquarters screens at once,
-        # far more than the terminal holds unread; the terminal stops reading as the line is
-        # entered, so the game is held in the middle of its output when the signal comes.
-        # Where it is held is up to the terminal, so the test tries again until the cut has
-        # fallen inside a coloured run.
-        for _ in range(4):
-            with Terminal(BINARY, around=True) as term:
-                since = to_name(term)
-                term.type("S" * 1000)
-                self.assertTrue(settled(term, since), "the game did not come to the menu")
-                answers = " ".join(["hit"] * 60)
-                term.keys("-l", answers)
-                term.wait_for("the answers typed",
-                              lambda v: term.reading() and v.text().endswith(answers[-40:]))
-                since = term.written()
-                term.keys("Enter")
-                os.kill(term.server.pid, signal.SIGSTOP)
-                try:
-                    held = settled(term, since)
-                    if held:
-                        os.kill(term.pid, signal.SIGTERM)
-                finally:
-                    os.kill(term.server.pid, signal.SIGCONT)
-                if not held:
-                    continue  # the terminal read it all before it stopped
-                report = self.check_left_as_found(term)
-                self.assertEqual(report["status"], -signal.SIGTERM)
-                term.wait_for("the stream to catch up", lambda v: b"AFTER" in term.stream())
-                cut = term.stream().rsplit(b"AFTER", 1)[0]
-                self.assertTrue(cut.endswith(b"\x1b[0m"), "no reset after the interruption")
-                colours = re.findall(rb"\x1b\[[0-9;]*m", cut[: -len(b"\x1b[0m")])
-                if colours[-1] != b"\x1b[0m":
-                    return  # cut inside a coloured run, and the reset came after it
-        self.fail("the game was never held inside a coloured run")
+        with Terminal(BINARY, around=True) as term:
+            to_menu(term)
+            term.keys("C-s")
+            term.type("hit hit hit")
+            # The game is held in a write to the stopped terminal: a known place, not a time.
+            term.wait_for("the game held in a write", lambda v: blocked_in_write(term.pid))
+            os.kill(term.pid, signal.SIGTERM)
+            # The deadline only bounds a game that would otherwise wait for Ctrl-Q.
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline and os.path.exists(f"/proc/{term.pid}/stat") \
+                    and term.exit_status(term.view()) is None:
+                time.sleep(0.05)
+            gone = term.exit_status(term.view()) is not None or not os.path.exists(
+                f"/proc/{term.pid}/stat")
+            self.assertTrue(gone, f"the game {term.state()}")
+            term.keys("C-q")
 
 
-def settled(term, since):
-    """Waits until the game sleeps, having written more since `since`, and the count stands
-    still: it waits for a key, or for the terminal to read what it has written."""
-    deadline = time.monotonic() + p.WAIT_SECONDS
-    last = None
-    while time.monotonic() < deadline:
-        written = term.written()
-        if written is not None and written > since and written == last and term.reading():
-            return True
-        last = written
-        time.sleep(0.1)
-    return False
+def blocked_in_write(pid):
+    """Whether the process sleeps inside write(2): the first field of its syscall file."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            return f.read().split()[0] == str(WRITE_SYSCALL)
+    except (OSError, IndexError):
+        return False
+
+
+WRITE_SYSCALL = 1  # x86-64
+
+
+def inside_coloured_run(stream):
+    """Whether the last colour sequence of `stream` switches a colour on, and the stream does
+    not end inside a sequence."""
+    colours = re.findall(rb"\x1b\[[0-9;]*m", stream)
+    if not colours or colours[-1] == b"\x1b[0m":
+        return False
+    return b"\x1b" not in stream[stream.rfind(colours[-1]) + len(colours[-1]):]
+
+
+class HeldGame:
+    """The game on a pseudo-terminal whose other end this test reads only as far as it
+    chooses, with the terminal's output processing off so that every byte read is a byte the
+    game wrote."""
+
+    def __init__(self, binary):
+        import pty
+        import termios
+        self.termios = termios
+        self.master, slave = pty.openpty()
+        attrs = termios.tcgetattr(slave)
+        attrs[1] &= ~termios.OPOST
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        self.settings_before = termios.tcgetattr(slave)
+        self.slave = slave
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE", "COLORTERM")}
+        env.update(TERM="xterm-256color", LC_ALL="C.UTF-8")
+        self.process = subprocess.Popen([binary], stdin=slave, stdout=slave, stderr=slave,
+                                        env=env, start_new_session=True)
+        self.stream = b""
+        self.settings_after = None
+
+    def wait(self, what, condition, timeout=p.WAIT_SECONDS):
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"waited in vain for {what}")
+            time.sleep(0.02)
+
+    def read_some(self, limit=1 << 16, timeout=0.05):
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return b""
+        try:
+            data = os.read(self.master, limit)
+        except OSError:  # the game has gone and the terminal with it
+            return b""
+        self.stream += data
+        return data
+
+    def read_until(self, marker):
+        deadline = time.monotonic() + p.WAIT_SECONDS
+        while marker not in self.stream:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no {marker!r} in {self.stream[-200:]!r}")
+            self.read_some()
+
+    def drain(self):
+        """Reads all the terminal holds. Only for a game that cannot write meanwhile: stopped
+        or ended. A look that finds nothing is final then, since the terminal hands on every
+        byte already written before it says that nothing is there to read."""
+        while self.read_some(timeout=0):
+            pass
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def state(self):
+        with open(f"/proc/{self.process.pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+
+    def hold(self):
+        """Waits until the game is held in a write to the full terminal, stops it there, and
+        reads exactly what it has written: the stream up to the cut. The count is of what
+        reached the terminal, not of what the process wrote anywhere (a sanitizer's runtime
+        writes to pipes of its own)."""
+        self.wait("the game held in a write", lambda: blocked_in_write(self.process.pid))
+        os.kill(self.process.pid, signal.SIGSTOP)
+        self.wait("the game stopped", lambda: self.state() == "T")
+        # Stopped, the write it was in has returned what it wrote, and it writes no more.
+        self.drain()
+        return self.stream
+
+    def release(self, count):
+        """Lets the game go on until `count` more bytes have been read."""
+        target = len(self.stream) + count
+        os.kill(self.process.pid, signal.SIGCONT)
+        deadline = time.monotonic() + p.WAIT_SECONDS
+        while len(self.stream) < target:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the game wrote no {count} bytes more")
+            self.read_some(limit=target - len(self.stream))
+
+    def end_by(self, sig):
+        """Ends the stopped game by `sig`; its status and everything it wrote after the cut."""
+        cut = len(self.stream)
+        os.kill(self.process.pid, sig)
+        os.kill(self.process.pid, signal.SIGCONT)
+        deadline = time.monotonic() + p.WAIT_SECONDS
+        while self.process.poll() is None and time.monotonic() < deadline:
+            self.read_some()
+        status = self.process.wait(timeout=1)
+        self.settings_after = self.termios.tcgetattr(self.slave)
+        self.drain()
+        return status, self.stream[cut:]
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        for fd in (self.master, self.slave):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
 
 
 WHITE, BLUE, TITLE_RED = ("rgb", 255, 255, 255), ("rgb", 0, 0, 255), ("rgb", 242, 11, 11)

@@ -11,6 +11,7 @@
 
 #include "fuzz_target.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -125,7 +126,14 @@ struct Reference {
       }
       pos += c.length;
     }
-    word.assign(s.substr(start, end - start));
+    // Whole characters, as many as the bound holds.
+    std::size_t kept = start;
+    while (kept < end) {
+      const std::size_t length = Decode(s, kept).length;
+      if (kept + length - start > brassvane::kReadKeepsAtMost) break;
+      kept += length;
+    }
+    word.assign(s.substr(start, kept - start));
     return true;
   }
 
@@ -192,7 +200,20 @@ struct Reference {
   std::string Line() {
     const std::size_t feed = s.find('\n', pos);
     const std::size_t end = feed == std::string_view::npos ? s.size() : feed + 1;
-    std::string line(s.substr(pos, end - pos));
+    const bool fed = feed != std::string_view::npos;
+    const std::size_t text = end - pos - (fed ? 1 : 0);
+    std::string line(s.substr(pos, std::min(text, brassvane::kReadKeepsAtMost)));
+    if (text > brassvane::kReadKeepsAtMost) {
+      // Cut where a character begins: a lead byte whose sequence the cut splits goes.
+      for (std::size_t back = 1; back <= 3 && back <= line.size(); ++back) {
+        const auto b = static_cast<unsigned char>(line[line.size() - back]);
+        if ((b & 0xc0) == 0x80) continue;
+        const std::size_t need = b >= 0xf8 ? 1 : b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
+        if (need > back) line.resize(line.size() - back);
+        break;
+      }
+    }
+    if (fed) line += '\n';
     pos = end;
     return line;
   }

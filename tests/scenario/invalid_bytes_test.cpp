@@ -54,11 +54,16 @@ void ExpectFramesClose(std::string_view transcript) {
   EXPECT_GT(boxes, 3u);
 }
 
-// The name keeps its invalid bytes, written through as typed, and loses its controls.
-const std::string kShownName =
-    std::string("\x80\xff\xc0\xaf\xe2\x82 \xed\xa0\x80\xf4\x90\x80\x80") + "Sam";
+// Each invalid byte of the name is written as U+FFFD, one cell as the byte counted, and its
+// controls are gone.
+std::string Replaced(std::size_t bytes) {
+  std::string replaced;
+  for (std::size_t i = 0; i < bytes; ++i) replaced += "\xef\xbf\xbd";
+  return replaced;
+}
+const std::string kShownName = Replaced(6) + " " + Replaced(7) + "Sam";
 
-TEST_F(InvalidBytes, NameKeepsInvalidBytesAndIsWrittenThroughInClosedFrames) {
+TEST_F(InvalidBytes, NameShowsInvalidBytesAsReplacementsInClosedFrames) {
   Input("\n" + kJunkName + "\r\nq\n");
   EXPECT_EQ(RunGame(), 0);
   EXPECT_EQ(game.PlayerName, kShownName);

@@ -37,7 +37,10 @@ class ConsoleScope {
    public:
     explicit TestHost(std::string& captured) : captured_(captured) {}
     std::unique_ptr<ByteSource> OpenInput() override;
-    void Write(std::string_view bytes) override { captured_ += bytes; }
+    bool Write(std::string_view bytes) override {
+      captured_ += bytes;
+      return true;
+    }
     bool OutputIsTerminal() override { return false; }
     const char* Env(const char*) override { return nullptr; }
 

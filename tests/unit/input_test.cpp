@@ -141,11 +141,66 @@ TEST(Reads, ShareOneStreamInOrder) {
   EXPECT_EQ(ReadChoiceWord(), "x");
 }
 
-TEST(Reads, HugeLineIsReadWhole) {
-  std::string name(300000, 'n');
-  ScriptInput(name + "\nq");
-  EXPECT_EQ(ReadLine(), name + "\n");
-  EXPECT_EQ(ReadChoiceWord(), "q");
+// Past the bound, a read keeps whole characters that fit and drops the rest of its word or
+// line, however many buffers that takes; what follows the dropped part is read as usual.
+struct BoundCase {
+  const char* name;
+  std::string input;
+  std::string kept;  // by the first read
+  std::string next;  // the word read after it
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::string kFull(kReadKeepsAtMost, 'n');
+const std::string kAllButOne(kReadKeepsAtMost - 1, 'n');
+const std::string kFar(3 * kReadKeepsAtMost + 5, 'x');
+
+class LineBound : public ::testing::TestWithParam<BoundCase> {};
+class WordBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(LineBound, KeepsWholeCharactersUpToTheBound) {
+  ScriptInput(GetParam().input);
+  EXPECT_EQ(ReadLine(), GetParam().kept);
+  EXPECT_EQ(ReadChoiceWord().value_or("none"), GetParam().next);
+}
+
+TEST_P(WordBound, KeepsWholeCharactersUpToTheBound) {
+  ScriptInput(GetParam().input);
+  EXPECT_EQ(ReadChoiceWord(), GetParam().kept);
+  EXPECT_EQ(ReadChoiceWord().value_or("none"), GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineBound,
+    ::testing::Values(BoundCase{"AtTheBound", kFull + "\nq", kFull + "\n", "q"},
+                      BoundCase{"OneByteOver", kFull + "n\nq", kFull + "\n", "q"},
+                      BoundCase{"FarOverAcrossBuffers", kFull + kFar + "\r\nq", kFull + "\n", "q"},
+                      BoundCase{"CharacterAcrossTheBound", kAllButOne + "\xe6\x9d\xb1z\nq",
+                                kAllButOne + "\n", "q"},
+                      BoundCase{"CharacterEndingAtTheBound", kFull.substr(3) + "\xe6\x9d\xb1z\nq",
+                                kFull.substr(3) + "\xe6\x9d\xb1\n", "q"},
+                      BoundCase{"NoLineEnd", kFull + kFar, kFull, "none"}),
+    [](const auto& test) { return test.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordBound,
+    ::testing::Values(BoundCase{"AtTheBound", kFull + " q", kFull, "q"},
+                      BoundCase{"FarOverAcrossBuffers", kFull + kFar + "\r\nq", kFull, "q"},
+                      BoundCase{"CharacterAcrossTheBound", kAllButOne + "\xe6\x9d\xb1z q",
+                                kAllButOne, "q"},
+                      BoundCase{"NoEnd", kFar + kFar, kFar.substr(0, kReadKeepsAtMost), "none"}),
+    [](const auto& test) { return test.param.name; });
+
+// A number's digits are judged as they come, so any number of them reads exactly.
+TEST(NumberBound, DigitsBeyondTheBoundStillCount) {
+  const std::string zeros(3 * kReadKeepsAtMost, '0');
+  ScriptInput(zeros + "17 " + "1" + zeros + " -0x" + zeros + "_f ");
+  EXPECT_EQ(ReadChoiceNumber(), TypedNumber(017));
+  EXPECT_EQ(ReadChoiceNumber(), std::optional<TypedNumber>(TypedNumber{}));  // no number
+  EXPECT_EQ(ReadChoiceNumber(), TypedNumber(-15));
 }
 
 }  // namespace

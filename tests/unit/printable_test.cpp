@@ -49,13 +49,33 @@ INSTANTIATE_TEST_SUITE_P(
                       "e\xcc\x81  ",
                       "  \xe6\x9d\xb1"
                       "e\xcc\x81  "},
-        PrintableCase{"InvalidBytesStay", "\xff\x9b\xc3", "\xff\x9b\xc3"},
-        PrintableCase{"StrayBytesBroughtTogetherMakeNoC1",
+        PrintableCase{"CsiEndingInTheLowestFinalByte", "a\x1b[2@b", "ab"},
+        PrintableCase{"LastC1Removed",
+                      "a\xc2\x9f"
+                      "b",
+                      "ab"},
+        // U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069; U+200D stays.
+        PrintableCase{"BidiControlsRemoved",
+                      "a\xd8\x9c"
+                      "b\xe2\x80\x8e\xe2\x80\x8f"
+                      "c\xe2\x80\xaa\xe2\x80\xab"
+                      "\xe2\x80\xac\xe2\x80\xad\xe2\x80\xae"
+                      "d\xe2\x81\xa6\xe2\x81\xa7"
+                      "\xe2\x81\xa8\xe2\x81\xa9"
+                      "e\xe2\x80\x8d"
+                      "f",
+                      "abcde\xe2\x80\x8d"
+                      "f"},
+        PrintableCase{"InvalidBytesReplaced",
+                      "A\x9b"
+                      "2JB\xff\xc3",
+                      "A\xef\xbf\xbd"
+                      "2JB\xef\xbf\xbd\xef\xbf\xbd"},
+        PrintableCase{"StrayBytesBroughtTogetherStayApart",
                       "a\xc2\x01\x9b"
-                      "2Jb\xc2\xc2\x1b[m\x85\x85",
-                      "a2Jb"},
-        PrintableCase{"StrayBytesBroughtTogetherMayMakeACharacter", "\xe2\x01\x94\x8c",
-                      "\xe2\x94\x8c"},
+                      "2Jb\xe2\x01\x94\x8c",
+                      "a\xef\xbf\xbd\xef\xbf\xbd"
+                      "2Jb\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
         PrintableCase{"NothingLeft", "\x1b[2J\r", ""}),
     [](const auto& test) { return test.param.name; });
 

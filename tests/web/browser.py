@@ -50,7 +50,8 @@ return {rows, x: b.cursorX, y: b.cursorY, cols: t.cols, height: t.rows};
 
 _STATE_JS = """
 const p = window.brassvane;
-return p ? {reading: p.reading, length: p.written, ended: p.ended, games: p.games} : null;
+return p ? {reading: p.reading, length: p.written, ended: p.ended, games: p.games,
+            unparsed: p.unparsed} : null;
 """
 
 _PASTE_JS = """
@@ -219,15 +220,13 @@ class Browser:
 
     def wait_read(self, since):
         """Waits until the game waits for a line, having written more than `since`
-        characters, with nothing changing between two looks; returns the state."""
-        last = [None]
+        characters, and the terminal has parsed all of it; returns the state."""
 
         def settled():
             state = self.state()
-            steady, last[0] = state == last[0], state
             # The game's last pause ends it without a further byte.
             ready = (state["reading"] and state["length"] > since) or state["ended"]
-            return state if steady and ready else None
+            return state if ready and state["unparsed"] == 0 else None
 
         return self.wait_for("the game to wait for a line", settled)
 

@@ -164,14 +164,14 @@ class SameAsTheTerminal(Page):
         cols, rows = self.browser.terminal_size()
         terminal.WIDTH, terminal.HEIGHT = cols, rows
         with terminal.Terminal(NATIVE) as native:
-            native_view = wait_native(native, None)
+            since = None
             for step, answer in enumerate([None] + UNDRAWN_ANSWERS):
                 if answer is not None:
                     since = native.written()
                     native.type(answer)
-                    native_view = wait_native(native, since)
                     self.browser.answer(answer)
                 page = self.browser.screen()
+                native_view = wait_native(native, since, page)
                 native_cells = [
                     b.trim([(ch, terminal.rgb_of(fg), terminal.rgb_of(bg)) for ch, fg, bg in row])
                     for row in native.colours()]
@@ -182,16 +182,20 @@ class SameAsTheTerminal(Page):
         self.assertIn("GAME OVER", page.text())
 
 
-def wait_native(native, since):
-    """The native program once it waits for a line, with a steady screen."""
-    last = [None]
-
-    def settled(view):
-        steady, last[0] = last[0] == view, view
+def wait_native(native, since, page):
+    """The native program once it waits for a line and shows what the page shows; at the
+    deadline, what it shows then, for the comparisons to tell what differs. A screen that
+    stays the same for a while is no sign that the terminal has taken in everything written."""
+    deadline = time.monotonic() + terminal.WAIT_SECONDS
+    while True:
+        view = native.view()
         wrote = native.written() or 0
-        return steady and native.reading() and (since is None or wrote > since)
-
-    return native.wait_for("the native program to wait", settled)
+        waits = native.reading() and (since is None or wrote > since)
+        if waits and (view.text(), view.x, view.y) == (page.text(), page.x, page.y):
+            return view
+        if time.monotonic() > deadline:
+            return view
+        time.sleep(terminal.POLL_SECONDS)
 
 
 class LineEditing(Page):

@@ -90,6 +90,7 @@ class ConsoleReader {
 
  private:
   static constexpr DWORD kUnits = 4096;
+  static constexpr wchar_t kEndOfInputKey = 0x1A;  // Ctrl-Z
 
   static bool IsHigh(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
   static bool IsLow(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -114,7 +115,11 @@ class ConsoleReader {
       end_ = sizeof kReplacement - 1;
       return true;
     }
+    // Ctrl-Z at the start of a line, then Enter, is the console's end of input, as its own
+    // byte reads have it.
+    if (lineStart_ && units[count] == kEndOfInputKey) return false;
     count += read;
+    lineStart_ = units[count - 1] == L'\n';
     held_ = 0;
     if (IsHigh(units[count - 1])) {
       // Its low half comes with the next read.
@@ -150,6 +155,7 @@ class ConsoleReader {
   }
 
   wchar_t held_ = 0;
+  bool lineStart_ = true;
   bool ended_ = false;
   // Each unit of UTF-16 takes at most three bytes of UTF-8.
   char bytes_[3 * (kUnits + 1)];

@@ -2,7 +2,7 @@
 // gives the console code pages and modes of its own that no program would choose, runs the
 // program, and once it has ended writes one line to the console:
 //
-//   AROUND before=<state> after=<state> status=<exit code in hex>
+//   AROUND before=<state> after=<state> status=<exit code in hex> END
 //
 // so that a test reads from the screen whether the program put the console back, however it
 // ended. Usage: console_around.exe PROGRAM.
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
   const std::string after = State();
-  std::printf("\nAROUND before=%s after=%s status=%lx\n", before.c_str(), after.c_str(),
+  std::printf("\nAROUND before=%s after=%s status=%lx END\n", before.c_str(), after.c_str(),
               static_cast<unsigned long>(status));
   return 0;
 }

@@ -53,8 +53,10 @@ class ConsoleGame:
 
     def report(self):
         """The console's state before and after the game, and the game's exit status."""
-        view = self.wait("the report", r"AROUND before=\S+ after=\S+ status=[0-9a-f]+")
-        found = re.search(r"AROUND before=(\S+) after=(\S+) status=([0-9a-f]+)", view.text())
+        # The closing word: a report caught while it is drawn would cut the status short.
+        report = r"AROUND before=(\S+) after=(\S+) status=([0-9a-f]+) END"
+        view = self.wait("the report", report)
+        found = re.search(report, view.text())
         return found.group(1), found.group(2), int(found.group(3), 16), view.text()
 
 

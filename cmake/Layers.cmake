@@ -7,9 +7,8 @@
 # those of the layers it links. So an include that points up names a header that is not on
 # the path, and the build stops there.
 
-# Where the bytes come from and go to. A POSIX terminal gets libedit, which the game loads
-# itself where the player types at a terminal, so the build needs its header alone; the
-# Windows console and a browser page edit lines themselves.
+# Where the bytes come from and go to: the system's own primitives only. The line editor is
+# the kit's, above them.
 if(WIN32)
   set(BRASSVANE_PLATFORM_SOURCES src/platform/windows_console.cpp)
   set(BRASSVANE_PLATFORM_LIBRARIES)
@@ -17,10 +16,8 @@ elseif(EMSCRIPTEN)
   set(BRASSVANE_PLATFORM_SOURCES src/platform/browser_page.cpp)
   set(BRASSVANE_PLATFORM_LIBRARIES)
 else()
-  find_package(Libedit REQUIRED)
-  set(BRASSVANE_PLATFORM_SOURCES src/platform/posix_terminal.cpp src/platform/posix_streams.cpp
-                                  src/platform/libedit_editor.cpp)
-  set(BRASSVANE_PLATFORM_LIBRARIES Libedit::Header ${CMAKE_DL_LIBS})
+  set(BRASSVANE_PLATFORM_SOURCES src/platform/posix_terminal.cpp src/platform/posix_streams.cpp)
+  set(BRASSVANE_PLATFORM_LIBRARIES)
 endif()
 set(BRASSVANE_KIT_SOURCES
     src/console/box.cpp
@@ -28,6 +25,7 @@ set(BRASSVANE_KIT_SOURCES
     src/console/console.cpp
     src/console/input.cpp
     src/console/join.cpp
+    src/console/line_editor.cpp
     src/console/output.cpp
     src/console/printable.cpp
     src/console/random.cpp

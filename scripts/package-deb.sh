@@ -36,9 +36,6 @@ printf 'Source: brassvane\n\nPackage: brassvane\nArchitecture: any\n' >"$work/sh
 depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O "$root/usr/games/brassvane" |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "dpkg-shlibdeps found no dependencies" >&2; exit 1; }
-# The game loads libedit itself, where the player types at a terminal: no linker entry shows
-# it to dpkg-shlibdeps.
-depends="$depends, libedit2"
 # Installed-Size as dpkg counts it: each file rounded up to a KiB, each folder one KiB.
 size=$(find "$root" -path "$root/DEBIAN" -prune -o \( -type f -printf '%s\n' -o -type d -printf '1024\n' \) |
   awk '{ total += int(($1 + 1023) / 1024) } END { print total }')

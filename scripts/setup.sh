@@ -5,7 +5,7 @@
 set -euo pipefail
 
 purpose=${1:-play}
-packages=(g++ cmake ninja-build libutf8proc-dev libedit-dev)
+packages=(g++ cmake ninja-build libutf8proc-dev)
 if [ "$purpose" = web ] || [ "$purpose" = test ]; then
   # dpkg-dev unpacks utf8proc's source package for the wasm build. A Node.js that brings its
   # own npm is kept: Debian's npm would replace it.

@@ -26,6 +26,32 @@ int CellWidth(const CodePoint& c) {
 
 namespace {
 
+bool IsControl(const CodePoint& c) {
+  return c.valid && (c.value < 0x20 || (c.value >= 0x7f && c.value < 0xa0));
+}
+
+}  // namespace
+
+std::size_t GraphemeLength(std::string_view text, std::size_t pos) {
+  const CodePoint first = DecodeAt(text, pos);
+  if (!first.valid || IsControl(first)) return first.length;
+  utf8proc_int32_t state = 0;
+  utf8proc_int32_t previous = first.value;
+  std::size_t end = pos + first.length;
+  while (end < text.size()) {
+    const CodePoint next = DecodeAt(text, end);
+    if (!next.valid || IsControl(next) ||
+        utf8proc_grapheme_break_stateful(previous, next.value, &state)) {
+      break;
+    }
+    previous = next.value;
+    end += next.length;
+  }
+  return end - pos;
+}
+
+namespace {
+
 // Zero when all eight bytes of `word` are printable ASCII (0x20 to 0x7e): one cell each.
 std::uint64_t NotPrintable(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;

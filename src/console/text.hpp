@@ -23,6 +23,11 @@ CodePoint DecodeAt(std::string_view text, std::size_t pos);
 // control characters, 1 for everything else, invalid bytes included.
 int CellWidth(const CodePoint& c);
 
+// The bytes of the character a reader sees at `pos` (inside `text`): a base with the marks and
+// joiners that belong to it, as Unicode splits text into graphemes. An invalid byte and a
+// control character are characters of their own.
+std::size_t GraphemeLength(std::string_view text, std::size_t pos);
+
 // Terminal cells taken by a text that holds no escape sequences.
 std::size_t CellWidth(std::string_view text);
 

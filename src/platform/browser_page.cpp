@@ -49,8 +49,20 @@ bool SwitchOnConsoleEscapes() {
 }
 
 // The page edits the line itself and hands over only what Enter finishes.
-LineEditor* StandardLineEditor() {
-  return nullptr;
+bool KeysFromTerminal() {
+  return false;
+}
+
+void StartKeyInput() {}
+
+void StopKeyInput() {}
+
+KeyRead ReadKeys(char*, std::size_t) {
+  return {};
+}
+
+int TerminalColumns() {
+  return 80;
 }
 
 bool AnotherGame() {

@@ -1,12 +1,13 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <memory>
 
-#include "platform/posix_line_editor.hpp"
 #include "platform/posix_streams.hpp"
 #include "platform/terminal.hpp"
 
@@ -19,6 +20,35 @@ namespace {
 termios foundSettings;
 volatile std::sig_atomic_t haveFoundSettings = 0;
 volatile std::sig_atomic_t outputIsTerminal = 0;
+// Set while the line editor takes keys, when the terminal is in its mode for that and sends
+// pastes bracketed.
+volatile std::sig_atomic_t takingKeys = 0;
+
+// Set by the handlers, taken by the wait for keys; each also writes a byte into the notice
+// pipe, so that a signal that comes just before the wait still ends it.
+volatile std::sig_atomic_t windowResized = 0;
+volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t noticeWriter = -1;
+int noticeReader = -1;
+
+void Notify(volatile std::sig_atomic_t& flag) {
+  const int saved = errno;
+  flag = 1;
+  if (noticeWriter >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(noticeWriter, &byte, 1);
+  }
+  errno = saved;
+}
+
+void NoteResize(int) {
+  Notify(windowResized);
+}
+
+void PasteModeOff() {
+  static constexpr char kOff[] = "\033[?2004l";
+  detail::WriteAllToOutput(kOff, sizeof kOff - 1);
+}
 
 // Async-signal-safe: only write and tcsetattr.
 void PutTerminalBack() {
@@ -27,6 +57,7 @@ void PutTerminalBack() {
     static constexpr char kReset[] = "\033[0m";
     detail::WriteAllToOutput(kReset, sizeof kReset - 1);
   }
+  if (takingKeys != 0) PasteModeOff();
   if (haveFoundSettings != 0) ::tcsetattr(0, TCSANOW, &foundSettings);
 }
 
@@ -39,12 +70,25 @@ void EndBySignal(int signal) {
   errno = saved;
 }
 
+// Installs `handler` for `signal` unless the game was started with the signal ignored (as a
+// job in the background of a shell without job control is).
+void Handle(int signal, void (*handler)(int), int flags) {
+  struct sigaction current {};
+  if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction wanted {};
+  wanted.sa_handler = handler;
+  wanted.sa_flags = flags;
+  sigemptyset(&wanted.sa_mask);
+  ::sigaction(signal, &wanted, nullptr);
+}
+
 // Stopped (Ctrl-Z) with the settings of the shell, continued with the editor's again.
 void StopBySignal(int signal) {
   const int saved = errno;
   termios editing;
   const bool haveEditing = haveFoundSettings != 0 && ::tcgetattr(0, &editing) == 0;
   if (haveFoundSettings != 0) ::tcsetattr(0, TCSANOW, &foundSettings);
+  if (takingKeys != 0) PasteModeOff();  // the editor switches it on again as it redraws
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
@@ -58,28 +102,11 @@ void StopBySignal(int signal) {
   ::sigprocmask(SIG_BLOCK, &unblock, nullptr);    // ...and the game goes on from here
   ::sigaction(signal, &ours, nullptr);
   if (haveEditing) ::tcsetattr(0, TCSANOW, &editing);
-  detail::continued = 1;
   errno = saved;
+  Notify(continued);
 }
 
 }  // namespace
-
-namespace detail {
-
-volatile std::sig_atomic_t windowResized = 0;
-volatile std::sig_atomic_t continued = 0;
-
-void Handle(int signal, void (*handler)(int), int flags) {
-  struct sigaction current {};
-  if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
-  struct sigaction wanted {};
-  wanted.sa_handler = handler;
-  wanted.sa_flags = flags;
-  sigemptyset(&wanted.sa_mask);
-  ::sigaction(signal, &wanted, nullptr);
-}
-
-}  // namespace detail
 
 void PrepareStandardStreams() {
   // A reader that goes away must not end the game by a signal; failed writes are ignored.
@@ -88,9 +115,8 @@ void PrepareStandardStreams() {
   if (::isatty(0) != 0 && ::tcgetattr(0, &foundSettings) == 0) haveFoundSettings = 1;
   if (haveFoundSettings == 0 && outputIsTerminal == 0) return;
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-    detail::Handle(signal, EndBySignal, static_cast<int>(SA_RESETHAND));
-  // Without SA_RESTART: the editor's wait for a key ends, and it draws its line again.
-  detail::Handle(SIGTSTP, StopBySignal, 0);
+    Handle(signal, EndBySignal, static_cast<int>(SA_RESETHAND));
+  Handle(SIGTSTP, StopBySignal, 0);
   // The normal end: the editor has put its settings back by then, this makes sure of it.
   std::atexit([] {
     if (haveFoundSettings != 0) ::tcsetattr(0, TCSADRAIN, &foundSettings);
@@ -106,9 +132,72 @@ bool AnotherGame() {
   return false;
 }
 
-LineEditor* StandardLineEditor() {
-  static const std::unique_ptr<LineEditor> editor = detail::OpenLineEditor();
-  return editor.get();
+bool KeysFromTerminal() {
+  return haveFoundSettings != 0 && outputIsTerminal != 0;
+}
+
+void StartKeyInput() {
+  if (noticeReader < 0) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+      noticeReader = ends[0];
+      noticeWriter = ends[1];
+    }
+    Handle(SIGWINCH, NoteResize, 0);
+  }
+  termios keys = foundSettings;
+  // Each key as it comes, unechoed, every byte as typed: CR stays CR, Ctrl-S, Ctrl-Q, Ctrl-V
+  // and Ctrl-O reach the line, and the signal keys stay signals.
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
+  keys.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON | ISTRIP));
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  takingKeys = 1;
+  ::tcsetattr(0, TCSANOW, &keys);
+}
+
+void StopKeyInput() {
+  ::tcsetattr(0, TCSANOW, &foundSettings);
+  takingKeys = 0;
+}
+
+KeyRead ReadKeys(char* buffer, std::size_t size) {
+  KeyRead read;
+  while (true) {
+    if (windowResized != 0) {
+      windowResized = 0;
+      read.resized = true;
+    }
+    if (continued != 0) {
+      continued = 0;
+      read.continued = true;
+    }
+    if (read.resized || read.continued) return read;
+    pollfd waits[2] = {{0, POLLIN, 0}, {noticeReader, POLLIN, 0}};
+    if (::poll(waits, noticeReader >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      return read;
+    }
+    if (noticeReader >= 0 && (waits[1].revents & POLLIN) != 0) {
+      char notices[64];
+      while (::read(noticeReader, notices, sizeof notices) > 0) {
+      }
+      continue;
+    }
+    if (waits[0].revents == 0) continue;
+    const ssize_t n = ::read(0, buffer, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) read.size = static_cast<std::size_t>(n);
+    return read;
+  }
+}
+
+int TerminalColumns() {
+  winsize size{};
+  for (int fd : {1, 0}) {
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  }
+  return 80;
 }
 
 }  // namespace brassvane::platform

@@ -25,26 +25,31 @@ bool StandardOutputIsTerminal();
 // says whether it agreed: such a console shows true colour. Elsewhere false.
 bool SwitchOnConsoleEscapes();
 
-// A line editor of the kind a shell's prompt has: moving and erasing within the line, and the
-// lines entered earlier in the run called back.
-class LineEditor {
- public:
-  // The bytes of a prompt between two of these take no cells on screen (colour sequences).
-  static constexpr char kInvisible = '\1';
-
-  virtual ~LineEditor() = default;
-
-  // Shows `prompt` from the start of the cursor's line and lets the player edit one line;
-  // false when the input has ended, or else the line typed, its line feed included.
-  virtual bool ReadLine(const std::string& prompt, std::string& line) = 0;
-};
-
 // Whether the player asks for another game once one has ended, waiting for the answer: a
 // page offers one; a terminal's one game is the program's whole run.
 bool AnotherGame();
 
-// The editor for standard input when the player types at a terminal (standard input and
-// standard output both terminals) and the system has one; nullptr otherwise.
-LineEditor* StandardLineEditor();
+// Keys as the player types them, for the kit's line editor. True where standard input and
+// output are both a terminal that gives keys one at a time; elsewhere (pipes, files, a
+// console with a line input of its own) false, and the calls below are not made.
+bool KeysFromTerminal();
+
+// While a line is edited the terminal hands over each key as it is typed, echoes nothing
+// and keeps Ctrl-C, Ctrl-\ and Ctrl-Z as signals; after it, its settings are the game's
+// own again.
+void StartKeyInput();
+void StopKeyInput();
+
+// What one wait for keys brings: some bytes of keys, or notices; nothing at all is the end
+// of the input (a read error counts as its end).
+struct KeyRead {
+  std::size_t size = 0;
+  bool resized = false;    // the terminal has a new width
+  bool continued = false;  // the game was stopped and goes on: the shell has written over the line
+};
+KeyRead ReadKeys(char* buffer, std::size_t size);
+
+// The terminal's width in cells; 80 when it cannot tell.
+int TerminalColumns();
 
 }  // namespace brassvane::platform

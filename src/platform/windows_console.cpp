@@ -50,8 +50,20 @@ bool AnotherGame() {
 }
 
 // The console's own line input already edits and calls back lines.
-LineEditor* StandardLineEditor() {
-  return nullptr;
+bool KeysFromTerminal() {
+  return false;
+}
+
+void StartKeyInput() {}
+
+void StopKeyInput() {}
+
+KeyRead ReadKeys(char*, std::size_t) {
+  return {};
+}
+
+int TerminalColumns() {
+  return 80;
 }
 
 }  // namespace brassvane::platform

@@ -13,32 +13,6 @@
 namespace brassvane::testing {
 namespace {
 
-struct PromptCase {
-  const char* name;
-  std::string line;
-  std::string prompt;
-};
-
-class EditorPromptTest : public ::testing::TestWithParam<PromptCase> {};
-
-TEST_P(EditorPromptTest, MarksWhatTakesNoCells) {
-  const PromptCase& c = GetParam();
-  EXPECT_EQ(Visible(EditorPrompt(c.line)), Visible(c.prompt));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EditorPromptTest,
-    ::testing::Values(
-        PromptCase{"Plain",
-                   "Enter your damned name, Constable: ", "Enter your damned name, Constable: "},
-        PromptCase{"ColouredName", "\033[38;2;19;130;11mSam\033[0m>",
-                   "\1\033[38;2;19;130;11m\1Sam\1\033[0m\1>"},
-        // An empty name in green: the two sequences meet and share one run of marks.
-        PromptCase{"SequencesSideBySide", "\033[32m\033[0m>", "\1\033[32m\033[0m\1>"},
-        PromptCase{"WideCharacters", "\xe6\x9d\xb1\xe4\xba\xac>", "\xe6\x9d\xb1\xe4\xba\xac>"},
-        PromptCase{"InvalidBytesAsReplacement", "\xff\xc3>", "\xef\xbf\xbd\xef\xbf\xbd>"}),
-    [](const auto& test) { return test.param.name; });
-
 // Stands for the line editor: it takes the unfinished line as its prompt, as the real one
 // does, and answers with the lines given.
 class Editor final : public ByteSource {

@@ -1,0 +1,486 @@
+#include "console/line_editor.hpp"
+
+#include <algorithm>
+
+#include "console/printable.hpp"
+#include "console/text.hpp"
+
+namespace brassvane {
+
+namespace {
+
+constexpr char kEscape = '\033';
+constexpr std::string_view kPasteOn = "\033[?2004h";
+constexpr std::string_view kPasteOff = "\033[?2004l";
+constexpr std::string_view kPasteEnd = "\033[201~";
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";
+
+bool IsControlByte(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7f;
+}
+
+bool IsBlank(char byte) {
+  return byte == ' ' || byte == '\t';
+}
+
+void Move(std::string& out, int count, char direction) {
+  if (count <= 0) return;
+  out += kEscape;
+  out += '[';
+  if (count > 1) out += std::to_string(count);
+  out += direction;
+}
+
+// How one character of the line is shown, and the cells that takes: nothing typed may act
+// on the terminal, so controls show in caret notation (C1 ones as the ESC form they stand
+// for) and invalid bytes as the replacement character a terminal would show for them.
+int Shown(std::string_view character, std::string& out) {
+  const CodePoint c = DecodeAt(character, 0);
+  if (!c.valid) {
+    out += kReplacement;
+    return 1;
+  }
+  if (c.value < 0x20 || c.value == 0x7f) {
+    out += '^';
+    out += static_cast<char>(c.value ^ 0x40);
+    return 2;
+  }
+  if (c.value >= 0x80 && c.value < 0xa0) {
+    out += "^[";
+    out += static_cast<char>(c.value - 0x40);
+    return 3;
+  }
+  out += character;
+  return static_cast<int>(CellWidth(character));
+}
+
+}  // namespace
+
+std::string LineEditor::Begin(std::string_view prompt, int columns) {
+  prompt_.assign(prompt);
+  columns_ = std::max(columns, 1);
+  line_.clear();
+  cursor_ = 0;
+  typed_.clear();
+  recalled_ = history_.size();
+  cursorRow_ = 0;
+  rowCells_.clear();
+  state_ = inputEnded_ ? State::kEnded : State::kEditing;
+  std::string out(kPasteOn);
+  Run();
+  Drawn(out);
+  return out;
+}
+
+std::string LineEditor::Feed(std::string_view keys) {
+  keys_.append(keys);
+  if (state_ != State::kEditing) return {};
+  changed_ = false;
+  Run();
+  std::string out;
+  if (changed_ || state_ != State::kEditing) Drawn(out);
+  return out;
+}
+
+std::string LineEditor::EndOfInput() {
+  inputEnded_ = true;
+  std::string out;
+  if (state_ != State::kEditing) return out;
+  // What was typed before the end still reaches the game, as a pipe's last line does.
+  if (line_.empty()) {
+    state_ = State::kEnded;
+  } else {
+    finished_ = line_;
+    state_ = State::kLine;
+  }
+  Drawn(out);
+  return out;
+}
+
+std::string LineEditor::Resize(int columns) {
+  columns = std::max(columns, 1);
+  if (state_ != State::kEditing) {
+    columns_ = columns;
+    return {};
+  }
+  // A terminal that narrows wraps each row longer than its new width, and moves the cursor
+  // with its cell; rows that end in a line feed are never joined when it widens.
+  if (columns < columns_) {
+    int row = 0;
+    for (int i = 0; i < cursorRow_ && i < static_cast<int>(rowCells_.size()); ++i) {
+      row += std::max(1, (rowCells_[static_cast<std::size_t>(i)] + columns - 1) / columns);
+    }
+    cursorRow_ = row + cursorColumn_ / columns;
+  }
+  columns_ = columns;
+  std::string out;
+  DrawTo(out, false);
+  return out;
+}
+
+std::string LineEditor::Redraw() {
+  if (state_ != State::kEditing) return {};
+  cursorRow_ = 0;
+  std::string out(kPasteOn);
+  DrawTo(out, false);
+  return out;
+}
+
+std::string LineEditor::TakeLine() {
+  std::string line;
+  if (state_ == State::kLine) {
+    line.swap(finished_);
+    state_ = State::kIdle;
+  }
+  return line;
+}
+
+void LineEditor::Run() {
+  while (state_ == State::kEditing && head_ < keys_.size()) {
+    const auto byte = static_cast<unsigned char>(keys_[head_]);
+    if (byte == '\n' && afterCarriageReturn_) {
+      // The second half of CR LF: one line end, not two.
+      afterCarriageReturn_ = false;
+      ++head_;
+      continue;
+    }
+    afterCarriageReturn_ = false;
+    if (byte == '\r' || byte == '\n') {
+      afterCarriageReturn_ = byte == '\r';
+      ++head_;
+      Finish();
+      break;
+    }
+    if (pasting_) {
+      if (!Pasted()) break;
+      continue;
+    }
+    if (byte == kEscape) {
+      if (!Escape()) break;
+      continue;
+    }
+    if (IsControlByte(byte)) {
+      ++head_;
+      Control(byte);
+      continue;
+    }
+    std::size_t end = head_ + 1;
+    while (end < keys_.size() && !IsControlByte(static_cast<unsigned char>(keys_[end]))) ++end;
+    Insert(std::string_view(keys_).substr(head_, end - head_));
+    head_ = end;
+  }
+  // The keys used go, in one move for many lines' worth, so a long paste costs linear time.
+  if (head_ == keys_.size()) {
+    keys_.clear();
+    head_ = 0;
+  } else if (head_ >= 4096 && head_ * 2 >= keys_.size()) {
+    keys_.erase(0, head_);
+    head_ = 0;
+  }
+}
+
+// Inside a paste every byte is text up to its end marker; only its line breaks act as keys.
+bool LineEditor::Pasted() {
+  const std::size_t stop = keys_.find_first_of("\r\n\033", head_);
+  const std::size_t end = stop == std::string::npos ? keys_.size() : stop;
+  if (end > head_) Insert(std::string_view(keys_).substr(head_, end - head_));
+  head_ = end;
+  if (end == keys_.size() || keys_[end] != kEscape) return true;
+  const std::size_t have = std::min(keys_.size() - end, kPasteEnd.size());
+  if (std::string_view(keys_).substr(end, have) == kPasteEnd.substr(0, have)) {
+    if (have < kPasteEnd.size()) return false;  // the marker's rest is still to come
+    head_ = end + kPasteEnd.size();
+    pasting_ = false;
+    return true;
+  }
+  Insert(std::string_view(keys_).substr(end, 1));
+  head_ = end + 1;
+  return true;
+}
+
+// A key's escape sequence. An Escape that starts none (Escape pressed alone, or before a key
+// that starts no sequence) is dropped and the key after it is used as typed. False when the
+// sequence is not complete yet.
+bool LineEditor::Escape() {
+  const std::size_t size = keys_.size();
+  if (size - head_ < 2) return false;
+  const char kind = keys_[head_ + 1];
+  if (kind == '[') {
+    std::size_t i = head_ + 2;
+    while (i < size && keys_[i] >= 0x30 && keys_[i] <= 0x3f) ++i;
+    const std::size_t paramsEnd = i;
+    while (i < size && keys_[i] >= 0x20 && keys_[i] <= 0x2f) ++i;
+    if (i == size) return false;
+    const char final = keys_[i];
+    if (final < 0x40 || final > 0x7e) {
+      ++head_;
+      return true;
+    }
+    const std::string params = keys_.substr(head_ + 2, paramsEnd - head_ - 2);
+    head_ = i + 1;
+    if (final == '~') {
+      if (params == "1" || params == "7") {
+        Key('H');
+      } else if (params == "4" || params == "8") {
+        Key('F');
+      } else if (params == "3") {
+        Key('~');
+      } else if (params == "200") {
+        pasting_ = true;
+      }
+    } else if (params.empty() || params.rfind("1;", 0) == 0) {
+      Key(final);
+    }
+    return true;
+  }
+  if (kind == 'O') {
+    if (size - head_ < 3) return false;
+    const char final = keys_[head_ + 2];
+    if (std::string_view("ABCDHF").find(final) == std::string_view::npos) {
+      ++head_;
+      return true;
+    }
+    head_ += 3;
+    Key(final);
+    return true;
+  }
+  ++head_;
+  return true;
+}
+
+// The keys sent as sequences, by their final byte: the arrows, Home (H), End (F) and
+// Delete (~).
+void LineEditor::Key(char key) {
+  switch (key) {
+    case 'A':
+      Recall(-1);
+      break;
+    case 'B':
+      Recall(1);
+      break;
+    case 'C':
+      MoveTo(Next(cursor_));
+      break;
+    case 'D':
+      MoveTo(Previous(cursor_));
+      break;
+    case 'H':
+      MoveTo(0);
+      break;
+    case 'F':
+      MoveTo(line_.size());
+      break;
+    case '~':
+      Erase(cursor_, Next(cursor_));
+      break;
+    default:
+      break;
+  }
+}
+
+void LineEditor::Control(unsigned char byte) {
+  switch (byte) {
+    case 0x01:  // Ctrl-A
+      Key('H');
+      break;
+    case 0x02:  // Ctrl-B
+      Key('D');
+      break;
+    case 0x04:  // Ctrl-D: the end of input on an empty line, as at a shell's prompt
+      if (line_.empty()) {
+        state_ = State::kEnded;
+      } else {
+        Key('~');
+      }
+      break;
+    case 0x05:  // Ctrl-E
+      Key('F');
+      break;
+    case 0x06:  // Ctrl-F
+      Key('C');
+      break;
+    case 0x08:  // Ctrl-H
+    case 0x7f:  // Backspace
+      Erase(Previous(cursor_), cursor_);
+      break;
+    case 0x0b:  // Ctrl-K
+      Erase(cursor_, line_.size());
+      break;
+    case 0x0c:  // Ctrl-L: the game's screen stays as it is; the line is drawn again
+      changed_ = true;
+      break;
+    case 0x0e:  // Ctrl-N
+      Key('B');
+      break;
+    case 0x10:  // Ctrl-P
+      Key('A');
+      break;
+    case 0x15:  // Ctrl-U
+      Erase(0, cursor_);
+      break;
+    case 0x17: {  // Ctrl-W: back over blanks, then over the word before them
+      std::size_t start = cursor_;
+      while (start > 0 && IsBlank(line_[start - 1])) --start;
+      while (start > 0 && !IsBlank(line_[start - 1])) --start;
+      Erase(start, cursor_);
+      break;
+    }
+    default:  // Tab and every other control: part of the line, as on a pipe
+      Insert(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+      break;
+  }
+}
+
+void LineEditor::Insert(std::string_view text) {
+  line_.insert(cursor_, text);
+  cursor_ += text.size();
+  changed_ = true;
+}
+
+void LineEditor::Erase(std::size_t from, std::size_t to) {
+  if (to <= from) return;
+  line_.erase(from, to - from);
+  cursor_ = from;
+  changed_ = true;
+}
+
+void LineEditor::MoveTo(std::size_t pos) {
+  if (pos == cursor_) return;
+  cursor_ = pos;
+  changed_ = true;
+}
+
+void LineEditor::Finish() {
+  if (line_.find_first_not_of(" \t") != std::string::npos &&
+      (history_.empty() || history_.back() != line_)) {
+    if (history_.size() == kHistoryLimit) history_.erase(history_.begin());
+    history_.push_back(line_);
+  }
+  finished_ = line_;
+  finished_ += '\n';
+  state_ = State::kLine;
+}
+
+// Up (-1) and Down (+1) through the lines entered before; the line being typed waits below
+// the newest.
+void LineEditor::Recall(int step) {
+  if (step < 0) {
+    if (recalled_ == 0) return;
+    if (recalled_ == history_.size()) typed_ = line_;
+    line_ = history_[--recalled_];
+  } else {
+    if (recalled_ == history_.size()) return;
+    ++recalled_;
+    line_ = recalled_ == history_.size() ? typed_ : history_[recalled_];
+  }
+  cursor_ = line_.size();
+  changed_ = true;
+}
+
+std::size_t LineEditor::Previous(std::size_t pos) const {
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < pos; at += GraphemeLength(line_, at)) start = at;
+  return start;
+}
+
+std::size_t LineEditor::Next(std::size_t pos) const {
+  return pos < line_.size() ? pos + GraphemeLength(line_, pos) : pos;
+}
+
+// The drawing for the state the keys have left: the line being edited, or the finished one
+// with the cursor moved past it onto a row of its own, as a shell leaves it.
+void LineEditor::Drawn(std::string& out) {
+  if (state_ == State::kEditing) {
+    DrawTo(out, false);
+    return;
+  }
+  if (state_ == State::kIdle) return;
+  const bool onFreshRow = DrawTo(out, true);
+  if (!onFreshRow) out += "\r\n";
+  out += kPasteOff;
+}
+
+// Draws the prompt and the line from the prompt's row, each row ended by the editor itself
+// so that the terminal never wraps (and so never reflows) a row of its own accord. True when
+// the drawing ended by moving onto a fresh row.
+bool LineEditor::DrawTo(std::string& out, bool toEnd) {
+  const int width = columns_;
+  out += '\r';
+  Move(out, cursorRow_, 'A');
+  out += "\033[J";
+  rowCells_.assign(1, 0);
+  int row = 0;
+  int column = 0;
+  auto place = [&](int cells) {
+    if (cells > 0 && column > 0 && column + cells > width) {
+      out += "\r\n";
+      ++row;
+      column = 0;
+      rowCells_.push_back(0);
+    }
+  };
+  for (std::size_t pos = 0; pos < prompt_.size();) {
+    if (prompt_[pos] == kEscape) {
+      const std::size_t length = EscapeSequenceLength(prompt_, pos);
+      out.append(prompt_, pos, length);
+      pos += length;
+      continue;
+    }
+    const CodePoint c = DecodeAt(prompt_, pos);
+    if (c.valid && c.value == '\t') {
+      // A tab kept in the player's name: the cells it moves over, as spaces.
+      const int cells = std::min(8 - column % 8, std::max(width - column, 1));
+      place(cells);
+      out.append(static_cast<std::size_t>(cells), ' ');
+      column += cells;
+    } else {
+      const int cells = CellWidth(c);
+      place(cells);
+      out.append(prompt_, pos, c.length);
+      column += cells;
+    }
+    rowCells_.back() = column;
+    pos += c.length;
+  }
+  int cursorRow = -1;
+  int cursorColumn = 0;
+  std::string shown;
+  for (std::size_t pos = 0; pos < line_.size();) {
+    const std::size_t length = GraphemeLength(line_, pos);
+    shown.clear();
+    const int cells = Shown(std::string_view(line_).substr(pos, length), shown);
+    place(cells);
+    if (cursorRow < 0 && pos >= cursor_ && !toEnd) {
+      cursorRow = row;
+      cursorColumn = column;
+    }
+    out += shown;
+    column += cells;
+    rowCells_.back() = column;
+    pos += length;
+  }
+  bool freshRow = false;
+  if (column >= width && width > 0) {
+    // A full row leaves the terminal's cursor waiting at its last cell: the next row is where
+    // it stands.
+    out += "\r\n";
+    ++row;
+    column = 0;
+    rowCells_.push_back(0);
+    freshRow = true;
+  }
+  if (cursorRow < 0) {
+    cursorRow = row;
+    cursorColumn = column;
+  }
+  Move(out, row - cursorRow, 'A');
+  if (column != cursorColumn) {
+    out += '\r';
+    Move(out, cursorColumn, 'C');
+  }
+  cursorRow_ = cursorRow;
+  cursorColumn_ = cursorColumn;
+  return freshRow;
+}
+
+}  // namespace brassvane

@@ -1,0 +1,98 @@
+#include "support/editor_cases.hpp"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace brassvane::testing {
+
+namespace {
+
+void AppendUtf8(std::string& out, unsigned long c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xc0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xe0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  }
+}
+
+}  // namespace
+
+std::string DecodeKeys(std::string_view notation) {
+  static const std::map<std::string, std::string, std::less<>> kKeys = {
+      {"Home", "\033[H"}, {"End", "\033[F"},      {"Left", "\033[D"},     {"Right", "\033[C"},
+      {"Up", "\033[A"},   {"Down", "\033[B"},     {"BS", "\x7f"},         {"Del", "\033[3~"},
+      {"Tab", "\t"},      {"Enter", "\r"},        {"Esc", "\033"},        {"F5", "\033[15~"},
+      {"lt", "<"},        {"Paste", "\033[200~"}, {"/Paste", "\033[201~"}};
+  std::string out;
+  for (std::size_t pos = 0; pos < notation.size();) {
+    if (notation[pos] != '<') {
+      out += notation[pos++];
+      continue;
+    }
+    const std::size_t close = notation.find('>', pos);
+    if (close == std::string_view::npos) throw std::runtime_error("unclosed <");
+    const std::string_view name = notation.substr(pos + 1, close - pos - 1);
+    pos = close + 1;
+    if (const auto key = kKeys.find(name); key != kKeys.end()) {
+      out += key->second;
+    } else if (name.size() == 3 && name.substr(0, 2) == "C-") {
+      out += static_cast<char>(name[2] & 0x1f);
+    } else if (name.size() == 3 && name[0] == 'x') {
+      out += static_cast<char>(std::stoul(std::string(name.substr(1)), nullptr, 16));
+    } else if (name.substr(0, 2) == "U+") {
+      AppendUtf8(out, std::stoul(std::string(name.substr(2)), nullptr, 16));
+    } else {
+      throw std::runtime_error("unknown key <" + std::string(name) + ">");
+    }
+  }
+  return out;
+}
+
+EditorTable ReadEditorTable(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  EditorTable table;
+  std::string text;
+  while (std::getline(file, text)) {
+    if (text.empty() || text[0] == '#') continue;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) throw std::runtime_error("no field in: " + text);
+    const std::string field = text.substr(0, colon);
+    std::string value = text.substr(colon + 1);
+    if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+    if (field == "width") {
+      table.width = std::stoi(value);
+    } else if (field == "prompt") {
+      table.prompt = DecodeKeys(value);
+    } else if (field == "case") {
+      table.cases.push_back({value, {}, {}, 0, 0, {}});
+    } else if (table.cases.empty()) {
+      throw std::runtime_error("a field before the first case: " + text);
+    } else if (EditorCase& c = table.cases.back(); field == "keys") {
+      c.keys = DecodeKeys(value);
+    } else if (field == "shows") {
+      c.shows.push_back(DecodeKeys(value));
+    } else if (field == "cursor") {
+      std::istringstream(value) >> c.cursorRow >> c.cursorColumn;
+    } else if (field == "line") {
+      c.line = DecodeKeys(value);
+    } else if (field != "name") {
+      throw std::runtime_error("unknown field: " + field);
+    }
+  }
+  return table;
+}
+
+}  // namespace brassvane::testing

@@ -1,0 +1,368 @@
+#include "console/line_editor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/text.hpp"
+#include "support/editor_cases.hpp"
+
+namespace brassvane::testing {
+namespace {
+
+using State = LineEditor::State;
+
+// A terminal just able to show what the editor writes: characters by the kit's widths, with
+// the wrap a terminal does, CR, LF, cursor up and forward, erase below, and the paste mode.
+// Anything else the editor writes is a fault: nothing typed may reach the terminal as a
+// control or a sequence.
+class Screen {
+ public:
+  explicit Screen(int width) : width_(width), rows_(1) {}
+
+  void Write(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+      const char byte = bytes[pos];
+      if (byte == '\r') {
+        column_ = 0;
+        ++pos;
+      } else if (byte == '\n') {
+        Down();
+        ++pos;
+      } else if (byte == '\033') {
+        pos = Sequence(bytes, pos);
+      } else {
+        const CodePoint c = DecodeAt(bytes, pos);
+        ASSERT_TRUE(c.valid) << "an invalid byte written at " << pos;
+        ASSERT_FALSE(c.value < 0x20 || (c.value >= 0x7f && c.value < 0xa0))
+            << "control " << c.value << " written";
+        Put(bytes.substr(pos, c.length), CellWidth(c));
+        pos += c.length;
+      }
+    }
+  }
+
+  std::string Row(std::size_t row) const {
+    std::string text;
+    if (row < rows_.size()) {
+      for (const std::string& cell : rows_[row]) text += cell.empty() ? " " : cell;
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+  // A wider terminal keeps its rows as they are: the editor ended each one itself.
+  void Widen(int width) { width_ = width; }
+  std::size_t Rows() const { return rows_.size(); }
+  int row() const { return row_; }
+  int column() const { return std::min(column_, width_ - 1); }
+  bool pasteMode() const { return pasteMode_; }
+
+ private:
+  void Down() {
+    ++row_;
+    if (static_cast<std::size_t>(row_) >= rows_.size()) rows_.resize(row_ + 1u);
+  }
+
+  std::vector<std::string>& Cells() {
+    std::vector<std::string>& cells = rows_[static_cast<std::size_t>(row_)];
+    cells.resize(static_cast<std::size_t>(width_));
+    return cells;
+  }
+
+  void Put(std::string_view character, int cells) {
+    if (cells == 0) {
+      // A mark joins the character before it.
+      if (column_ > 0) Cells()[static_cast<std::size_t>(column_ - 1)] += character;
+      return;
+    }
+    if (column_ + cells > width_) {
+      Down();
+      column_ = 0;
+    }
+    Cells()[static_cast<std::size_t>(column_)] = std::string(character);
+    if (cells == 2) Cells()[static_cast<std::size_t>(column_ + 1)] = "\x01";
+    column_ += cells;
+  }
+
+  std::size_t Sequence(std::string_view bytes, std::size_t pos) {
+    std::size_t end = pos + 1;
+    if (end >= bytes.size() || bytes[end] != '[') {
+      ADD_FAILURE() << "escape sequence other than CSI written";
+      return bytes.size();
+    }
+    ++end;
+    while (end < bytes.size() && bytes[end] >= 0x30 && bytes[end] <= 0x3f) ++end;
+    if (end == bytes.size()) {
+      ADD_FAILURE() << "unfinished sequence written";
+      return end;
+    }
+    const std::string params(bytes.substr(pos + 2, end - pos - 2));
+    const int count = params.empty() || params[0] == '?' ? 1 : std::stoi(params);
+    switch (bytes[end]) {
+      case 'A':
+        row_ = std::max(0, row_ - count);
+        column_ = std::min(column_, width_ - 1);
+        break;
+      case 'C':
+        column_ = std::min(std::min(column_, width_ - 1) + count, width_ - 1);
+        break;
+      case 'J':
+        EXPECT_TRUE(params.empty());
+        Cells().resize(static_cast<std::size_t>(std::min(column_, width_)));
+        rows_.resize(static_cast<std::size_t>(row_) + 1);
+        break;
+      case 'h':
+      case 'l':
+        EXPECT_EQ(params, "?2004");
+        pasteMode_ = bytes[end] == 'h';
+        break;
+      default:
+        ADD_FAILURE() << "sequence " << params << bytes[end] << " written";
+    }
+    return end + 1;
+  }
+
+  int width_;
+  std::vector<std::vector<std::string>> rows_;
+  int row_ = 0;
+  int column_ = 0;
+  bool pasteMode_ = false;
+};
+
+std::string Cells(const Screen& screen, std::size_t row) {
+  std::string text = screen.Row(row);
+  std::string out;
+  for (char byte : text) {
+    if (byte != '\x01') out += byte;  // the second cell of a wide character
+  }
+  return out;
+}
+
+const EditorTable& Table() {
+  static const EditorTable table = ReadEditorTable(BRASSVANE_EDITOR_CASES);
+  return table;
+}
+
+class EditorTableTest : public ::testing::TestWithParam<EditorCase> {};
+
+// Every case twice: its keys in one piece, as a paste or a fast typist sends them, and a
+// byte at a time, so that a sequence split between two reads is joined again.
+TEST_P(EditorTableTest, ShowsTheLineAndHandsItOver) {
+  const EditorCase& c = GetParam();
+  const EditorTable& table = Table();
+  for (const bool bytewise : {false, true}) {
+    SCOPED_TRACE(bytewise ? "a byte at a time" : "in one piece");
+    LineEditor editor;
+    Screen screen(table.width);
+    screen.Write(editor.Begin(table.prompt, table.width));
+    if (bytewise) {
+      for (char byte : c.keys) screen.Write(editor.Feed(std::string(1, byte)));
+    } else {
+      screen.Write(editor.Feed(c.keys));
+    }
+    ASSERT_EQ(editor.state(), State::kEditing);
+    ASSERT_EQ(screen.Rows(), c.shows.size());
+    const std::string first = Cells(screen, 0);
+    ASSERT_EQ(first.substr(0, table.prompt.size() - 1),
+              table.prompt.substr(0, table.prompt.size() - 1));
+    EXPECT_EQ(first.size() > table.prompt.size() ? first.substr(table.prompt.size()) : "",
+              c.shows[0]);
+    for (std::size_t row = 1; row < c.shows.size(); ++row) {
+      EXPECT_EQ(Cells(screen, row), c.shows[row]) << "row " << row;
+    }
+    EXPECT_EQ(screen.row(), c.cursorRow);
+    EXPECT_EQ(screen.column(), c.cursorColumn);
+    EXPECT_TRUE(screen.pasteMode());
+
+    screen.Write(editor.Feed("\r"));
+    ASSERT_EQ(editor.state(), State::kLine);
+    EXPECT_EQ(editor.TakeLine(), c.line + "\n");
+    // The game's next output starts on a row of its own, below the whole line.
+    EXPECT_EQ(screen.row(), static_cast<int>(c.shows.size() - (c.shows.back().empty() ? 1 : 0)));
+    EXPECT_EQ(screen.column(), 0);
+    EXPECT_FALSE(screen.pasteMode());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorTableTest, ::testing::ValuesIn(Table().cases),
+                         [](const auto& test) {
+                           std::string name;
+                           for (char byte : test.param.name) {
+                             name += std::isalnum(static_cast<unsigned char>(byte)) ? byte : '_';
+                           }
+                           return name;
+                         });
+
+// Runs lines through one editor as the game asks for them, a prompt each.
+std::vector<std::string> Lines(LineEditor& editor, std::string_view keys, int prompts,
+                               Screen* screen = nullptr) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < prompts; ++i) {
+    std::string out = editor.Begin("> ", 80);
+    if (i == 0) out += editor.Feed(keys);
+    if (screen != nullptr) screen->Write(out);
+    if (editor.state() == State::kEnded) break;
+    if (editor.state() != State::kLine) {
+      lines.push_back("(still editing: " + editor.line() + ")");
+      break;
+    }
+    lines.push_back(editor.TakeLine());
+  }
+  return lines;
+}
+
+TEST(LineEditorTest, LineBreaksEndLinesTypedAheadOrPasted) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"typed ahead", "ab\rcd\r", {"ab\n", "cd\n"}},
+      {"CR LF is one line end", "ab\r\ncd\n\n", {"ab\n", "cd\n", "\n"}},
+      {"a pasted script answers prompt after prompt",
+       "\033[200~Sam\r\nh\rq\n\033[201~x",
+       {"Sam\n", "h\n", "q\n", "(still editing: x)"}},
+      {"a paste's Tab, Ctrl-D and escape sequence are text",
+       "\033[200~a\t\x04\033[Hb\033[201~\r",
+       {"a\t\x04\033[Hb\n"}},
+  };
+  for (const Case& c : cases) {
+    LineEditor editor;
+    EXPECT_EQ(Lines(editor, c.keys, static_cast<int>(c.lines.size())), c.lines) << c.what;
+  }
+}
+
+TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInputOnARowOfItsOwn) {
+  LineEditor editor;
+  Screen screen(80);
+  screen.Write(editor.Begin("Sam>", 80));
+  screen.Write(editor.Feed("\x04"));
+  EXPECT_EQ(editor.state(), State::kEnded);
+  EXPECT_EQ(Cells(screen, 0), "Sam>");
+  EXPECT_EQ(screen.row(), 1);
+  EXPECT_EQ(screen.column(), 0);
+  EXPECT_FALSE(screen.pasteMode());
+  EXPECT_EQ(editor.TakeLine(), "");
+}
+
+TEST(LineEditorTest, TheTerminalsEndHandsOverWhatWasTypedThenEnds) {
+  LineEditor editor;
+  Screen screen(80);
+  screen.Write(editor.Begin("> ", 80));
+  screen.Write(editor.Feed("ab"));
+  screen.Write(editor.EndOfInput());
+  ASSERT_EQ(editor.state(), State::kLine);
+  EXPECT_EQ(editor.TakeLine(), "ab");
+  EXPECT_EQ(screen.row(), 1);
+  screen.Write(editor.Begin("> ", 80));
+  EXPECT_EQ(editor.state(), State::kEnded);
+}
+
+TEST(LineEditorTest, UpAndDownCallBackTheLinesOfThisEditor) {
+  LineEditor editor;
+  for (const char* line : {"p\r", "  \r", "r\r", "r\r"}) Lines(editor, line, 1);
+  struct Case {
+    const char* keys;
+    const char* line;
+  } cases[] = {
+      {"\033[A\r", "r\n"},              // the same line twice is kept once
+      {"\033[A\033[A\r", "p\n"},        // a blank line is not kept
+      {"\033[A\033[A\033[A\r", "p\n"},  // the oldest stays at the top
+      {"x\033[A\033[B\r", "x\n"},       // the line being typed waits below
+      {"\033[A\033[Bz\r", "z\n"},
+  };
+  for (const Case& c : cases) {
+    LineEditor copy = editor;
+    EXPECT_EQ(Lines(copy, c.keys, 1), std::vector<std::string>{c.line}) << c.keys;
+  }
+}
+
+TEST(LineEditorTest, HistoryKeepsTheNewestLines) {
+  LineEditor editor;
+  for (std::size_t i = 0; i <= LineEditor::kHistoryLimit; ++i) {
+    Lines(editor, std::to_string(i) + "\r", 1);
+  }
+  std::string keys;
+  for (std::size_t i = 0; i < LineEditor::kHistoryLimit + 5; ++i) keys += "\033[A";
+  EXPECT_EQ(Lines(editor, keys + "\r", 1), std::vector<std::string>{"1\n"});
+}
+
+TEST(LineEditorTest, AWiderTerminalDrawsTheWrappedLineOnOneRow) {
+  LineEditor editor;
+  Screen screen(20);
+  screen.Write(editor.Begin("> ", 20));
+  screen.Write(editor.Feed("abcdefghijklmnopqrstuvwxyz\033[D"));
+  ASSERT_EQ(screen.Rows(), 2u);
+  screen.Widen(40);
+  screen.Write(editor.Resize(40));
+  EXPECT_EQ(Cells(screen, 0), "> abcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(screen.Rows(), 1u);
+  EXPECT_EQ(screen.column(), 27);
+}
+
+TEST(LineEditorTest, RedrawAfterAStopShowsPromptAndLineOnTheCursorsRow) {
+  LineEditor editor;
+  Screen screen(80);
+  screen.Write(editor.Begin("Sam>", 80));
+  screen.Write(editor.Feed("ab\033[D"));
+  screen.Write("\r\n[1]+  Stopped\r\n");
+  screen.Write(editor.Redraw());
+  EXPECT_EQ(Cells(screen, 2), "Sam>ab");
+  EXPECT_EQ(screen.row(), 2);
+  EXPECT_EQ(screen.column(), 5);
+  EXPECT_TRUE(screen.pasteMode());
+}
+
+// A long paste is drawn once, not once a character: what it writes grows with its length.
+TEST(LineEditorTest, APasteIsDrawnOnce) {
+  const std::string text(32000, 'x');
+  LineEditor editor;
+  std::string out = editor.Begin("> ", 80);
+  out += editor.Feed("\033[200~" + text + "\033[201~");
+  EXPECT_EQ(editor.line(), text);
+  EXPECT_LT(out.size(), 2 * text.size());
+}
+
+// Random keys, in random pieces: the editor never writes what the screen cannot take, and
+// its cursor stays inside the line; pasted, every byte reaches the line as it came.
+TEST(LineEditorTest, RandomKeysNeverReachTheScreen) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::string keys;
+    const std::size_t length = random() % 64;
+    for (std::size_t i = 0; i < length; ++i) {
+      const unsigned pick = random() % 8;
+      if (pick == 0) {
+        keys += "\033[";
+      } else if (pick == 1) {
+        keys += "\xe6\x9d\xb1";
+      } else {
+        keys += static_cast<char>(random() % 256);
+      }
+    }
+    LineEditor typed;
+    Screen screen(10);
+    screen.Write(typed.Begin("> ", 10));
+    for (std::size_t pos = 0; pos < keys.size() && typed.state() == State::kEditing;) {
+      const std::size_t piece = 1 + random() % 5;
+      screen.Write(typed.Feed(keys.substr(pos, piece)));
+      pos += piece;
+      ASSERT_LE(typed.cursor(), typed.line().size());
+    }
+
+    std::string text;
+    for (char byte : keys) {
+      if (byte != '\r' && byte != '\n' && byte != '\033') text += byte;
+    }
+    LineEditor pasted;
+    pasted.Begin("> ", 10);
+    Screen pasteScreen(10);
+    pasteScreen.Write(pasted.Feed("\033[200~" + text + "\033[201~"));
+    EXPECT_EQ(pasted.line(), text);
+  }
+}
+
+}  // namespace
+}  // namespace brassvane::testing

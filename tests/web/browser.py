@@ -50,7 +50,13 @@ return {rows, x: b.cursorX, y: b.cursorY, cols: t.cols, height: t.rows};
 
 _STATE_JS = """
 const p = window.brassvane;
-return p ? {reading: p.reading, length: p.output.length, ended: p.ended, games: p.games} : null;
+return p ? {reading: p.reading, idle: p.idle, length: p.output.length, ended: p.ended,
+            games: p.games} : null;
+"""
+
+# Resolves once the terminal has parsed everything written to it so far.
+_DRAWN_JS = """
+window.brassvane.terminal.write('', arguments[arguments.length - 1]);
 """
 
 _PASTE_JS = """
@@ -223,6 +229,27 @@ class Browser:
 
     def paste(self, text):
         self.js(_PASTE_JS, text)
+
+    def send(self, data):
+        """Key bytes as the terminal would send them: a text through the terminal itself
+        (what a keyboard types), bytes that are not UTF-8 through the page's seam."""
+        try:
+            self.js("window.brassvane.terminal.input(arguments[0])", data.decode("utf-8"))
+        except UnicodeDecodeError:
+            self.js("window.brassvane.type(new Uint8Array(arguments[0]))", list(data))
+
+    def line_keys(self):
+        """The key bytes the line editor has taken since its line began."""
+        return bytes(self.js("return window.brassvane.lineKeys"))
+
+    def wait_idle(self):
+        """Waits until the line editor has used every key sent and the terminal has drawn
+        what it wrote; returns the state. The editor writes what a key does before it waits
+        for the next one, so the wait and the terminal's parsing are all there is to it."""
+        state = self.wait_for("the line editor to use the keys", lambda: (
+            lambda state: state if state["idle"] or state["ended"] else None)(self.state()))
+        self.driver.execute_async_script(_DRAWN_JS)
+        return state
 
     def screen(self):
         return Screen(self.js(_SCREEN_JS))

@@ -16,6 +16,7 @@ import unittest  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 import browser as b  # noqa: E402
+import editor_cases  # noqa: E402
 import player as p  # noqa: E402
 import screens as s  # noqa: E402
 import terminal  # noqa: E402
@@ -200,10 +201,53 @@ class LineEditing(Page):
     def test_ctrl_d_on_an_empty_line_ends_the_input(self):
         self.to_name_prompt()
         self.browser.answer("Sam")
+        # Pastes come bracketed while the editor edits, and no longer once the game is over.
+        self.assertTrue(self.browser.js(
+            "return window.brassvane.terminal.modes.bracketedPasteMode"))
         self.browser.type(Keys.CONTROL, "d")
         state = self.browser.wait_for("the game to end", lambda: self.browser.state()["ended"])
         self.assertTrue(state)
-        self.assertIn("The game will exit now...", self.browser.screen().text())
+        screen = self.browser.screen()
+        self.assertIn("The game will exit now...", screen.text())
+        # The prompt keeps its row; the game-over frame starts on the next, at its first column.
+        prompt = max(y for y, row in enumerate(screen.rows) if row.rstrip().endswith(">"))
+        self.assertTrue(screen.rows[prompt + 1].startswith("┌"), screen.text())
+        self.assertFalse(self.browser.js(
+            "return window.brassvane.terminal.modes.bracketedPasteMode"))
+
+
+class EditorTable(Page):
+    """The line editor's own table of cases, typed into the page's terminal: the rows shown
+    and the lines received are the ones the unit tests and the terminal's tests get."""
+
+    def test_every_case_of_the_table(self):
+        table = editor_cases.read()
+        prompt = table.prompt.decode("utf-8")
+        for case in table.cases:
+            with self.subTest(case.name):
+                self.browser.open(self.site.url)
+                self.browser.js("const t = window.brassvane.terminal; t.resize(arguments[0], t.rows)",
+                                table.width)
+                self.browser.answer("")
+                for pasted, data in editor_cases.segments(case.keys):
+                    if pasted:
+                        self.browser.paste(data.decode("utf-8"))
+                    else:
+                        self.browser.send(data)
+                self.browser.wait_idle()
+                screen = self.browser.screen()
+                expected = [prompt + case.shows[0].decode("utf-8")] + [
+                    row.decode("utf-8") for row in case.shows[1:]]
+                top = screen.y - case.cursor[0]
+                self.assertEqual([row.rstrip() for row in screen.rows[top:top + len(expected)]],
+                                 [row.rstrip() for row in expected])
+                self.assertEqual(screen.x, case.cursor[1])
+                # The editor took every byte as the table gives it, so its line is the one the
+                # unit tests see the same editor make of them.
+                self.assertEqual(self.browser.line_keys(), case.keys)
+                self.browser.answer("")
+                if case.stats_name is not None:
+                    self.assertIn("│" + case.stats_name + " ", self.browser.screen().text())
 
 
 class NewGame(Page):
@@ -229,9 +273,128 @@ class NewGame(Page):
         self.assertEqual(s.classify(screen.upto_cursor()).kind, s.PAUSE)
         self.assertNotIn("typed after the end", screen.text())
         self.browser.answer("")
+        # The history is the new game's own: Up at its first line recalls nothing.
+        self.browser.type(Keys.UP)
+        self.browser.wait_idle()
+        screen = self.browser.screen()
+        self.assertEqual(screen.rows[screen.y].rstrip(), NAME_PROMPT.rstrip())
+        self.assertEqual(screen.x, len(NAME_PROMPT))
         self.browser.answer("Ann")
         self.assertIn("Money: $1800", self.browser.screen().text())
         self.assertIn("LSD (tabs): 0", self.browser.screen().text())
+
+
+def wrapped(text, columns):
+    """The rows a text fills on a terminal `columns` wide, from the first column: a wide
+    character that does not fit in a row's last cell starts the next row."""
+    rows, row, used = [], "", 0
+    for ch in text:
+        width = s.cells(ch)
+        if used + width > columns:
+            rows.append(row)
+            row, used = "", 0
+        row += ch
+        used += width
+    return rows + [row]
+
+
+class Pasting(Page):
+    """A paste is text put into the line, never keys, and costs time in step with its length."""
+
+    # What is pasted at the name prompt, and the name the stats box shows: the game receives
+    # every byte and keeps what can be shown of it.
+    CASES = [
+        ("escape sequences", "A\x1b[2JB\x1b[HC", "ABC"),
+        ("C1 control sequences", "Sam\u009b2J\u009b1;1HPWNED", "Sam2J1;1HPWNED"),
+        ("a C1 query", "\u0090$qm\u009c", "$qm"),
+    ]
+
+    def test_pasted_controls_act_on_nothing(self):
+        for what, pasted, name in self.CASES:
+            with self.subTest(what):
+                self.to_name_prompt()
+                before = self.browser.screen()
+                # Whatever the terminal sends from here on: the paste, and any answer it
+                # gives to a query the editor might have written back.
+                self.browser.js("window.sent = 0; window.brassvane.terminal.onData("
+                                "(data) => (window.sent += data.length))")
+                self.browser.paste(pasted)
+                self.browser.wait_idle()
+                after = self.browser.screen()
+                self.assertEqual(after.rows[:before.y], before.rows[:before.y])
+                self.assertEqual(after.rows[before.y + 1:], before.rows[before.y + 1:])
+                self.assertEqual(after.y, before.y)
+                self.assertTrue(after.rows[after.y].startswith(NAME_PROMPT))
+                bracketed = len("\x1b[200~" + pasted + "\x1b[201~")
+                self.assertEqual(self.browser.js("return window.sent"), bracketed)
+                self.browser.answer("")
+                screen = self.browser.screen()
+                self.assertEqual(s.classify(screen.upto_cursor()).kind, s.MENU)
+                self.assertIn("│" + name + " ", screen.text())
+
+    def test_a_long_paste_takes_linear_time(self):
+        # A paste that went key by key, each drawing the whole line again, took about 40 s.
+        self.browser.open(self.site.url)
+        text = "東京 Sammy" * 4000
+        milliseconds = self.browser.driver.execute_async_script(_TIMED_PASTE_JS, text)
+        print(f"{len(text)}-character paste: {milliseconds:.0f} ms", file=sys.stderr)
+        self.assertLess(milliseconds, 5000)
+        screen = self.browser.screen()
+        self.assertEqual(s.cells(screen.rows[screen.y].rstrip()), screen.x)
+        self.assertTrue(screen.rows[screen.y].rstrip().endswith("東京 Sam,"))
+        # The pause drops its line: the game goes on to the name prompt.
+        self.browser.answer("")
+        self.assertEqual(s.classify(self.browser.screen().upto_cursor()).kind, s.NAME)
+
+
+# Pastes arguments[0] and resolves with the milliseconds until the line editor has taken it
+# all and the terminal has drawn what it wrote.
+_TIMED_PASTE_JS = """
+const text = arguments[0], done = arguments[arguments.length - 1], page = window.brassvane;
+const start = performance.now();
+""" + b._PASTE_JS.replace("arguments[0]", "text") + """
+(function look() {
+  if (page.idle) page.terminal.write('', () => done(performance.now() - start));
+  else setTimeout(look, 0);
+})();
+"""
+
+
+class Resizing(Page):
+    def test_a_wrapped_line_is_drawn_again_for_each_width(self):
+        self.to_name_prompt()
+        line = "東京 Sam " * 30  # more than two rows at any width the page takes here
+
+        def shown(what):
+            screen = self.browser.screen()
+            top = next(y for y, row in enumerate(screen.rows) if row.startswith(NAME_PROMPT))
+            expected = wrapped(NAME_PROMPT + line, screen.cols)
+            self.assertEqual([row.rstrip() for row in screen.rows[top:top + len(expected)]],
+                             [row.rstrip() for row in expected], what)
+            return screen, top, expected
+
+        self.browser.send(line.encode())
+        self.browser.wait_idle()
+        screen, top, expected = shown("typed")
+        self.assertEqual((screen.x, screen.y), (s.cells(expected[-1]), top + len(expected) - 1))
+        first = self.browser.terminal_size()
+        try:
+            self.browser.driver.set_window_size(self.width + 300, self.height)
+            self.browser.wait_for("a wider terminal",
+                                  lambda: self.browser.terminal_size()[0] > first[0])
+            self.browser.wait_idle()
+            shown("wider")
+            self.browser.driver.set_window_size(400, self.height)
+            self.browser.wait_for("80 columns", lambda: self.browser.terminal_size()[0] == 80)
+            self.browser.wait_idle()
+            shown("at 80 columns")
+            # The line stays editable from its first row.
+            self.browser.send(b"\x1b[H")
+            self.browser.wait_idle()
+            screen, top, _ = shown("home")
+            self.assertEqual((screen.x, screen.y), (len(NAME_PROMPT), top))
+        finally:
+            self.browser.driver.set_window_size(self.width, self.height)
 
 
 class BrowserGame:

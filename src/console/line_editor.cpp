@@ -65,9 +65,11 @@ std::string LineEditor::Begin(std::string_view prompt, int columns) {
   recalled_ = history_.size();
   cursorRow_ = 0;
   rowCells_.clear();
+  drawn_ = false;
   state_ = inputEnded_ ? State::kEnded : State::kEditing;
   std::string out(kPasteOn);
   Run();
+  changed_ = true;
   Drawn(out);
   return out;
 }
@@ -86,6 +88,7 @@ std::string LineEditor::EndOfInput() {
   inputEnded_ = true;
   std::string out;
   if (state_ != State::kEditing) return out;
+  changed_ = false;
   // What was typed before the end still reaches the game, as a pipe's last line does.
   if (line_.empty()) {
     state_ = State::kEnded;
@@ -395,19 +398,28 @@ void LineEditor::Drawn(std::string& out) {
     return;
   }
   if (state_ == State::kIdle) return;
-  const bool onFreshRow = DrawTo(out, true);
-  if (!onFreshRow) out += "\r\n";
+  if (changed_ || !drawn_) {
+    DrawTo(out, true);
+  } else {
+    // Nothing to draw again: the cursor only goes past the line's end.
+    Move(out, endRow_ - cursorRow_, 'B');
+    if (endFresh_) out += '\r';
+  }
+  if (!endFresh_) out += "\r\n";
   out += kPasteOff;
 }
 
 // Draws the prompt and the line from the prompt's row, each row ended by the editor itself
-// so that the terminal never wraps (and so never reflows) a row of its own accord. True when
-// the drawing ended by moving onto a fresh row.
-bool LineEditor::DrawTo(std::string& out, bool toEnd) {
+// so that the terminal never wraps (and so never reflows) a row of its own accord.
+void LineEditor::DrawTo(std::string& out, bool toEnd) {
   const int width = columns_;
-  out += '\r';
-  Move(out, cursorRow_, 'A');
-  out += "\033[J";
+  if (drawn_) {
+    out += '\r';
+    Move(out, cursorRow_, 'A');
+    out += "\033[J";
+  }
+  // The first drawing writes the prompt just as the game wrote it, from where the cursor is.
+  drawn_ = true;
   rowCells_.assign(1, 0);
   int row = 0;
   int column = 0;
@@ -459,16 +471,17 @@ bool LineEditor::DrawTo(std::string& out, bool toEnd) {
     rowCells_.back() = column;
     pos += length;
   }
-  bool freshRow = false;
-  if (column >= width && width > 0) {
+  endFresh_ = false;
+  if (column >= width) {
     // A full row leaves the terminal's cursor waiting at its last cell: the next row is where
     // it stands.
     out += "\r\n";
     ++row;
     column = 0;
     rowCells_.push_back(0);
-    freshRow = true;
+    endFresh_ = true;
   }
+  endRow_ = row;
   if (cursorRow < 0) {
     cursorRow = row;
     cursorColumn = column;
@@ -480,7 +493,6 @@ bool LineEditor::DrawTo(std::string& out, bool toEnd) {
   }
   cursorRow_ = cursorRow;
   cursorColumn_ = cursorColumn;
-  return freshRow;
 }
 
 }  // namespace brassvane

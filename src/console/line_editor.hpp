@@ -72,7 +72,7 @@ class LineEditor {
   std::size_t Previous(std::size_t pos) const;
   std::size_t Next(std::size_t pos) const;
   void Drawn(std::string& out);
-  bool DrawTo(std::string& out, bool toEnd);
+  void DrawTo(std::string& out, bool toEnd);
 
   State state_ = State::kIdle;
   std::string prompt_;
@@ -97,6 +97,9 @@ class LineEditor {
   // from the prompt's row: what a resize needs to find the prompt again.
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
+  int endRow_ = 0;
+  bool endFresh_ = false;  // the line's end is at the start of the row after its last cells
+  bool drawn_ = false;
   std::vector<int> rowCells_;
 };
 

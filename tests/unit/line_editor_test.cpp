@@ -105,6 +105,11 @@ class Screen {
         row_ = std::max(0, row_ - count);
         column_ = std::min(column_, width_ - 1);
         break;
+      case 'B':
+        row_ += count;
+        if (static_cast<std::size_t>(row_) >= rows_.size()) rows_.resize(row_ + 1u);
+        column_ = std::min(column_, width_ - 1);
+        break;
       case 'C':
         column_ = std::min(std::min(column_, width_ - 1) + count, width_ - 1);
         break;

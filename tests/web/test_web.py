@@ -339,9 +339,11 @@ class Pasting(Page):
         milliseconds = self.browser.driver.execute_async_script(_TIMED_PASTE_JS, text)
         print(f"{len(text)}-character paste: {milliseconds:.0f} ms", file=sys.stderr)
         self.assertLess(milliseconds, 5000)
+        # The cursor stands after the line's last character, on its last row.
         screen = self.browser.screen()
-        self.assertEqual(s.cells(screen.rows[screen.y].rstrip()), screen.x)
-        self.assertTrue(screen.rows[screen.y].rstrip().endswith("東京 Sam,"))
+        last = screen.rows[screen.y].rstrip()
+        self.assertTrue(last and text.endswith(last), last)
+        self.assertEqual(s.cells(last), screen.x)
         # The pause drops its line: the game goes on to the name prompt.
         self.browser.answer("")
         self.assertEqual(s.classify(self.browser.screen().upto_cursor()).kind, s.NAME)

@@ -16,7 +16,7 @@ import unittest  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 import browser as b  # noqa: E402
-import editor_cases  # noqa: E402
+import editor_table  # noqa: E402
 import player as p  # noqa: E402
 import screens as s  # noqa: E402
 import terminal  # noqa: E402
@@ -221,7 +221,7 @@ class EditorTable(Page):
     and the lines received are the ones the unit tests and the terminal's tests get."""
 
     def test_every_case_of_the_table(self):
-        table = editor_cases.read()
+        table = editor_table.read()
         prompt = table.prompt.decode("utf-8")
         for case in table.cases:
             with self.subTest(case.name):
@@ -229,7 +229,7 @@ class EditorTable(Page):
                 self.browser.js("const t = window.brassvane.terminal; t.resize(arguments[0], t.rows)",
                                 table.width)
                 self.browser.answer("")
-                for pasted, data in editor_cases.segments(case.keys):
+                for pasted, data in editor_table.segments(case.keys):
                     if pasted:
                         self.browser.paste(data.decode("utf-8"))
                     else:

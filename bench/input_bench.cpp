@@ -22,13 +22,12 @@ std::string Repeated(std::string_view answer) {
 void BM_ReadChoiceWord(benchmark::State& state) {
   const std::string input = Repeated("  h\nhit\r\nx q\n");
   SetOutputSink([](std::string_view) {});
-  std::string word;
   std::int64_t words = 0;
   for (auto _ : state) {
     state.PauseTiming();
     ScriptInput(input);
     state.ResumeTiming();
-    while (ReadChoiceWord(word) == ReadStatus::Read) ++words;
+    while (ReadChoiceWord()) ++words;
   }
   state.SetItemsProcessed(words);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
@@ -40,13 +39,13 @@ BENCHMARK(BM_ReadChoiceWord)->Unit(benchmark::kMillisecond);
 void BM_ReadChoiceNumber(benchmark::State& state) {
   const std::string input = Repeated("1\n-7 0x1f\r\n+2 0b101 9223372036854775807\n");
   SetOutputSink([](std::string_view) {});
-  std::int64_t number = 0;
+  std::optional<TypedNumber> number;
   std::int64_t numbers = 0;
   for (auto _ : state) {
     state.PauseTiming();
     ScriptInput(input);
     state.ResumeTiming();
-    while (ReadChoiceNumber(number) != ReadStatus::EndOfInput) ++numbers;
+    while ((number = ReadChoiceNumber())) ++numbers;
   }
   benchmark::DoNotOptimize(number);
   state.SetItemsProcessed(numbers);

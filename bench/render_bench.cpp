@@ -44,8 +44,8 @@ BENCHMARK(BM_HeadquartersScreen)->Apply(DepthArgs);
 void BM_DoctorsText(benchmark::State& state) {
   const ColorDepth depth = DepthArg(state);
   RenderScratch scratch;
-  for (auto _ : state) benchmark::DoNotOptimize(Render(storyStyle, doctorsRoom, depth, scratch));
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(doctorsRoom.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(Render(storyStyle, doctorsRoomText, depth, scratch));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(doctorsRoomText.size()));
 }
 BENCHMARK(BM_DoctorsText)->Apply(DepthArgs);
 

@@ -1,6 +1,10 @@
-# The game's libraries, one per layer, each linked only to the layer below it:
+# The game's libraries, one per layer, each linked only to the layers it names below it:
 #
-#   platform <- kit (src/console) <- state <- screens (src/locations) <- headquarters <- the program
+#   base <- platform <- kit (src/console) <- screens (src/locations) <- headquarters <- the program
+#   base <- state <- screens
+#
+# base holds what both the kit and the state need and does no I/O, so that the state, which
+# only counts, links neither the kit nor the platform.
 #
 # A layer's headers are reachable only through its own include root, a folder in the build
 # tree that holds nothing but a link to that layer's sources; a library sees its own root and
@@ -36,10 +40,11 @@ set(BRASSVANE_KIT_SOURCES
 set(BRASSVANE_STATE_SOURCES
     src/state/game_state.cpp)
 set(BRASSVANE_SCREENS_SOURCES
+    src/locations/break_room.cpp
     src/locations/dialogue.cpp
     src/locations/doctors_office.cpp
     src/locations/property_room.cpp
-    src/locations/purchase_lines.cpp
+    src/locations/purchase.cpp
     src/locations/random_events.cpp
     src/locations/red_room.cpp
     src/locations/street.cpp)
@@ -67,10 +72,19 @@ function(brassvane_include_root folder out)
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
-# Defines the five libraries, named brassvane_<layer><suffix>, compiled with the warnings and
-# any further options given.
+# What each layer links besides the libraries of its own: the layers right below it.
+set(BRASSVANE_PLATFORM_BELOW)
+set(BRASSVANE_KIT_BELOW platform base)
+set(BRASSVANE_STATE_BELOW base)
+set(BRASSVANE_SCREENS_BELOW kit state)
+set(BRASSVANE_HEADQUARTERS_BELOW screens)
+
+# Defines the libraries, named brassvane_<layer><suffix>, compiled with the warnings and any
+# further options given. base is headers alone.
 function(brassvane_layers suffix)
-  set(below "")
+  brassvane_include_root(base base_root)
+  add_library(brassvane_base${suffix} INTERFACE)
+  target_include_directories(brassvane_base${suffix} INTERFACE ${base_root})
   foreach(layer platform kit state screens headquarters)
     string(TOUPPER ${layer} upper)
     set(folder ${layer})
@@ -85,13 +99,13 @@ function(brassvane_layers suffix)
     brassvane_include_root(${folder} root)
     target_include_directories(${target} PUBLIC ${root})
     target_compile_options(${target} PRIVATE ${BRASSVANE_WARNINGS} ${ARGN})
+    foreach(under IN LISTS BRASSVANE_${upper}_BELOW)
+      target_link_libraries(${target} PUBLIC brassvane_${under}${suffix})
+    endforeach()
     if(layer STREQUAL "platform")
       target_link_libraries(${target} PUBLIC ${BRASSVANE_PLATFORM_LIBRARIES})
     elseif(layer STREQUAL "kit")
-      target_link_libraries(${target} PUBLIC ${below} Utf8proc::Utf8proc)
-    else()
-      target_link_libraries(${target} PUBLIC ${below})
+      target_link_libraries(${target} PUBLIC Utf8proc::Utf8proc)
     endif()
-    set(below ${target})
   endforeach()
 endfunction()

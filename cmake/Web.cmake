@@ -7,7 +7,7 @@ set(BRASSVANE_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 # The same entry point as the terminal program's, in a target of its own that takes the page's
 # link options instead of the native ones; the page is the platform under the kit.
 set_target_properties(brassvane PROPERTIES EXCLUDE_FROM_ALL ON)
-add_executable(brassvane_web src/main.cpp)
+add_executable(brassvane_web src/main.cpp src/browser_widths.cpp)
 target_link_libraries(brassvane_web PRIVATE brassvane_headquarters)
 target_compile_options(brassvane_web PRIVATE ${BRASSVANE_WARNINGS})
 set_target_properties(brassvane_web PROPERTIES
@@ -25,10 +25,12 @@ target_link_options(brassvane_web PRIVATE
   -sINITIAL_MEMORY=16MB
   -sASYNCIFY_STACK_SIZE=65536
   -sFILESYSTEM=0
+  # The page's Content-Security-Policy allows no eval; the wasm alone is compiled.
+  -sDYNAMIC_EXECUTION=0
   --pre-js ${BRASSVANE_WEB_DIR}/environment.js)
 set_property(TARGET brassvane_web APPEND PROPERTY LINK_DEPENDS ${BRASSVANE_WEB_DIR}/environment.js)
 
-# xterm.js and its addons, exactly as the lockfile pins them, installed under the build tree
+# xterm.js, exactly as the lockfile pins them, installed under the build tree
 # with the client's cache there too.
 set(BRASSVANE_NPM ${CMAKE_BINARY_DIR}/npm)
 set(BRASSVANE_XTERM ${BRASSVANE_NPM}/node_modules/@xterm)
@@ -45,7 +47,7 @@ add_custom_command(
   DEPENDS ${BRASSVANE_WEB_DIR}/package.json ${BRASSVANE_WEB_DIR}/package-lock.json
   COMMENT "Installing xterm.js from the lockfile")
 
-set(BRASSVANE_PAGE_FILES index.html app.js page.css favicon.svg)
+set(BRASSVANE_PAGE_FILES index.html app.js page.css favicon.svg manifest.webmanifest)
 set(BRASSVANE_SITE_FILES)
 foreach(file IN LISTS BRASSVANE_PAGE_FILES)
   list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/${file})
@@ -53,9 +55,7 @@ foreach(file IN LISTS BRASSVANE_PAGE_FILES)
                      COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_WEB_DIR}/${file} ${BRASSVANE_SITE}/${file}
                      DEPENDS ${BRASSVANE_WEB_DIR}/${file})
 endforeach()
-set(BRASSVANE_VENDOR_FILES
-    xterm/lib/xterm.js xterm/css/xterm.css addon-fit/lib/addon-fit.js
-    addon-unicode11/lib/addon-unicode11.js)
+set(BRASSVANE_VENDOR_FILES xterm/lib/xterm.js xterm/css/xterm.css)
 foreach(file IN LISTS BRASSVANE_VENDOR_FILES)
   get_filename_component(name ${file} NAME)
   list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/vendor/${name})
@@ -63,4 +63,20 @@ foreach(file IN LISTS BRASSVANE_VENDOR_FILES)
                      COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_XTERM}/${file} ${BRASSVANE_SITE}/vendor/${name}
                      DEPENDS ${BRASSVANE_NPM}/node_modules/.package-lock.json)
 endforeach()
-add_custom_target(brassvane_site ALL DEPENDS ${BRASSVANE_SITE_FILES} brassvane_web)
+# The page's footer links the licence the site is given under.
+list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/LICENSE.txt)
+add_custom_command(OUTPUT ${BRASSVANE_SITE}/LICENSE.txt
+                   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${BRASSVANE_SITE}/LICENSE.txt
+                   DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# The service worker that keeps the site for offline play, written last: it lists every other
+# file and names its cache after a hash of them all, so each build gets a cache of its own.
+add_custom_command(
+  OUTPUT ${BRASSVANE_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${BRASSVANE_SITE} -DTEMPLATE=${BRASSVANE_WEB_DIR}/sw.js
+          -P ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+  DEPENDS ${BRASSVANE_SITE_FILES} brassvane_web ${BRASSVANE_WEB_DIR}/sw.js
+          ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+  COMMENT "Writing the service worker for this build")
+add_custom_target(brassvane_site ALL DEPENDS ${BRASSVANE_SITE_FILES} ${BRASSVANE_SITE}/sw.js
+                                             brassvane_web)

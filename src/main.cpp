@@ -12,7 +12,7 @@ int main() {
   while (brassvane::platform::AnotherGame()) {
     brassvane::ResetGameState();
     brassvane::Console console(brassvane::StandardHost());
-    const brassvane::UseConsole current(console);
+    const brassvane::UseConsole inUse(console);
     status = brassvane::RunGame();
   }
   return status;

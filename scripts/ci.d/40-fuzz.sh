@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${FUZZ_SECONDS:-60}
-targets=(reads render game)
+targets=(reads render game editor)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

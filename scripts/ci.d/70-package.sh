@@ -65,6 +65,14 @@ case $(dpkg-deb --field "$deb" Depends) in
   *libutf8proc2*) ;;
   *) echo "Depends does not name libutf8proc2" >&2; exit 1 ;;
 esac
+# The line editor is the game's own: no line-editing library is depended on or loaded.
+case $(dpkg-deb --field "$deb" Depends) in
+  *libedit*) echo "Depends names libedit" >&2; exit 1 ;;
+esac
+if grep -a -i -q -e libedit -e dlopen "$build/brassvane"; then
+  echo "the binary names libedit or dlopen" >&2
+  exit 1
+fi
 
 echo "--- lintian"
 # Tags of the informational levels are shown; an error or a warning fails the step.

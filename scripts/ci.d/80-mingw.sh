@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows console build: utf8proc cross-built from Debian's source package, then the
 # static brassvane.exe with mingw-w64 and its zip, a headless run of it under wine with no
-# input, and the executable and zip built again from two clones in different folders, which
-# must give the same bytes.
+# input, the end-to-end tests on pipes and a game typed at in wine's console under tmux, and
+# the executable and zip built again from two clones in different folders, which must give
+# the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -43,20 +44,21 @@ echo "$zip: $(stat -c %s "$zip") bytes:" "$(paste -sd " " "$work/members")"
 
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || { echo "missing $wine (package wine64)" >&2; exit 1; }
-# Wine keeps its prefix, and anything it would put in the home folder, in the temporary
-# folder; it adds no menu entries.
-prefix=$work/wine
+# Wine keeps its prefix in the build folder, where the next run finds it made (its first
+# start in a fresh prefix takes a while), and anything it would put in the home folder in the
+# temporary folder; it adds no menu entries.
+prefix=$PWD/build/mingw-wine
 mkdir -p "$prefix" "$work/home"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" DISPLAY=
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
   XDG_CACHE_HOME=$work/home/.cache
 # Fontconfig writes its cache to the first folder it may write to, which for root is the
-# machine's own; wine's fonts get a folder of the run's own first.
-mkdir -p "$work/fontconfig"
+# machine's own; wine's fonts get a folder next to the prefix first.
+mkdir -p "$prefix-fontconfig"
 cat >"$work/fonts.conf" <<FONTS
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig><cachedir>$work/fontconfig</cachedir><include ignore_missing="yes">/etc/fonts/fonts.conf</include></fontconfig>
+<fontconfig><cachedir>$prefix-fontconfig</cachedir><include ignore_missing="yes">/etc/fonts/fonts.conf</include></fontconfig>
 FONTS
 export FONTCONFIG_FILE=$work/fonts.conf
 trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
@@ -84,6 +86,13 @@ echo "--- the end-to-end tests on pipes, played by brassvane.exe under wine"
 printf '#!/bin/sh\nexec %s %s "$@"\n' "$wine" "$PWD/$exe" >"$work/brassvane"
 chmod +x "$work/brassvane"
 PYTHONDONTWRITEBYTECODE=1 timeout 600 python3 tests/e2e/test_pipes.py "$work/brassvane"
+
+echo "--- typed at in wine's console, in tmux: every character kept, the console put back"
+# A helper that runs the game in the console and reports the console's state around it.
+around=build/mingw/console_around.exe
+x86_64-w64-mingw32-g++ -std=c++20 -O2 -static -Wall -Wextra -Wpedantic -Werror \
+  tests/e2e/console_around.cpp -o "$around"
+PYTHONDONTWRITEBYTECODE=1 timeout 900 python3 tests/e2e/test_windows_console.py "$wine" "$around" "$exe"
 
 echo "--- reproducible: the executable and the zip of two clones in different folders"
 if ! commit=$(git rev-parse --verify -q HEAD); then

@@ -74,15 +74,14 @@ class BlockLines final : public BoxLines {
   Block& block_;
 };
 
-}  // namespace
+// The lines of a box before they are painted: the rows of the text (wrapped to the style's
+// width, if it has one) in the scratch, with their cell widths, and the width they share.
+struct Layout {
+  std::size_t contentWidth = 0;
+  bool pad = false;  // rows narrower than the content are padded to it
+};
 
-void RenderBox(const Style& style, std::string_view text, ColorDepth depth, RenderScratch& scratch,
-               BoxLines& out) {
-  const bool pieces = out.TakesPieces();
-  constexpr std::size_t kChunk = 1 << 15;
-  std::string storage;
-  const std::string_view normalised = Normalise(text, storage);
-
+Layout ArrangeRows(const Style& style, std::string_view normalised, RenderScratch& scratch) {
   std::vector<std::string>& wrapped = scratch.wrapped;
   std::vector<std::string_view>& rows = scratch.rows;
   std::vector<std::size_t>& widths = scratch.widths;
@@ -105,112 +104,145 @@ void RenderBox(const Style& style, std::string_view text, ColorDepth depth, Rend
   // Views are taken once the wrapped lines no longer move.
   if (style.width > 0) rows.assign(wrapped.begin(), wrapped.end());
 
-  std::size_t contentWidth = style.width;
-  for (std::size_t w : widths) contentWidth = std::max(contentWidth, w);
-  const bool pad = rows.size() > 1 || style.width > 0;
+  Layout layout;
+  layout.contentWidth = style.width;
+  for (std::size_t w : widths) layout.contentWidth = std::max(layout.contentWidth, w);
+  layout.pad = rows.size() > 1 || style.width > 0;
+  return layout;
+}
+
+// Paints laid-out rows into lines, one at a time in the scratch's line, and hands each on.
+// Where the receiver takes pieces, a line that grows long is handed on as it is made.
+class Painter {
+ public:
+  Painter(const Style& style, ColorDepth depth, const Layout& layout, RenderScratch& scratch,
+          BoxLines& out)
+      : style_(style), layout_(layout), line_(scratch.line), out_(out), pieces_(out.TakesPieces()) {
+    line_.clear();
+    if (style.framed) {
+      AppendSgr(frameOn_, style.frameForeground, style.frameBackground, depth);
+      side_ = frameOn_;
+      side_ += "│";
+      if (!frameOn_.empty()) side_ += kSgrReset;
+    }
+    // The colour switches of the text and of the padding are the same on every line: written
+    // once here, they are then copied, as AppendColoredRun would write them.
+    textColoured_ = AppendSgr(textOn_, style.foreground, style.background, depth);
+    padColoured_ = AppendSgr(padOn_, Color{}, style.background, depth);
+  }
+
+  // A frame edge as one coloured run, on a line of its own.
+  void Edge(std::string_view left, std::string_view right) {
+    line_.clear();
+    line_ += frameOn_;
+    line_ += left;
+    std::size_t cells = layout_.contentWidth;
+    if (pieces_) {
+      while (cells > kChunk / 3) {
+        AppendRepeated(line_, "─", kChunk / 3);
+        cells -= kChunk / 3;
+        HandOnIfLong();
+      }
+    }
+    AppendRepeated(line_, "─", cells);
+    line_ += right;
+    if (!frameOn_.empty()) line_ += kSgrReset;
+    out_.Line(line_, layout_.contentWidth + 2);
+  }
+
+  // One row of the text, coloured, padded when the layout says so, and framed.
+  void Row(std::string_view row, std::size_t width) {
+    line_.clear();
+    if (style_.framed) line_ += side_;
+    line_ += textOn_;
+    Text(row);
+    if (textColoured_) line_ += kSgrReset;
+    if (layout_.pad && width < layout_.contentWidth) {
+      // The padding takes the background colour, never the foreground.
+      line_ += padOn_;
+      Spaces(layout_.contentWidth - width);
+      if (padColoured_) line_ += kSgrReset;
+      width = layout_.contentWidth;
+    }
+    if (style_.framed) {
+      line_ += side_;
+      width += 2;
+    }
+    out_.Line(line_, width);
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 15;
+
+  void HandOnIfLong() {
+    if (pieces_ && line_.size() >= kChunk) {
+      out_.Piece(line_);
+      line_.clear();
+    }
+  }
+  void Text(std::string_view part) {
+    if (pieces_ && part.size() >= kChunk) {
+      out_.Piece(line_);
+      line_.clear();
+      out_.Piece(part);
+      return;
+    }
+    line_ += part;
+    HandOnIfLong();
+  }
+  void Spaces(std::size_t count) {
+    if (pieces_) {
+      while (count > kChunk) {
+        line_.append(kChunk, ' ');
+        count -= kChunk;
+        HandOnIfLong();
+      }
+    }
+    line_.append(count, ' ');
+    HandOnIfLong();
+  }
+
+  const Style& style_;
+  const Layout& layout_;
+  // Kept in the scratch, so that a long line costs its room once rather than on every
+  // drawing.
+  std::string& line_;
+  BoxLines& out_;
+  bool pieces_;
+  std::string frameOn_;
+  std::string side_;
+  std::string textOn_;
+  std::string padOn_;
+  bool textColoured_ = false;
+  bool padColoured_ = false;
+};
+
+}  // namespace
+
+void RenderBox(const Style& style, std::string_view text, ColorDepth depth, RenderScratch& scratch,
+               BoxLines& out) {
+  std::string storage;
+  const std::string_view normalised = Normalise(text, storage);
+  const Layout layout = ArrangeRows(style, normalised, scratch);
+  const std::vector<std::string_view>& rows = scratch.rows;
 
   // Every line carries at most four colour switches of at most 40 bytes each.
   constexpr std::size_t kLineExtra = 4 * 40 + 2 * 3;
-  out.Begin(normalised.size() + rows.size() * (contentWidth + kLineExtra) +
-                (style.framed ? 2 * (3 * contentWidth + kLineExtra) : 0),
-            contentWidth + (style.framed ? 2 : 0));
+  const std::size_t width = layout.contentWidth;
+  out.Begin(normalised.size() + rows.size() * (width + kLineExtra) +
+                (style.framed ? 2 * (3 * width + kLineExtra) : 0),
+            width + (style.framed ? 2 : 0));
 
-  // Kept in the scratch too, so that a long line costs its room once rather than on every
-  // drawing.
-  std::string& line = scratch.line;
-  line.clear();
-  auto handOnIfLong = [&] {
-    if (pieces && line.size() >= kChunk) {
-      out.Piece(line);
-      line.clear();
-    }
-  };
-  auto appendText = [&](std::string_view part) {
-    if (pieces && part.size() >= kChunk) {
-      out.Piece(line);
-      line.clear();
-      out.Piece(part);
-      return;
-    }
-    line += part;
-    handOnIfLong();
-  };
-  auto appendSpaces = [&](std::size_t count) {
-    if (pieces) {
-      while (count > kChunk) {
-        line.append(kChunk, ' ');
-        count -= kChunk;
-        handOnIfLong();
-      }
-    }
-    line.append(count, ' ');
-    handOnIfLong();
-  };
-  // A frame edge as one coloured run.
-  auto appendEdge = [&](std::string_view left, std::string_view right, std::string_view on) {
-    line += on;
-    line += left;
-    std::size_t cells = contentWidth;
-    if (pieces) {
-      while (cells > kChunk / 3) {
-        AppendRepeated(line, "─", kChunk / 3);
-        cells -= kChunk / 3;
-        handOnIfLong();
-      }
-    }
-    AppendRepeated(line, "─", cells);
-    line += right;
-    if (!on.empty()) line += kSgrReset;
-  };
-  std::string side;
-  std::string frameOn;
-  if (style.framed) {
-    AppendSgr(frameOn, style.frameForeground, style.frameBackground, depth);
-    appendEdge("┌", "┐", frameOn);
-    out.Line(line, contentWidth + 2);
-    side = frameOn;
-    side += "│";
-    if (!frameOn.empty()) side += kSgrReset;
-  }
-
-  // The colour switches of the text and of the padding are the same on every line: written
-  // once here, they are then copied, as AppendColoredRun would write them.
-  std::string textOn;
-  const bool textColoured = AppendSgr(textOn, style.foreground, style.background, depth);
-  std::string padOn;
-  const bool padColoured = AppendSgr(padOn, Color{}, style.background, depth);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    line.clear();
-    if (style.framed) line += side;
-    line += textOn;
-    appendText(rows[i]);
-    if (textColoured) line += kSgrReset;
-    std::size_t width = widths[i];
-    if (pad && width < contentWidth) {
-      // The padding takes the background colour, never the foreground.
-      line += padOn;
-      appendSpaces(contentWidth - width);
-      if (padColoured) line += kSgrReset;
-      width = contentWidth;
-    }
-    if (style.framed) {
-      line += side;
-      width += 2;
-    }
-    out.Line(line, width);
-  }
-
-  if (style.framed) {
-    line.clear();
-    appendEdge("└", "┘", frameOn);
-    out.Line(line, contentWidth + 2);
-  }
+  Painter painter(style, depth, layout, scratch, out);
+  if (style.framed) painter.Edge("┌", "┐");
+  for (std::size_t i = 0; i < rows.size(); ++i) painter.Row(rows[i], scratch.widths[i]);
+  if (style.framed) painter.Edge("└", "┘");
 
   // A text of thousands of lines does not leave its room behind.
   if (rows.capacity() > kKeptLines) {
-    std::vector<std::string>().swap(wrapped);
-    std::vector<std::string_view>().swap(rows);
-    std::vector<std::size_t>().swap(widths);
+    std::vector<std::string>().swap(scratch.wrapped);
+    std::vector<std::string_view>().swap(scratch.rows);
+    std::vector<std::size_t>().swap(scratch.widths);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/decimal.hpp"
+#include "base/decimal.hpp"
 
 namespace brassvane {
 

@@ -25,7 +25,7 @@ class StringSource final : public ByteSource {
   std::size_t offset_ = 0;
 };
 
-InputStream& In() {
+InputStream& StandardIn() {
   return Console::Current().input;
 }
 
@@ -38,9 +38,9 @@ int DigitValue(int c) {
 
 }  // namespace
 
-ReadStatus ReadChoiceWord(std::string& choice) {
-  InputStream& in = In();
-  if (!in.SkipWhiteSpace()) return ReadStatus::EndOfInput;
+std::optional<std::string> ReadChoiceWord() {
+  InputStream& in = StandardIn();
+  if (!in.SkipWhiteSpace()) return std::nullopt;
   std::string word;
   while (true) {
     // Plain ASCII, the common case, byte by byte; anything else as whole characters.
@@ -63,93 +63,115 @@ ReadStatus ReadChoiceWord(std::string& choice) {
     for (std::size_t i = 0; i < c.length; ++i) word += static_cast<char>(in.Peek(i));
     in.Advance(c.length);
   }
-  choice = std::move(word);
-  return ReadStatus::Read;
+  return word;
 }
 
-ReadStatus ReadChoiceNumber(std::int64_t& number) {
-  InputStream& in = In();
-  if (!in.SkipWhiteSpace()) return ReadStatus::EndOfInput;
+namespace {
 
+// An integer literal as scanned, before it is judged.
+struct Literal {
   bool negative = false;
-  if (in.Peek() == '+' || in.Peek() == '-') {
-    negative = in.Peek() == '-';
-    in.Advance(1);
-  }
-
-  // Take every character that can continue a literal of the base in use; anything after a
-  // digit or underscore that is neither ends the read. Validity is judged afterwards.
   int base = 10;
   std::string digits;  // the digits and underscores after any base prefix
-  bool prefixed = false;
   bool leadingZero = false;
+};
+
+// Takes every character that can continue a literal of the base in use; anything after a
+// digit or underscore that is neither ends the scan. Validity is judged afterwards.
+Literal ScanLiteral(InputStream& in) {
+  Literal literal;
+  if (in.Peek() == '+' || in.Peek() == '-') {
+    literal.negative = in.Peek() == '-';
+    in.Advance(1);
+  }
+  bool prefixed = false;
   if (in.Peek() == '0') {
     in.Advance(1);
-    leadingZero = true;
+    literal.leadingZero = true;
     const int next = in.Peek();
     if (next == 'b' || next == 'B') {
-      base = 2;
+      literal.base = 2;
       prefixed = true;
     } else if (next == 'o' || next == 'O') {
-      base = 8;
+      literal.base = 8;
       prefixed = true;
     } else if (next == 'x' || next == 'X') {
-      base = 16;
+      literal.base = 16;
       prefixed = true;
     } else {
-      base = 8;
-      digits += '0';
+      literal.base = 8;
+      literal.digits += '0';
     }
     if (prefixed) in.Advance(1);
   }
   while (true) {
     const int c = in.Peek();
     if (c < 0) break;
-    if (c == '_' ? (!leadingZero && digits.empty()) : DigitValue(c) >= base) break;
-    digits += static_cast<char>(c);
+    if (c == '_' ? (!literal.leadingZero && literal.digits.empty())
+                 : DigitValue(c) >= literal.base) {
+      break;
+    }
+    literal.digits += static_cast<char>(c);
     in.Advance(1);
   }
-  const CodePoint ending = in.PeekCodePoint();
-  if (ending.length > 0) in.ConsumeEnding(ending);
-  // A scan that the end of input cut off before it made a number is no answer at all: the
-  // player can type nothing more, so it counts as the end of input, not as a wrong answer.
-  const ReadStatus failed = ending.length > 0 ? ReadStatus::Invalid : ReadStatus::EndOfInput;
+  return literal;
+}
 
-  if (!leadingZero && digits.empty()) return failed;
+// The literal's value, or nothing when it is no valid number or does not fit.
+TypedNumber ValueOf(const Literal& literal) {
+  const std::string& digits = literal.digits;
   // Underscores only stand between two digits.
   if (digits.empty() || digits.front() == '_' || digits.back() == '_' ||
       digits.find("__") != std::string::npos) {
-    return failed;
+    return std::nullopt;
   }
+  const auto base = static_cast<std::uint64_t>(literal.base);
   std::uint64_t magnitude = 0;
-  const std::uint64_t limit = negative ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 63) - 1;
+  const std::uint64_t limit =
+      literal.negative ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 63) - 1;
   for (char c : digits) {
     if (c == '_') continue;
     const auto d = static_cast<std::uint64_t>(DigitValue(c));
-    if (magnitude > (limit - d) / static_cast<std::uint64_t>(base)) return failed;
-    magnitude = magnitude * static_cast<std::uint64_t>(base) + d;
+    if (magnitude > (limit - d) / base) return std::nullopt;
+    magnitude = magnitude * base + d;
   }
-  number =
-      negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-  return ReadStatus::Read;
+  return literal.negative ? static_cast<std::int64_t>(0 - magnitude)
+                          : static_cast<std::int64_t>(magnitude);
 }
 
-std::string ReadLine() {
+}  // namespace
+
+std::optional<TypedNumber> ReadChoiceNumber() {
+  InputStream& in = StandardIn();
+  if (!in.SkipWhiteSpace()) return std::nullopt;
+  const Literal literal = ScanLiteral(in);
+  const CodePoint ending = in.PeekCodePoint();
+  if (ending.length > 0) in.ConsumeEnding(ending);
+  const TypedNumber value = ValueOf(literal);
+  // A scan that the end of input cut off before it made a number is no answer at all: the
+  // player can type nothing more, so it counts as the end of input, not as a wrong answer.
+  if (!value && ending.length == 0) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> ReadLine() {
   std::string line;
-  In().TakeLine(line);
+  StandardIn().TakeLine(line);
+  // A line read always holds at least its line feed, or what the input's end left of it.
+  if (line.empty()) return std::nullopt;
   return line;
 }
 
 void ScriptInput(std::string bytes) {
-  In().SetSource(std::make_unique<StringSource>(std::move(bytes)));
+  StandardIn().SetSource(std::make_unique<StringSource>(std::move(bytes)));
 }
 
 void UseStandardInput() {
-  In().SetSource(Console::Current().host.OpenInput());
+  StandardIn().SetSource(Console::Current().host.OpenInput());
 }
 
 void SetInputSource(std::unique_ptr<ByteSource> source) {
-  In().SetSource(std::move(source));
+  StandardIn().SetSource(std::move(source));
 }
 
 }  // namespace brassvane

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,22 +20,25 @@ class ByteSource {
   virtual bool ShowsPrompt() const { return false; }
 };
 
-enum class ReadStatus {
-  Read,        // a value was read into the caller's variable
-  Invalid,     // a number read found no valid number; the variable is unchanged
-  EndOfInput,  // the input ended before a value could be read; the variable is unchanged
-};
+// Every read gives one value: what it read, or std::nullopt when the input ended before
+// anything could be read. The player can type nothing more then, so the caller ends the game
+// rather than ask again.
 
-// Skips white space and reads the next word into `choice`, consuming the one white-space
-// character that ends it (a CR LF pair together). Fails only at the end of input.
-[[nodiscard]] ReadStatus ReadChoiceWord(std::string& choice);
+// Skips white space and reads the next word, consuming the one white-space character that
+// ends it (a CR LF pair together).
+[[nodiscard]] std::optional<std::string> ReadChoiceWord();
+
+// A number answer: its value, or std::nullopt when what was typed is no valid number.
+using TypedNumber = std::optional<std::int64_t>;
 
 // Skips white space and reads an integer literal (sign; decimal, 0b, 0o, 0x or leading-0
-// octal; underscores between digits), consuming the character that ends it.
-[[nodiscard]] ReadStatus ReadChoiceNumber(std::int64_t& number);
+// octal; underscores between digits), consuming the character that ends it. A scan that the
+// end of input cuts off before it makes a number counts as the input's end.
+[[nodiscard]] std::optional<TypedNumber> ReadChoiceNumber();
 
-// Everything up to and including the next line feed; at the end of input, whatever is left.
-[[nodiscard]] std::string ReadLine();
+// Everything up to and including the next line feed; at the end of input, whatever is left,
+// or std::nullopt when nothing is.
+[[nodiscard]] std::optional<std::string> ReadLine();
 
 // Test seams: read from `bytes` instead of the console's host, or go back to the host's input.
 void ScriptInput(std::string bytes);

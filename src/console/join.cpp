@@ -12,13 +12,13 @@ constexpr std::size_t kPiece = 1 << 15;
 // result on whenever a piece's worth has gathered.
 class JoinedLines final : public BoxLines {
  public:
-  JoinedLines(const Block& left, const TextWriter& write) : left_(left), write_(write) {
+  JoinedLines(const Block& left, const TextWriter& deliver) : left_(left), deliver_(deliver) {
     out_.reserve(2 * kPiece);
   }
 
   void Begin(std::size_t, std::size_t width) override { rightWidth_ = width; }
   void Line(std::string_view line, std::size_t width) override {
-    Start();
+    BeginLine();
     out_ += line;
     out_.append(rightWidth_ - width, ' ');
     ++row_;
@@ -27,12 +27,12 @@ class JoinedLines final : public BoxLines {
   }
   bool TakesPieces() const override { return true; }
   void Piece(std::string_view piece) override {
-    Start();
+    BeginLine();
     if (piece.size() >= kPiece) {
       // A long piece is handed on as it is, not copied first.
-      write_(out_);
+      deliver_(out_);
       out_.clear();
-      write_(piece);
+      deliver_(piece);
     } else {
       out_ += piece;
       HandOn();
@@ -47,7 +47,7 @@ class JoinedLines final : public BoxLines {
       out_.append(rightWidth_, ' ');
       HandOn();
     }
-    if (!out_.empty()) write_(out_);
+    if (!out_.empty()) deliver_(out_);
   }
 
  private:
@@ -61,7 +61,7 @@ class JoinedLines final : public BoxLines {
   }
   // A line of the right box arrives in pieces when it is long; the left block's line goes
   // before its first piece.
-  void Start() {
+  void BeginLine() {
     if (started_) return;
     started_ = true;
     if (row_ > 0) out_ += '\n';
@@ -69,13 +69,13 @@ class JoinedLines final : public BoxLines {
   }
   void HandOn() {
     if (out_.size() >= kPiece) {
-      write_(out_);
+      deliver_(out_);
       out_.clear();
     }
   }
 
   const Block& left_;
-  const TextWriter& write_;
+  const TextWriter& deliver_;
   std::string out_;
   std::size_t row_ = 0;
   std::size_t rightWidth_ = 0;
@@ -85,8 +85,8 @@ class JoinedLines final : public BoxLines {
 }  // namespace
 
 void JoinStreamed(const Block& left, const Style& style, std::string_view text, ColorDepth depth,
-                  RenderScratch& scratch, const TextWriter& write) {
-  JoinedLines lines(left, write);
+                  RenderScratch& scratch, const TextWriter& deliver) {
+  JoinedLines lines(left, deliver);
   RenderBox(style, text, depth, scratch, lines);
   lines.Finish();
 }

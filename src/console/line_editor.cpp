@@ -77,9 +77,11 @@ std::string LineEditor::Begin(std::string_view prompt, int columns) {
 std::string LineEditor::Feed(std::string_view keys) {
   keys_.append(keys);
   if (state_ != State::kEditing) return {};
-  changed_ = false;
   Run();
   std::string out;
+  // A paste is drawn once, as it ends, however many reads bring it: a drawing per read
+  // would cost time that grows with the square of its length.
+  if (state_ == State::kEditing && pasting_) return out;
   if (changed_ || state_ != State::kEditing) Drawn(out);
   return out;
 }
@@ -88,7 +90,6 @@ std::string LineEditor::EndOfInput() {
   inputEnded_ = true;
   std::string out;
   if (state_ != State::kEditing) return out;
-  changed_ = false;
   // What was typed before the end still reaches the game, as a pipe's last line does.
   if (line_.empty()) {
     state_ = State::kEnded;
@@ -140,6 +141,13 @@ std::string LineEditor::TakeLine() {
 
 void LineEditor::Run() {
   while (state_ == State::kEditing && head_ < keys_.size()) {
+    if (line_.size() >= kLineLimit) {
+      // Memory must not grow with the input: the game gets what the line holds so far, and
+      // the rest of it comes as the next line, from a row of its own.
+      finished_ = line_;
+      state_ = State::kLine;
+      break;
+    }
     const auto byte = static_cast<unsigned char>(keys_[head_]);
     if (byte == '\n' && afterCarriageReturn_) {
       // The second half of CR LF: one line end, not two.
@@ -335,7 +343,15 @@ void LineEditor::Control(unsigned char byte) {
 }
 
 void LineEditor::Insert(std::string_view text) {
-  line_.insert(cursor_, text);
+  if (cursor_ == line_.size()) {
+    line_.append(text);
+  } else {
+    // Built anew rather than by insert, which g++ 12 at -O3 wrongly warns may overlap.
+    std::string joined;
+    joined.reserve(line_.size() + text.size());
+    joined.append(line_, 0, cursor_).append(text).append(line_, cursor_);
+    line_.swap(joined);
+  }
   cursor_ += text.size();
   changed_ = true;
 }
@@ -354,7 +370,7 @@ void LineEditor::MoveTo(std::size_t pos) {
 }
 
 void LineEditor::Finish() {
-  if (line_.find_first_not_of(" \t") != std::string::npos &&
+  if (line_.size() <= kHistoryLineLimit && line_.find_first_not_of(" \t") != std::string::npos &&
       (history_.empty() || history_.back() != line_)) {
     if (history_.size() == kHistoryLimit) history_.erase(history_.begin());
     history_.push_back(line_);
@@ -393,12 +409,14 @@ std::size_t LineEditor::Next(std::size_t pos) const {
 // The drawing for the state the keys have left: the line being edited, or the finished one
 // with the cursor moved past it onto a row of its own, as a shell leaves it.
 void LineEditor::Drawn(std::string& out) {
+  const bool changed = changed_;
+  changed_ = false;
   if (state_ == State::kEditing) {
     DrawTo(out, false);
     return;
   }
   if (state_ == State::kIdle) return;
-  if (changed_ || !drawn_) {
+  if (changed || !drawn_) {
     DrawTo(out, true);
   } else {
     // Nothing to draw again: the cursor only goes past the line's end.
@@ -445,6 +463,12 @@ void LineEditor::DrawTo(std::string& out, bool toEnd) {
       place(cells);
       out.append(static_cast<std::size_t>(cells), ' ');
       column += cells;
+    } else if (!c.valid) {
+      // A byte of the name that is not UTF-8: what terminals show for it, in the one cell
+      // the frames count for it.
+      place(1);
+      out += kReplacement;
+      ++column;
     } else {
       const int cells = CellWidth(c);
       place(cells);

@@ -20,6 +20,11 @@ class LineEditor {
  public:
   // The lines called back with Up and Down, the oldest dropped first.
   static constexpr std::size_t kHistoryLimit = 500;
+  // Longer lines are not kept for calling back, so that the history's memory is bounded.
+  static constexpr std::size_t kHistoryLineLimit = 4096;
+  // A line that reaches this length is handed over as it is, without its line feed, and
+  // what follows starts the next line: the editor's memory is bounded whatever is pasted.
+  static constexpr std::size_t kLineLimit = std::size_t{1} << 20;
 
   enum class State {
     kIdle,     // no line asked for: keys fed are kept for the next Begin

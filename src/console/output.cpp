@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kFlushThreshold = OutputState::kFlushThreshold;
 
-OutputState& Out() {
+OutputState& OutState() {
   return Console::Current().output;
 }
 
@@ -27,7 +27,7 @@ void Emit(OutputState& out, std::string_view text) {
 }  // namespace
 
 void Write(std::string_view text) {
-  OutputState& out = Out();
+  OutputState& out = OutState();
   if (text.size() >= kFlushThreshold) {
     // A piece this large goes out as it is, after what came before it, rather than being
     // copied into the buffer first.
@@ -40,7 +40,7 @@ void Write(std::string_view text) {
 }
 
 std::string TakeUnfinishedLine() {
-  OutputState& out = Out();
+  OutputState& out = OutState();
   const std::size_t feed = out.pending.rfind('\n');
   if (out.lineStarted && feed == std::string::npos) {
     FlushOutput();
@@ -54,15 +54,15 @@ std::string TakeUnfinishedLine() {
 }
 
 std::string& detail::PendingOutput() {
-  return Out().pending;
+  return OutState().pending;
 }
 
 void detail::FlushIfFull() {
-  if (Out().pending.size() >= kFlushThreshold) FlushOutput();
+  if (OutState().pending.size() >= kFlushThreshold) FlushOutput();
 }
 
 void FlushOutput() {
-  OutputState& out = Out();
+  OutputState& out = OutState();
   if (out.pending.empty()) return;
   Emit(out, out.pending);
   out.pending.clear();
@@ -70,7 +70,7 @@ void FlushOutput() {
 }
 
 ColorDepth CurrentColorDepth() {
-  OutputState& out = Out();
+  OutputState& out = OutState();
   if (!out.depth) {
     Host& host = Console::Current().host;
     const bool trueColorConsole = host.SwitchOnConsoleEscapes();
@@ -104,11 +104,11 @@ void PrepareConsole() {
 
 void SetOutputSink(OutputSink sink) {
   FlushOutput();
-  Out().sink = std::move(sink);
+  OutState().sink = std::move(sink);
 }
 
 void ForceColorDepth(std::optional<ColorDepth> depth) {
-  Out().depth = depth;
+  OutState().depth = depth;
 }
 
 }  // namespace brassvane

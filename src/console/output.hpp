@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/color.hpp"
-#include "console/decimal.hpp"
+#include "base/decimal.hpp"
 #include "console/style.hpp"
 
 namespace brassvane {

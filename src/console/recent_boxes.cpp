@@ -34,7 +34,7 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 
 // Picks out the candidates cheaply, from the lengths and a few bytes at both ends and in the
 // middle; a candidate is then compared in full.
-std::size_t Hash(std::string_view left, std::string_view right, bool joined, ColorDepth depth) {
+std::size_t KeyHash(std::string_view left, std::string_view right, bool joined, ColorDepth depth) {
   std::uint64_t h = (static_cast<std::uint64_t>(depth) << 1) | (joined ? 1 : 0);
   for (std::string_view text : {left, right}) {
     h = Mix(h, text.size());
@@ -70,14 +70,14 @@ std::string_view RecentBoxes::Render(const Style& style, std::string_view text, 
 }
 
 void RecentBoxes::Join(const Style& leftStyle, std::string_view leftText, const Style& rightStyle,
-                       std::string_view rightText, ColorDepth depth, const TextWriter& write) {
+                       std::string_view rightText, ColorDepth depth, const TextWriter& deliver) {
   if (leftText.size() + rightText.size() <= kLargestText) {
-    write(Get(leftStyle, leftText, &rightStyle, rightText, depth));
+    deliver(Get(leftStyle, leftText, &rightStyle, rightText, depth));
     return;
   }
   if (scratchResult_.capacity() > kLargestResult) std::string().swap(scratchResult_);
   JoinStreamed(LeftBlock(leftStyle, leftText, depth), rightStyle, rightText, depth, scratch_,
-               write);
+               deliver);
 }
 
 bool RecentBoxes::Matches(const Entry& entry, const Style& leftStyle, std::string_view leftText,
@@ -93,14 +93,14 @@ std::string_view RecentBoxes::Get(const Style& leftStyle, std::string_view leftT
                                   const Style* rightStyle, std::string_view rightText,
                                   ColorDepth depth) {
   const bool joined = rightStyle != nullptr;
-  const bool keep = leftText.size() + rightText.size() <= kLargestText;
+  const bool storable = leftText.size() + rightText.size() <= kLargestText;
   ++clock_;
   // The last result not kept is no longer needed once another call comes; a large one is not
   // held beyond that.
   if (scratchResult_.capacity() > kLargestResult) std::string().swap(scratchResult_);
   std::size_t hash = 0;
   std::size_t& recalled = Recall(leftText.data(), leftText.size(), &leftStyle);
-  if (keep) {
+  if (storable) {
     // Most boxes are drawn from the same text in the same place as last time: the entry
     // found for it then is tried first, and taken only if it matches in full.
     if (recalled < kEntries && used_[recalled] != 0 &&
@@ -108,7 +108,7 @@ std::string_view RecentBoxes::Get(const Style& leftStyle, std::string_view leftT
       used_[recalled] = clock_;
       return entries_[recalled].result;
     }
-    hash = Hash(leftText, rightText, joined, depth);
+    hash = KeyHash(leftText, rightText, joined, depth);
     for (std::size_t i = 0; i < kEntries; ++i) {
       if (hashes_[i] != hash || used_[i] == 0) continue;
       if (Matches(entries_[i], leftStyle, leftText, rightStyle, rightText, depth)) {
@@ -125,7 +125,7 @@ std::string_view RecentBoxes::Get(const Style& leftStyle, std::string_view leftT
   } else {
     result = brassvane::Render(leftStyle, leftText, depth, scratch_);
   }
-  if (!keep || result.size() > std::min(kLargestResult, budget_)) {
+  if (!storable || result.size() > std::min(kLargestResult, budget_)) {
     scratchResult_ = std::move(result);
     return scratchResult_;
   }
@@ -202,8 +202,8 @@ std::string_view RenderRecent(const Style& style, std::string_view text, ColorDe
 }
 
 void JoinRecent(const Style& leftStyle, std::string_view leftText, const Style& rightStyle,
-                std::string_view rightText, ColorDepth depth, const TextWriter& write) {
-  TheRecentBoxes().Join(leftStyle, leftText, rightStyle, rightText, depth, write);
+                std::string_view rightText, ColorDepth depth, const TextWriter& deliver) {
+  TheRecentBoxes().Join(leftStyle, leftText, rightStyle, rightText, depth, deliver);
 }
 
 }  // namespace brassvane

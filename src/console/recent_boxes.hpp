@@ -28,10 +28,10 @@ class RecentBoxes {
   // render(style, text) at `depth`. The view is valid until the next call of Render or Join.
   std::string_view Render(const Style& style, std::string_view text, ColorDepth depth);
 
-  // The two texts rendered in their styles and joined side by side, handed to `write`; a
+  // The two texts rendered in their styles and joined side by side, handed to `deliver`; a
   // join too large to keep is handed on in pieces as it is drawn.
   void Join(const Style& leftStyle, std::string_view leftText, const Style& rightStyle,
-            std::string_view rightText, ColorDepth depth, const TextWriter& write);
+            std::string_view rightText, ColorDepth depth, const TextWriter& deliver);
 
   // What the store holds: the bytes of its results, how many there are, and whether the
   // box of `text` in `style` at `depth` is among them.
@@ -82,6 +82,6 @@ RecentBoxes& TheRecentBoxes();
 // TheRecentBoxes().Render and TheRecentBoxes().Join.
 std::string_view RenderRecent(const Style& style, std::string_view text, ColorDepth depth);
 void JoinRecent(const Style& leftStyle, std::string_view leftText, const Style& rightStyle,
-                std::string_view rightText, ColorDepth depth, const TextWriter& write);
+                std::string_view rightText, ColorDepth depth, const TextWriter& deliver);
 
 }  // namespace brassvane

@@ -35,7 +35,7 @@ constexpr Style MakeStyle(bool framed, std::size_t width, std::string_view foreg
 }
 
 // The style table, fixed for the whole run and shared by every screen.
-inline constexpr Style border = MakeStyle(true, 0, "", "", "63", "");
+inline constexpr Style borderStyle = MakeStyle(true, 0, "", "", "63", "");
 inline constexpr Style titleStyle = MakeStyle(true, 0, "#ffffffff ", "#f20b0bff", "#f20b0bff", "");
 inline constexpr Style storyStyle = MakeStyle(true, 75, "#ffffffff ", "#0000FF", "228", "#0000FF");
 inline constexpr Style propertyStyle =
@@ -45,7 +45,7 @@ inline constexpr Style pinkStyle =
 inline constexpr Style eventStyle =
     MakeStyle(true, 75, "#ffffffff", "#0d7021ff ", "#0d7021ff", "#0d7021ff");
 inline constexpr Style statsStyle = MakeStyle(true, 0, "#ffffffff ", "#2a2a60ff", "", "");
-inline constexpr Style red = MakeStyle(false, 0, "#f20b0bff", "", "", "");
-inline constexpr Style green = MakeStyle(false, 0, "#13820bff ", "", "", "");
+inline constexpr Style redStyle = MakeStyle(false, 0, "#f20b0bff", "", "", "");
+inline constexpr Style greenStyle = MakeStyle(false, 0, "#13820bff ", "", "", "");
 
 }  // namespace brassvane

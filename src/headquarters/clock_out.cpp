@@ -1,7 +1,5 @@
 #include "headquarters/clock_out.hpp"
 
-#include <cstdint>
-
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
@@ -13,7 +11,7 @@
 
 namespace brassvane {
 
-const std::string_view wifey = R"PIC(            .-'''''-.
+const std::string_view wifeyText = R"PIC(            .-'''''-.
           .'  .---.  '.
          /   / o o \   \
         |   (   ^   )   |
@@ -37,27 +35,27 @@ This makes you furious, and you need somebody to take it out on. Your wife is ri
 
 namespace {
 
-constexpr std::string_view strikeLine = "You punch your wife square in the face.";
+constexpr std::string_view strikeText = "You punch your wife square in the face.";
 
 void Strike() {
-  ShowStyled(red, strikeLine);
+  ShowStyled(redStyle, strikeText);
   MashEnterKey();
 }
 
 void CocaineStrike() {
-  ShowStyled(red, "You pull out a kilogram of cocaine and smash it open over your own face.");
-  ShowStyled(red, "COCAINE CRUSADE!!!");
-  ShowStyled(red, strikeLine);
-  ShowStyled(red, "For reasons nobody understands, you have turned into a pirate. Arrr!");
+  ShowStyled(redStyle, "You pull out a kilogram of cocaine and smash it open over your own face.");
+  ShowStyled(redStyle, "COCAINE CRUSADE!!!");
+  ShowStyled(redStyle, strikeText);
+  ShowStyled(redStyle, "For reasons nobody understands, you have turned into a pirate. Arrr!");
   MashEnterKey();
   ClearScreen();
 }
 
 void Escape() {
   ClearScreen();
-  ShowStyled(red, "You swing at your wife, but she ducks and runs straight out of the");
-  ShowStyled(red, "front door.");
-  ShowStyled(red, "Whatever. It's not like she has anybody to call for help.");
+  ShowStyled(redStyle, "You swing at your wife, but she ducks and runs straight out of the");
+  ShowStyled(redStyle, "front door.");
+  ShowStyled(redStyle, "Whatever. It's not like she has anybody to call for help.");
   MashEnterKey();
 }
 
@@ -74,7 +72,7 @@ void AnswerOne() {
 }
 
 void AnswerTwo() {
-  ShowStyled(border, womanPicture);
+  ShowStyled(borderStyle, womanPictureText);
   PrintLine("You force yourself on your wife.");
   PrintLine();
   PrintLine("Afterwards she sits on the edge of the bed, staring at the wall in silence.");
@@ -88,7 +86,7 @@ void AnswerThree() {
 
 Next DayEnd() {
   ClearScreen();
-  ShowStyled(border, "It is a new day!");
+  ShowStyled(borderStyle, "It is a new day!");
   if (game.days <= 0) {
     PrintLine("You have run out of days...");
     MashEnterKey();
@@ -109,19 +107,19 @@ Next DayEnd() {
 
 Next ClockOut() {
   ClearScreen();
-  ShowStyled(pinkStyle, wifey);
+  ShowStyled(pinkStyle, wifeyText);
   PromptChoice();
-  // Fresh for every visit, so a failed read leaves 0 and plays no answer.
-  std::int64_t choice = 0;
-  if (ReadChoiceNumber(choice) == ReadStatus::EndOfInput) return Next::EndGame;
-  if (choice == 1) {
-    AnswerOne();
-  } else if (choice == 2) {
-    AnswerTwo();
-  } else if (choice == 3) {
-    AnswerThree();
-  }
-  return DayEnd();
+  return OnRead(ReadChoiceNumber(), [](TypedNumber choice) {
+    // What is no number plays no answer.
+    if (choice == 1) {
+      AnswerOne();
+    } else if (choice == 2) {
+      AnswerTwo();
+    } else if (choice == 3) {
+      AnswerThree();
+    }
+    return DayEnd();
+  });
 }
 
 }  // namespace brassvane

@@ -1,12 +1,14 @@
+#include "headquarters/game_over.hpp"
+
 #include "console/output.hpp"
-#include "headquarters/main_menu.hpp"
+#include "console/style.hpp"
 #include "locations/dialogue.hpp"
 #include "state/game_state.hpp"
 
 namespace brassvane {
 
 void GameOver() {
-  ShowStyled(border, "GAME OVER, you worthless sack of donut glaze!!!");
+  ShowStyled(borderStyle, "GAME OVER, you worthless sack of donut glaze!!!");
   CheckStats();
   CombatStats();
   ShowStyled(statsStyle, game.stats);

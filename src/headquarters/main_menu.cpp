@@ -7,6 +7,9 @@
 #include "console/recent_boxes.hpp"
 #include "console/text.hpp"
 #include "headquarters/clock_out.hpp"
+#include "headquarters/game_over.hpp"
+#include "headquarters/start_up.hpp"
+#include "locations/break_room.hpp"
 #include "locations/dialogue.hpp"
 #include "locations/doctors_office.hpp"
 #include "locations/property_room.hpp"
@@ -18,25 +21,60 @@ namespace brassvane {
 
 namespace {
 
-constexpr std::string_view menu =
-    "MAIN MENU\n"
-    "\n"
-    "(H)it the Streets\n"
-    "(P)roperty Room\n"
-    "(B)reak Room\n"
-    "(R)ed Room\n"
-    "(D)octor\n"
-    "(G)oodbye\n"
-    "(Q)uit the game\n";
+// Quitting is the game's end, its screen the game over.
+Next Quit() {
+  return Next::EndGame;
+}
+
+}  // namespace
+
+constexpr std::array<Location, 7> locations{{
+    {'H', "Hit the Streets", HitTheStreets},
+    {'P', "Property Room", PropertyRoom},
+    {'B', "Break Room", breakRoom},
+    {'R', "Red Room", RedRoom},
+    {'D', "Doctor", DoctorsOffice},
+    {'G', "Goodbye", ClockOut},
+    {'Q', "Quit the game", Quit},
+}};
+
+// The menu box shows each key as the first letter of its label.
+static_assert([] {
+  for (const Location& location : locations) {
+    if (location.label.empty() || location.label.front() != location.key) return false;
+  }
+  return true;
+}());
+
+char KeyOf(Next (*run)()) {
+  for (const Location& location : locations) {
+    if (location.run == run) return location.key;
+  }
+  return '\0';
+}
+
+namespace {
+
+// The menu box: a heading, then one line for each location, its key in brackets.
+const std::string& MenuText() {
+  static const std::string text = [] {
+    std::string out = "MAIN MENU\n\n";
+    for (const Location& location : locations) {
+      out += '(';
+      out += location.key;
+      out += ')';
+      out += location.label.substr(1);
+      out += '\n';
+    }
+    return out;
+  }();
+  return text;
+}
 
 Next RunChoice(const std::string& choice) {
-  if (IsChoice(choice, 'H')) return HitTheStreets();
-  if (IsChoice(choice, 'P')) return PropertyRoom();
-  if (IsChoice(choice, 'B')) return breakRoom();
-  if (IsChoice(choice, 'R')) return RedRoom();
-  if (IsChoice(choice, 'D')) return DoctorsOffice();
-  if (IsChoice(choice, 'G')) return ClockOut();
-  if (IsChoice(choice, 'Q')) return Next::EndGame;
+  for (const Location& location : locations) {
+    if (IsChoice(choice, location.key)) return location.run();
+  }
   return Next::ReturnToMenu;
 }
 
@@ -45,7 +83,7 @@ Next RunChoice(const std::string& choice) {
 void ScreenMachine() {
   CheckStats();
   ShowStyled(storyStyle, "Brassvane - Corruption");
-  JoinRecent(border, menu, statsStyle, game.stats, CurrentColorDepth(), Write);
+  JoinRecent(borderStyle, MenuText(), statsStyle, game.stats, CurrentColorDepth(), Write);
   Write("\n");
 }
 
@@ -54,16 +92,11 @@ void MainMachine() {
   // anew ends its own call first, so the stack never grows with the length of the game.
   while (true) {
     ClearScreen();
-    std::string choice;
     Next next = Next::ReturnToMenu;
     while (next == Next::ReturnToMenu) {
       ScreenMachine();
       PromptChoice();
-      if (ReadChoiceWord(choice) == ReadStatus::EndOfInput) {
-        next = Next::EndGame;
-      } else {
-        next = RunChoice(choice);
-      }
+      next = OnRead(ReadChoiceWord(), RunChoice);
     }
     if (next == Next::EndGame) {
       GameOver();
@@ -72,9 +105,11 @@ void MainMachine() {
   }
 }
 
-Next breakRoom() {
-  PrintLine("Not Implemented");
-  return Next::EnterMenu;
+int RunGame() {
+  StartUp();
+  MainMachine();
+  FlushOutput();
+  return 0;
 }
 
 }  // namespace brassvane

@@ -1,30 +1,34 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "locations/next.hpp"
 
 namespace brassvane {
 
+// One entry of the main menu: the key that picks it, its label (which starts with the key,
+// shown in brackets in the menu box), and the screen it runs.
+struct Location {
+  char key;
+  std::string_view label;
+  Next (*run)();
+};
+
+// The main menu, in the order the menu box shows and the choice is tested. The menu box's
+// text and the dispatch both come from it.
+extern const std::array<Location, 7> locations;
+
+// The key of the location that runs `run`.
+char KeyOf(Next (*run)());
+
 // Start-up, then the main menu until the game ends; returns the exit status.
 int RunGame();
-
-// The start-up's picture of three officers, and the introduction that follows it.
-extern const std::string_view officers;
-extern const std::string_view intro;
-
-// Title box, officers picture, introduction and the name entry.
-void StartUp();
 
 // Enters the main menu and runs it until the game is over; the game-over screen is its end.
 void MainMachine();
 
 // Draws the headquarters screen once: title, then the menu box beside the stats box.
 void ScreenMachine();
-
-Next breakRoom();
-
-// The final screen: banner, both status sheets and the last pause.
-void GameOver();
 
 }  // namespace brassvane

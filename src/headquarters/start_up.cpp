@@ -1,10 +1,11 @@
+#include "headquarters/start_up.hpp"
+
 #include <string>
 
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/printable.hpp"
 #include "console/style.hpp"
-#include "headquarters/main_menu.hpp"
 #include "locations/dialogue.hpp"
 #include "state/game_state.hpp"
 
@@ -12,7 +13,7 @@ namespace brassvane {
 
 namespace {
 
-constexpr std::string_view kTitle = "Brassvane - Corruption";
+constexpr std::string_view titleText = "Brassvane - Corruption";
 
 // Its foreground value reads as no colour, so the picture keeps the terminal's own colours.
 constexpr Style officerStyle = MakeStyle(false, 0, "0000FF", "", "", "");
@@ -21,7 +22,7 @@ constexpr Style officerStyle = MakeStyle(false, 0, "0000FF", "", "", "");
 
 // The literal opens with a line feed so that the picture lines up in the source; the picture
 // starts after it.
-const std::string_view officers = std::string_view(R"PIC(
+const std::string_view officersText = std::string_view(R"PIC(
            .-"""-.            .-"""-.            .-"""-.
           /_______\          /_______\          /_______\
           |  (*)  |          |  (*)  |          |  (*)  |
@@ -43,9 +44,9 @@ const std::string_view officers = std::string_view(R"PIC(
         (___)(___)        (___)(___)        (___)(___)
 ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~
 )PIC")
-                                      .substr(1);
+                                          .substr(1);
 
-const std::string_view intro =
+const std::string_view introText =
     "You are a constable fresh out of high school, newly recruited by the police\n"
     "department of a small village that nobody has ever heard of.\n"
     "\n"
@@ -74,24 +75,18 @@ std::string StripLineTerminator(std::string line) {
 }  // namespace
 
 void StartUp() {
-  ShowStyled(titleStyle, kTitle);
-  ShowStyled(officerStyle, officers);
+  ShowStyled(titleStyle, titleText);
+  ShowStyled(officerStyle, officersText);
   MashEnterKey();
   ClearScreen();
-  ShowStyled(storyStyle, kTitle);
-  ShowStyled(storyStyle, intro);
+  ShowStyled(storyStyle, titleText);
+  ShowStyled(storyStyle, introText);
   PrintText("Enter your damned name, Constable: ");
   // The name is the one input the game writes back, on every screen that shows it: what the
   // terminal would act on rather than show (arrow keys, colours, a screen clear) is dropped.
-  game.PlayerName = Printable(StripLineTerminator(ReadLine()));
+  // At the end of input the name is empty, and the menu's read then ends the game.
+  game.PlayerName = Printable(StripLineTerminator(ReadLine().value_or("")));
   ClearScreen();
-}
-
-int RunGame() {
-  StartUp();
-  MainMachine();
-  FlushOutput();
-  return 0;
 }
 
 }  // namespace brassvane

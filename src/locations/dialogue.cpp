@@ -3,6 +3,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/style.hpp"
+#include "console/text.hpp"
 #include "state/game_state.hpp"
 
 namespace brassvane {
@@ -18,13 +19,19 @@ void PromptChoice() {
 }
 
 void PromptName(std::string_view name) {
-  WriteStyled(green, name);
+  WriteStyled(greenStyle, name);
   Write(">");
 }
 
 void InvalidChoice() {
   PrintLine("Invalid Choice, Fool!");
   MashEnterKey();
+}
+
+std::optional<bool> ReadYesNo() {
+  const std::optional<std::string> answer = ReadChoiceWord();
+  if (!answer) return std::nullopt;
+  return IsChoice(*answer, 'Y');
 }
 
 }  // namespace brassvane

@@ -11,7 +11,7 @@
 
 namespace brassvane {
 
-const std::string_view doctorsRoom =
+const std::string_view doctorsRoomText =
     "You push open the door of a cramped clinic wedged between a pawnshop and a liquor store. "
     "The waiting room smells of bleach and regret, and a flickering neon sign promises NO "
     "QUESTIONS ASKED, CASH ONLY.\n"
@@ -30,21 +30,24 @@ namespace {
 
 constexpr Counter curePrice = 100;
 
+Next AnswerCure(bool stdCure);
+
 // The cure question takes a bare word with no prompt before it.
 Next CureScreen() {
   ClearScreen();
   ShowStyled(storyStyle, "Doctor's Miracle STD/STI Cures");
   PrintLine();
-  PrintLine("You encounter ", Styled(red, "the doctor."));
+  PrintLine("You encounter ", Styled(redStyle, "the doctor."));
   PrintLine();
   PrintLine("Do you want to cure you or your 'friends' STD/STI for $100?");
   PrintLine();
   PrintLine("(Y)es");
   PrintLine("(N)o");
-  std::string stdCure;
-  if (ReadChoiceWord(stdCure) == ReadStatus::EndOfInput) return Next::EndGame;
+  return OnRead(ReadYesNo(), AnswerCure);
+}
 
-  if (IsChoice(stdCure, 'Y')) {
+Next AnswerCure(bool stdCure) {
+  if (stdCure) {
     // The doctor takes the money even from a patient with nothing to cure.
     if (game.money >= curePrice) {
       game.money -= curePrice;
@@ -74,15 +77,15 @@ Next CureScreen() {
 
 Next DoctorsOffice() {
   ClearScreen();
-  ShowStyled(storyStyle, doctorsRoom);
+  ShowStyled(storyStyle, doctorsRoomText);
   PromptChoice();
-  std::string choice;
-  if (ReadChoiceWord(choice) == ReadStatus::EndOfInput) return Next::EndGame;
-  if (IsChoice(choice, 'C')) return CureScreen();
-  ClearScreen();
-  PrintLine("You head back to HQ.");
-  MashEnterKey();
-  return Next::EnterMenu;
+  return OnRead(ReadChoiceWord(), [](const std::string& choice) {
+    if (IsChoice(choice, 'C')) return CureScreen();
+    ClearScreen();
+    PrintLine("You head back to HQ.");
+    MashEnterKey();
+    return Next::EnterMenu;
+  });
 }
 
 }  // namespace brassvane

@@ -8,13 +8,13 @@
 #include "console/style.hpp"
 #include "console/text.hpp"
 #include "locations/dialogue.hpp"
-#include "locations/purchase_lines.hpp"
+#include "locations/purchase.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 
 namespace brassvane {
 
-const std::string_view propertyRoom =
+const std::string_view propertyRoomText =
     R"(THE PROPERTY ROOM
 
 This is where the department stores its evidence, the items it confiscates
@@ -35,90 +35,75 @@ Constable Marsh, the property clerk, greets you with a sly smile.
 
 namespace {
 
-// One offer of the room. The free extra goes to players whose renegade rank is 10 or less.
-struct Offer {
-  char key;
-  std::string_view heading;
-  std::string_view priceText;
-  std::string_view question;
-  Counter price;
-  Counter GameState::*counter;
-  Counter amount;
-  Counter amountWithExtra;
-  std::string_view refusal;
-  std::string_view purchase;
-  std::string_view purchaseWithExtra;
-};
-
-constexpr std::string_view brokeAss = "Get some money, broke-ass!";
-
-const std::array<Offer, 3> offers{{
-    {'C', "Cocaine Menu", "$1000 per gram.", "Buy one gram (Y/N)?", 1000, &GameState::cocaines, 1,
-     2, brokeAss, "You just purchased 1 gram of coke!",
-     "You just purchased 1 gram of coke! Here is one on the house!"},
-    {'L', "LSD Menu", "$100 for five tabs.", "Buy five tabs (Y/N)?", 100, &GameState::LSD, 5, 10,
-     "You don't have the greenbacks, loser! Get some money, broke-ass!",
-     "You just purchased 5 tabs of LSD! Fuck yeah!",
-     "You just purchased 5 tabs of LSD! I'm tossing in a free sample!"},
-    {'F', "Fentanyl Menu", "$500 per hundred milligrams.", "Buy 100 milligrams (Y/N)?", 500,
-     &GameState::fentanyl, 1, 2, brokeAss, "You just purchased 1 bag of fenty!",
-     "You just purchased 1 bag of fenty! And one is on the house!"},
-}};
-
-// One purchase screen, after which the room goes on.
-[[nodiscard]] Step PurchaseScreen(const Offer& offer) {
+// The confirmation is gone at once; the pause waits on a cleared screen.
+Step HandOverEvidence(const Offer& offer, std::string_view purchaseText) {
+  PrintLine(purchaseText);
   ClearScreen();
-  ShowStyled(propertyStyle, offer.heading);
-  PrintPriceLine(offer.priceText);
-  PrintCashLine();
-  PrintLine();
-  PrintLine(offer.question);
-  std::string purchase;
-  if (ReadChoiceWord(purchase) == ReadStatus::EndOfInput) return Next::EndGame;
-  if (!IsChoice(purchase, 'Y')) return kGoOn;
-
-  if (game.money < offer.price) {
-    ClearScreen();
-    ShowStyled(red, offer.refusal);
-    MashEnterKey();
-    return kGoOn;
-  }
-  Counter& held = game.*offer.counter;
-  if (game.renegadeRank > 10) {
-    held += offer.amount;
-    PrintLine(offer.purchase);
-  } else {
-    held += offer.amountWithExtra;
-    PrintLine(offer.purchaseWithExtra);
-  }
-  game.money -= offer.price;
-  // The confirmation is gone at once; the pause waits on a cleared screen.
-  ClearScreen();
-  MashEnterKey();
+  EndPurchase(offer);
   return kGoOn;
 }
 
-const Offer* OfferFor(const std::string& choice) {
-  for (const Offer& offer : offers) {
-    if (IsChoice(choice, offer.key)) return &offer;
-  }
-  return nullptr;
-}
+const std::array<Offer, 3> evidenceOffers{{
+    {'C',
+     &propertyStyle,
+     "Cocaine Menu",
+     "$1000 per gram.",
+     "Buy one gram (Y/N)?",
+     false,
+     1000,
+     false,
+     &redStyle,
+     brokeAssText,
+     false,
+     &GameState::cocaines,
+     1,
+     2,
+     "You just purchased 1 gram of coke!",
+     "You just purchased 1 gram of coke! Here is one on the house!",
+     HandOverEvidence,
+     {}},
+    {'L',
+     &propertyStyle,
+     "LSD Menu",
+     "$100 for five tabs.",
+     "Buy five tabs (Y/N)?",
+     false,
+     100,
+     false,
+     &redStyle,
+     "You don't have the greenbacks, loser! Get some money, broke-ass!",
+     false,
+     &GameState::LSD,
+     5,
+     10,
+     "You just purchased 5 tabs of LSD! Fuck yeah!",
+     "You just purchased 5 tabs of LSD! I'm tossing in a free sample!",
+     HandOverEvidence,
+     {}},
+    {'F',
+     &propertyStyle,
+     "Fentanyl Menu",
+     "$500 per hundred milligrams.",
+     "Buy 100 milligrams (Y/N)?",
+     false,
+     500,
+     false,
+     &redStyle,
+     brokeAssText,
+     false,
+     &GameState::fentanyl,
+     1,
+     2,
+     "You just purchased 1 bag of fenty!",
+     "You just purchased 1 bag of fenty! And one is on the house!",
+     HandOverEvidence,
+     {}},
+}};
 
 }  // namespace
 
 Next PropertyRoom() {
-  ClearScreen();
-  std::string choice;
-  while (true) {
-    ShowStyled(propertyStyle, propertyRoom);
-    PromptChoice();
-    if (ReadChoiceWord(choice) == ReadStatus::EndOfInput) return Next::EndGame;
-    if (IsChoice(choice, 'R')) return Next::EnterMenu;
-    if (const Offer* offer = OfferFor(choice)) {
-      if (const Step end = PurchaseScreen(*offer)) return *end;
-    }
-  }
+  return SellingRoom(propertyStyle, propertyRoomText, evidenceOffers, Next::EnterMenu);
 }
 
 }  // namespace brassvane

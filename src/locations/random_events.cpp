@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "console/input.hpp"
@@ -13,7 +14,7 @@
 
 namespace brassvane {
 
-const std::string_view randomEvent1 =
+const std::string_view randomEvent1Text =
     R"(Your radio crackles. Officer Dunmore, a fellow constable, is calling for backup from the parking lot of the canning plant.
 
 "I got one of those paper-pushing weasels cuffed on the hood of my cruiser," he sneers. "The little rat served legal papers on his own boss, right in front of the whole shift. Unpaid wages, he says. Can you believe the nerve? What do I do with him?"
@@ -23,7 +24,7 @@ What do you tell him?
 (2) Do nothing, it is for the courts to decide
 )";
 
-const std::string_view randomEvent2 =
+const std::string_view randomEvent2Text =
     R"(You pull over a car that just tore through a school zone at ninety. Behind it, a stop sign lies flattened into the asphalt.
 
 Behind the wheel sits Councillor Wexley, the best-known politician in town, drunk out of his mind, an open bottle of bourbon wedged between his knees.
@@ -33,7 +34,7 @@ He peels a fat roll of bills and two little bags of powder out of his coat. "Fiv
 (1) Take the $500 and the cocaine
 (2) Write him a ticket)";
 
-const std::string_view randomEvent3 =
+const std::string_view randomEvent3Text =
     R"(You are sent to clear a protest at the gates of the Marrowgate apartment complex, foreclosed by the bank last month.
 
 Displaced local families sit arm in arm across the entry with cardboard signs and sleeping children. They are peaceful, but they will not budge. The bank wants the gates open by noon, and the crowd will move only if you act. How do you handle it?
@@ -43,7 +44,7 @@ Displaced local families sit arm in arm across the entry with cardboard signs an
 (3) Talk with the people and discuss their options
 (4) Call a team of mental-health professionals and case workers)";
 
-const std::string_view randomEvent4 =
+const std::string_view randomEvent4Text =
     R"(You step into the station bathroom. A shadowy figure in the last stall slides a folded note under the door and is gone before you can see a face.
 
 The note reads: "Captain Kettleburn is stashing product at the docks tonight. Pier nine, midnight. Nobody will be guarding it."
@@ -52,7 +53,7 @@ What do you do?
 (1) Steal the product
 (2) Report it to internal affairs)";
 
-const std::string_view randomEvent5 =
+const std::string_view randomEvent5Text =
     R"(You answer a call about a minor theft at an abandoned warehouse by the
 river: somebody walked off with a few copper pipes. Poking around in the
 rubble, you find a briefcase hidden behind a loose brick in the wall. It is
@@ -87,11 +88,11 @@ struct Event {
 };
 
 const std::array<Event, 5> events{{
-    {&randomEvent1, event1Answers},
-    {&randomEvent2, event2Answers},
-    {&randomEvent3, event3Answers},
-    {&randomEvent4, event4Answers},
-    {&randomEvent5, event5Answers},
+    {&randomEvent1Text, event1Answers},
+    {&randomEvent2Text, event2Answers},
+    {&randomEvent3Text, event3Answers},
+    {&randomEvent4Text, event4Answers},
+    {&randomEvent5Text, event5Answers},
 }};
 
 void Apply(const Answer& answer) {
@@ -102,6 +103,13 @@ void Apply(const Answer& answer) {
   game.fentanyl += answer.fentanyl;
 }
 
+// Applies the answer `choice` names: the street goes on; nothing when it names none.
+std::optional<Step> Outcome(const Event& event, std::int64_t choice) {
+  if (choice < 1 || choice > static_cast<std::int64_t>(event.answers.size())) return std::nullopt;
+  Apply(event.answers[static_cast<std::size_t>(choice - 1)]);
+  return kGoOn;
+}
+
 }  // namespace
 
 Step RandomEvent() {
@@ -110,12 +118,10 @@ Step RandomEvent() {
   while (true) {
     ShowStyled(eventStyle, *event.text);
     PromptChoice();
-    std::int64_t choice = 0;
-    if (ReadChoiceNumber(choice) == ReadStatus::EndOfInput) return Next::EndGame;
-    if (choice >= 1 && choice <= static_cast<std::int64_t>(event.answers.size())) {
-      Apply(event.answers[static_cast<std::size_t>(choice - 1)]);
-      return kGoOn;
-    }
+    const std::optional<Step> answered = OnRead(ReadChoiceNumber(), [&event](TypedNumber choice) {
+      return Outcome(event, choice.value_or(0));
+    });
+    if (answered) return *answered;
     InvalidChoice();
   }
 }

@@ -7,7 +7,7 @@
 namespace brassvane {
 
 // The red room's menu text: the room, the constable who runs it and the five keys.
-extern const std::string_view redRoom;
+extern const std::string_view redRoomText;
 
 // The red room, the department's vice back room.
 Next RedRoom();

@@ -1,6 +1,7 @@
 #include "locations/street.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "console/input.hpp"
@@ -14,7 +15,7 @@
 
 namespace brassvane {
 
-const std::string_view hitTheStreets =
+const std::string_view hitTheStreetsText =
     R"(You hit the streets in your cruiser, looking to squeeze out some extra cash
 or simply to cause a little chaos on the taxpayers' dime.
 
@@ -62,7 +63,7 @@ void ParagonPunishment() {
   MashEnterKey();
   ShowStyled(eventStyle,
              "A gang of drug dealers are unleashed upon you by Captain Kettleburn himself!");
-  PrintLine(Styled(red, "You get shot for "), gangsterShot, Styled(red, " HP!"));
+  PrintLine(Styled(redStyle, "You get shot for "), gangsterShot, Styled(redStyle, " HP!"));
   game.playerHP -= gangsterShot;
   MashEnterKey();
 }
@@ -80,12 +81,12 @@ void ShowFightRound(std::string_view enemyName, Counter bumHP) {
   ClearScreen();
   ShowStyled(storyStyle, "Bum Fight!");
   PrintLine();
-  PrintLine("You are staring at a ", Styled(red, enemyName), "with", bumHP, " HP");
+  PrintLine("You are staring at a ", Styled(redStyle, enemyName), "with", bumHP, " HP");
   PrintLine();
   PrintLine("What do you do?");
   PrintLine();
   CombatStats();
-  ShowStyled(border, game.statsCombat);
+  ShowStyled(borderStyle, game.statsCombat);
   PrintLine("(F)ight");
   PrintLine("(G)o back to HQ");
   PromptChoice();
@@ -102,13 +103,43 @@ Counter AttackDamage() {
 
 void ShowMiss(std::string_view enemyName) {
   ClearScreen();
-  ShowStyled(red, "You missed, he dodged your attack!");
+  ShowStyled(redStyle, "You missed, he dodged your attack!");
   PrintLine();
   game.playerHP -= 20;
   const std::string_view randomAttack = Pick(attackList, Draw(0, 6));
-  PrintLine(Styled(red, "The "), enemyName, Styled(red, "attacks you with "), randomAttack,
-            Styled(red, " for"), 20, Styled(red, " HP"));
+  PrintLine(Styled(redStyle, "The "), enemyName, Styled(redStyle, "attacks you with "),
+            randomAttack, Styled(redStyle, " for"), 20, Styled(redStyle, " HP"));
   PrintLine("Perhaps you should lay off the donuts...");
+}
+
+// One round of a fight after its answer: nothing while the fight goes on, or what it leads to.
+std::optional<Step> FightRound(const std::string& homelessFight, std::string_view enemyName,
+                               Counter& bumHP) {
+  if (!IsChoice(homelessFight, 'F')) {
+    PrintLine("You go back to HQ.");
+    game.bumfights -= 1;
+    MashEnterKey();
+    return Next::EnterMenu;
+  }
+  const Counter chance = Draw(0, 99);
+  if (chance >= 41) {
+    const Counter attack = AttackDamage();
+    bumHP -= attack;
+    ClearScreen();
+    PrintLine(Styled(redStyle, "You smash the bum for "), attack, "hit points!");
+    PrintLine("The bum has ", bumHP, " HP left");
+    MashEnterKey();
+    if (bumHP <= 0) {
+      BookTheWin();
+      return kGoOn;
+    }
+    return std::nullopt;
+  }
+  ShowMiss(enemyName);
+  // A beaten player is dropped back at the headquarters with the blows still on screen.
+  if (game.playerHP < 1) return Next::ReturnToMenu;
+  MashEnterKey();
+  return std::nullopt;
 }
 
 // One bum fight, which goes on to the street again when it is won.
@@ -123,55 +154,34 @@ void ShowMiss(std::string_view enemyName) {
 
   while (true) {
     ShowFightRound(enemyName, bumHP);
-    std::string homelessFight;
-    if (ReadChoiceWord(homelessFight) == ReadStatus::EndOfInput) return Next::EndGame;
-    if (!IsChoice(homelessFight, 'F')) {
-      PrintLine("You go back to HQ.");
-      game.bumfights -= 1;
-      MashEnterKey();
-      return Next::EnterMenu;
-    }
-
-    const Counter chance = Draw(0, 99);
-    if (chance >= 41) {
-      const Counter attack = AttackDamage();
-      bumHP -= attack;
-      ClearScreen();
-      PrintLine(Styled(red, "You smash the bum for "), attack, "hit points!");
-      PrintLine("The bum has ", bumHP, " HP left");
-      MashEnterKey();
-      if (bumHP <= 0) {
-        BookTheWin();
-        return kGoOn;
-      }
-    } else {
-      ShowMiss(enemyName);
-      // A beaten player is dropped back at the headquarters with the blows still on screen.
-      if (game.playerHP < 1) return Next::ReturnToMenu;
-      MashEnterKey();
-    }
+    // Nothing while the fight goes on; the end of input ends it with the game.
+    const std::optional<Step> round =
+        OnRead(ReadChoiceWord(), [&](const std::string& homelessFight) {
+          return FightRound(homelessFight, enemyName, bumHP);
+        });
+    if (round) return *round;
   }
+}
+
+Step RunChoice(const std::string& choice) {
+  if (IsChoice(choice, 'B')) return BumFight();
+  if (IsChoice(choice, 'R')) return Next::EnterMenu;
+  return kGoOn;
 }
 
 }  // namespace
 
 Next HitTheStreets() {
   ClearScreen();
-  std::string choice;
   while (true) {
     ClearScreen();
     if (game.paragonRank == 10) ParagonPunishment();
     ClearScreen();
     CombatStats();
-    ShowStyled(storyStyle, hitTheStreets);
+    ShowStyled(storyStyle, hitTheStreetsText);
     ShowStyled(statsStyle, game.statsCombat);
     PromptChoice();
-    if (ReadChoiceWord(choice) == ReadStatus::EndOfInput) return Next::EndGame;
-    if (IsChoice(choice, 'B')) {
-      if (const Step end = BumFight()) return *end;
-    } else if (IsChoice(choice, 'R')) {
-      return Next::EnterMenu;
-    }
+    if (const Step end = OnRead(ReadChoiceWord(), RunChoice)) return *end;
   }
 }
 

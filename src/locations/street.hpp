@@ -8,7 +8,7 @@
 namespace brassvane {
 
 // The street screen's text: what the officer sees and the two keys it accepts.
-extern const std::string_view hitTheStreets;
+extern const std::string_view hitTheStreetsText;
 
 // Who the bum is, drawn once per fight; the lines that show it supply the article.
 extern const std::array<std::string_view, 4> enemyList;

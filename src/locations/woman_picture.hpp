@@ -5,7 +5,7 @@
 namespace brassvane {
 
 // A drawing of a woman, shown by the home scene and by the red room.
-inline constexpr std::string_view womanPicture =
+inline constexpr std::string_view womanPictureText =
     "      .-\"\"\"\"\"\"-.\n"
     "     /  .----.  \\\n"
     "    |  ( o  o )  |\n"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "console/decimal.hpp"
+#include "base/decimal.hpp"
 
 namespace brassvane {
 
@@ -15,11 +15,28 @@ void ResetGameState() {
 
 namespace {
 
-void AppendLine(std::string& out, std::string_view label, Counter value) {
-  out += '\n';
-  out += label;
-  AppendDecimal(out, value.value());
-}
+// One line of a status sheet: its label, and the counter whose value follows the label.
+struct SheetLine {
+  std::string_view label;
+  Counter GameState::*counter;
+};
+
+// Each sheet is this table and nothing else: the text is built from it, and the memo below
+// watches exactly its counters, so a counter shown is a counter watched.
+constexpr std::array<SheetLine, 8> playerSheet{{{"Hit Points: ", &GameState::playerHP},
+                                                {"Condoms: ", &GameState::condoms},
+                                                {"Money: $", &GameState::money},
+                                                {"Escorts:", &GameState::escorts},
+                                                {"Cocaine (1 gram bags): ", &GameState::cocaines},
+                                                {"Fentanyl (100/mg bags): ", &GameState::fentanyl},
+                                                {"LSD (tabs): ", &GameState::LSD},
+                                                {"Days Left: ", &GameState::days}}};
+
+constexpr std::array<SheetLine, 5> combatSheet{{{"Hit Points: ", &GameState::playerHP},
+                                                {"Level :", &GameState::level},
+                                                {"Money: $", &GameState::money},
+                                                {"Experience :", &GameState::experience},
+                                                {"Bum Fights Left: ", &GameState::bumfights}}};
 
 // What a sheet was last built from, and what it said. The menu and the street rebuild their
 // sheet on every pass, mostly from the same values: then the text is left as it is.
@@ -44,46 +61,37 @@ class SheetMemo {
   std::string text_;
 };
 
+// Builds `sheet` from its heading, the player's name and its table, unless the memo says it
+// already holds that.
+template <std::size_t N>
+void BuildSheet(std::string_view heading, const std::array<SheetLine, N>& lines, SheetMemo<N>& memo,
+                std::string& sheet) {
+  std::array<Counter, N> values;
+  for (std::size_t i = 0; i < N; ++i) values[i] = game.*lines[i].counter;
+  if (memo.Holds(values, sheet)) return;
+  sheet.clear();
+  sheet += heading;
+  sheet += game.PlayerName;
+  for (std::size_t i = 0; i < N; ++i) {
+    sheet += '\n';
+    sheet += lines[i].label;
+    AppendDecimal(sheet, values[i].value());
+  }
+  memo.Keep(values, sheet);
+}
+
 }  // namespace
 
 void CheckStats() {
-  static SheetMemo<8> memo;
-  const std::array<Counter, 8> values{game.playerHP, game.condoms,  game.money, game.escorts,
-                                      game.cocaines, game.fentanyl, game.LSD,   game.days};
-  if (memo.Holds(values, game.stats)) return;
-  std::string& s = game.stats;
-  s.clear();
-  s += "PLAYER STATS\n\nName \n";
-  s += game.PlayerName;
-  AppendLine(s, "Hit Points: ", game.playerHP);
-  AppendLine(s, "Condoms: ", game.condoms);
-  AppendLine(s, "Money: $", game.money);
-  AppendLine(s, "Escorts:", game.escorts);
-  AppendLine(s, "Cocaine (1 gram bags): ", game.cocaines);
-  AppendLine(s, "Fentanyl (100/mg bags): ", game.fentanyl);
-  AppendLine(s, "LSD (tabs): ", game.LSD);
-  AppendLine(s, "Days Left: ", game.days);
-  memo.Keep(values, s);
+  static SheetMemo<playerSheet.size()> memo;
+  BuildSheet("PLAYER STATS\n\nName \n", playerSheet, memo, game.stats);
 }
 
 void CombatStats() {
   // The level only ever rises to 2, and only when the combat sheet is rebuilt.
   if (game.experience >= 1000) game.level = 2;
-
-  static SheetMemo<5> memo;
-  const std::array<Counter, 5> values{game.playerHP, game.level, game.money, game.experience,
-                                      game.bumfights};
-  if (memo.Holds(values, game.statsCombat)) return;
-  std::string& s = game.statsCombat;
-  s.clear();
-  s += "Name: ";
-  s += game.PlayerName;
-  AppendLine(s, "Hit Points: ", game.playerHP);
-  AppendLine(s, "Level :", game.level);
-  AppendLine(s, "Money: $", game.money);
-  AppendLine(s, "Experience :", game.experience);
-  AppendLine(s, "Bum Fights Left: ", game.bumfights);
-  memo.Keep(values, s);
+  static SheetMemo<combatSheet.size()> memo;
+  BuildSheet("Name: ", combatSheet, memo, game.statsCombat);
 }
 
 }  // namespace brassvane

@@ -19,17 +19,23 @@ import screens as s
 WAIT_SECONDS = 10  # no screen of the game takes more than a blink; this only bounds a hang
 MAX_OUTPUT = 64 << 20
 
+# The locations by their menu labels; the keys that pick them are read from the headquarters
+# screen (screens.menu), so the player types whatever the menu shows.
+STREETS, PROPERTY, BREAK, RED, DOCTOR, GOODBYE, QUIT = (
+    "Hit the Streets", "Property Room", "Break Room", "Red Room", "Doctor", "Goodbye",
+    "Quit the game")
+
 # What a whole game must have shown, location by location.
 PATHS = {
-    "H": """street.redraw street.leave fight.hit fight.miss fight.win fight.walk_away
+    STREETS: """street.redraw street.leave fight.hit fight.miss fight.win fight.walk_away
             fight.beaten event.invalid event.answered""",
-    "P": """property.unknown property.buy.C property.buy.L property.buy.F property.refused
+    PROPERTY: """property.unknown property.buy.C property.buy.L property.buy.F property.refused
             property.decline property.leave""",
-    "R": """red.unknown red.hour red.disease red.pregnancy.sold red.pregnancy.kept
+    RED: """red.unknown red.hour red.disease red.pregnancy.sold red.pregnancy.kept
             red.lap_dance red.lap_dance_declined red.person red.condoms red.hour_condom
             red.decline red.leave""",
-    "D": "doctor.decline doctor.cure doctor.back",
-    "G": "clockout.answer.1 clockout.answer.2 clockout.answer.3 clockout.answer.other clockout.last",
+    DOCTOR: "doctor.decline doctor.cure doctor.back",
+    GOODBYE: "clockout.answer.1 clockout.answer.2 clockout.answer.3 clockout.answer.other clockout.last",
 }
 SPINE_PATHS = "startup.pause startup.name menu.unknown break_room game_over"
 
@@ -142,7 +148,8 @@ class Player:
         self.stop_when = stop_when
         self.max_answers = max_answers
         self.seen = collections.Counter()
-        self.missing = set()  # menu letters that led nowhere: locations not built
+        self.missing = set()  # menu labels whose key led nowhere: locations not built
+        self.menu = {}  # label -> key, as the last headquarters screen showed them
         self.history = collections.deque(maxlen=40)
         self.problems = []
         self.money = 1800
@@ -203,8 +210,8 @@ class Player:
         return actions + [("doctor.back", "r", None)]
 
     def actions(self, location):
-        return {"H": self.street_actions, "P": self.property_actions,
-                "R": self.red_room_actions, "D": self.doctor_actions}[location]()
+        return {STREETS: self.street_actions, PROPERTY: self.property_actions,
+                RED: self.red_room_actions, DOCTOR: self.doctor_actions}[location]()
 
     def next_action(self, location):
         for path, word, answer in self.actions(location):
@@ -219,13 +226,18 @@ class Player:
 
     def menu_answer(self):
         if not self.seen["menu.unknown"]:
-            return "hit"
+            # A whole word that starts with a key picks nothing: the first label's first word.
+            return next(iter(self.menu)).split()[0].lower()
         if not self.seen["break_room"]:
-            return "b"
-        for letter in "PHRD":
-            if letter not in self.missing and self.next_action(letter):
-                return letter.lower()
-        return "q" if "G" in self.missing else "g"
+            return self.menu[BREAK]
+        for label in (PROPERTY, STREETS, RED, DOCTOR):
+            if label not in self.missing and self.next_action(label):
+                return self.menu[label]
+        return self.menu[QUIT if GOODBYE in self.missing else GOODBYE]
+
+    def menu_label(self, answer):
+        """The label that `answer` picked at the headquarters, or None."""
+        return next((label for label, key in self.menu.items() if answer == key), None)
 
     def fight_answer(self):
         if self.seen["fight.win"] and not self.seen["fight.walk_away"]:
@@ -250,7 +262,7 @@ class Player:
         if kind == s.MENU:
             return self.menu_answer()
         if kind == s.STREET:
-            return self.room_answer("H")
+            return self.room_answer(STREETS)
         if kind == s.FIGHT:
             return self.fight_answer()
         if kind == s.EVENT:
@@ -259,15 +271,15 @@ class Player:
             self.homes += 1
             return HOME_ANSWERS[(self.homes - 1) % len(HOME_ANSWERS)]
         if kind == s.PROPERTY:
-            return self.room_answer("P")
+            return self.room_answer(PROPERTY)
         if kind == s.RED_ROOM:
-            return self.room_answer("R")
+            return self.room_answer(RED)
         if kind in (s.PROPERTY_BUY, s.RED_ROOM_BUY, s.LAP_DANCE, s.CURE):
             return self.intent or "n"
         if kind == s.PREGNANCY:
             return "n" if self.seen["red.pregnancy.sold"] else "y"
         if kind == s.DOCTOR:
-            return self.room_answer("D")
+            return self.room_answer(DOCTOR)
         raise AssertionError(f"a screen the reader does not know:\n{tail(screen.text)}")
 
     # What the last answer led to ------------------------------------------------------
@@ -291,6 +303,7 @@ class Player:
         if kind == s.MENU:
             self.first_menu = self.first_menu or text
             self.condoms = s.stat(text, "Condoms: ")
+            self.menu = s.menu(text) or self.menu
 
         if prev is None:
             self.expect(kind == s.PAUSE and "POLICE" in text, "the title screen and its pause first")
@@ -299,11 +312,12 @@ class Player:
             self.expect(kind == s.MENU, "the headquarters after the name")
             self.note("startup.name")
         elif prev == s.MENU and kind == s.MENU:
-            if sent == "b":
+            chosen = self.menu_label(sent)
+            if chosen == BREAK:
                 self.expect("Not Implemented\n" + s.CLEAR in raw, "the break room's line, then a clear")
                 self.note("break_room")
-            elif sent in ("h", "p", "r", "d", "g"):
-                self.missing.add(sent.upper())
+            elif chosen is not None:
+                self.missing.add(chosen)
             else:
                 self.expect(s.CLEAR not in raw, "the menu redrawn below, not cleared")
                 self.note("menu.unknown")
@@ -465,10 +479,10 @@ class Player:
             game.send(data + self.line_end)
         raise AssertionError(f"no end after {self.max_answers} answers; last: {list(self.history)}")
 
-    def unwalked(self, locations="HPRDG"):
+    def unwalked(self, locations=tuple(PATHS)):
         wanted = SPINE_PATHS.split()
-        for letter in locations:
-            wanted += PATHS[letter].split()
+        for label in locations:
+            wanted += PATHS[label].split()
         return [p for p in wanted if not self.seen[p]]
 
     def report(self):

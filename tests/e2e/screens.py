@@ -5,7 +5,9 @@ answer, or the rows of a real terminal up to its cursor. Either way a prompt is 
 by how the text ends, since every prompt of the game is the last thing written before a read.
 """
 
+import os
 import re
+import subprocess
 import unicodedata
 from dataclasses import dataclass, field
 
@@ -169,6 +171,31 @@ def classify(text):
     elif set(keys) == {"C", "R"}:
         kind = DOCTOR
     return Screen(kind, plain, box, keys)
+
+
+def menu(text):
+    """The main menu of the last headquarters screen in `text`, as {label: key} in the order
+    shown: the box's line "(H)it the Streets" is the label "Hit the Streets", picked by "h"."""
+    lines = strip_escapes(text).replace("\r\n", "\n").split("\n")
+    tops = [i for i, line in enumerate(lines) if line.startswith("│MAIN MENU")]
+    entries = {}
+    for line in lines[tops[-1] + 1 :] if tops else []:
+        if not line.startswith("│"):
+            break  # the menu box's bottom edge
+        m = re.match(r"\((\w)\)([^│]*?) *│", line[1:])
+        if m:
+            entries[m.group(1) + m.group(2)] = m.group(1).lower()
+    return entries
+
+
+def menu_of(binary):
+    """The main menu of the built program, read from its first headquarters screen."""
+    shown = subprocess.run([binary], input=b"\nMenu\n", capture_output=True, timeout=60,
+                           env={"PATH": os.environ.get("PATH", ""), "NO_COLOR": "1"}).stdout
+    entries = menu(shown.decode("utf-8", "replace"))
+    if not entries:
+        raise AssertionError("no main menu found on the headquarters screen")
+    return entries
 
 
 def stat(text, label):

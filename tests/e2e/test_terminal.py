@@ -250,11 +250,11 @@ class NoFiles(unittest.TestCase):
             with open(log) as f:
                 calls = [line for line in f if '"' in line]
         self.assertTrue(any("brassvane" in c for c in calls), "the trace is empty")
-        # The one look into the home directory is the terminal's own description, which the
-        # editor needs to know the keys and cursor movements of the terminal.
+        # The editor is the game's own and needs no terminal description: nothing in the home
+        # directory is even looked at.
         looked_at = [c.split('"')[1] for c in calls]
         self.assertEqual([p for p in looked_at if "editrc" in p or "history" in p or
-                          (p.startswith(home) and p != os.path.join(home, ".terminfo"))], [])
+                          p.startswith(home)], [])
         writes = [c for c in calls if re.search(r"O_WRONLY|O_RDWR|O_CREAT|unlink|rename", c)]
         self.assertEqual(writes, [])
 

@@ -10,6 +10,8 @@
 // the draws in turn (a fixed pattern answers when there are none); the rest is what
 // standard input holds.
 
+#include "fuzz_target.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -9,6 +9,8 @@
 // trickle pattern; byte 1 is the program, four 2-bit read kinds used in turn; the rest is
 // what standard input would hold.
 
+#include "fuzz_target.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +25,8 @@
 
 namespace {
 
-using brassvane::ReadStatus;
+// What a read gave: a value, an answer that is no number, or the input's end.
+enum class ReadStatus { Read, Invalid, EndOfInput };
 
 [[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
   std::fprintf(stderr, "fuzz_reads: %s", what);
@@ -173,6 +176,7 @@ struct Reference {
     }
     // Exact value in unsigned 128 bits, stopped as soon as it is out of any int64's reach.
     __extension__ typedef unsigned __int128 Wide;
+    __extension__ typedef __int128 SignedWide;
     Wide magnitude = 0;
     const Wide limit = negative ? (Wide{1} << 63) : (Wide{1} << 63) - 1;
     for (char c : digits) {
@@ -180,7 +184,7 @@ struct Reference {
       magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(DigitValue(c));
       if (magnitude > limit) return failed;
     }
-    number = negative ? static_cast<std::int64_t>(-static_cast<__int128>(magnitude))
+    number = negative ? static_cast<std::int64_t>(-static_cast<SignedWide>(magnitude))
                       : static_cast<std::int64_t>(magnitude);
     return ReadStatus::Read;
   }
@@ -241,26 +245,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch ((program >> (2 * (turn % 4))) & 3) {
       case 0:
       case 3: {
-        std::string word = "\x01unchanged";
-        std::string expected = word;
+        std::string expected = "\x01unchanged";
         const bool read = ref.Word(expected);
-        const ReadStatus status = brassvane::ReadChoiceWord(word);
-        CHECK(status == (read ? ReadStatus::Read : ReadStatus::EndOfInput), word);
+        const std::optional<std::string> got = brassvane::ReadChoiceWord();
+        const std::string word = got.value_or("\x01unchanged");
+        CHECK(got.has_value() == read, word);
         CHECK(word == expected, word);
         if (read) CheckWord(word);
         break;
       }
       case 1: {
-        std::int64_t number = 0x5eed, expected = 0x5eed;
+        std::int64_t expected = 0x5eed;
         const ReadStatus want = ref.Number(expected);
-        const ReadStatus status = brassvane::ReadChoiceNumber(number);
+        const std::optional<brassvane::TypedNumber> got = brassvane::ReadChoiceNumber();
+        const ReadStatus status = !got   ? ReadStatus::EndOfInput
+                                  : *got ? ReadStatus::Read
+                                         : ReadStatus::Invalid;
+        const std::int64_t number = got.value_or(std::nullopt).value_or(0x5eed);
         CHECK(status == want, text.substr(before, 32));
         CHECK(number == expected, text.substr(before, 32));
         break;
       }
       case 2: {
         const std::string expected = ref.Line();
-        CHECK(brassvane::ReadLine() == expected, expected);
+        CHECK(brassvane::ReadLine().value_or("") == expected, expected);
         break;
       }
     }
@@ -268,10 +276,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Everything is used up: every read now finds the end of input and changes nothing.
-  std::string word = "kept";
-  std::int64_t number = 7;
-  CHECK(brassvane::ReadChoiceWord(word) == ReadStatus::EndOfInput && word == "kept");
-  CHECK(brassvane::ReadChoiceNumber(number) == ReadStatus::EndOfInput && number == 7);
-  CHECK(brassvane::ReadLine().empty());
+  CHECK(!brassvane::ReadChoiceWord().has_value(), std::string());
+  CHECK(!brassvane::ReadChoiceNumber().has_value(), std::string());
+  CHECK(!brassvane::ReadLine().has_value(), std::string());
   return 0;
 }

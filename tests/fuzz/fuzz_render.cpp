@@ -11,6 +11,8 @@
 // the side-by-side join; the rest is the text.
 
 #include <array>
+#include "fuzz_target.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -201,11 +203,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       brassvane::ParseColor(kColourValues[(data[1] >> 5) % kColourValues.size()]);
 
   static constexpr Style kOfficer = brassvane::MakeStyle(false, 0, "0000FF", "", "", "");
-  const std::array<const Style*, 10> gameStyles{&brassvane::border,     &brassvane::titleStyle,
-                                                &brassvane::storyStyle, &brassvane::propertyStyle,
-                                                &brassvane::pinkStyle,  &brassvane::eventStyle,
-                                                &brassvane::statsStyle, &brassvane::red,
-                                                &brassvane::green,      &kOfficer};
+  const std::array<const Style*, 10> gameStyles{&brassvane::borderStyle, &brassvane::titleStyle,
+                                                &brassvane::storyStyle,  &brassvane::propertyStyle,
+                                                &brassvane::pinkStyle,   &brassvane::eventStyle,
+                                                &brassvane::statsStyle,  &brassvane::redStyle,
+                                                &brassvane::greenStyle,  &kOfficer};
   const ColorDepth depth = kColourDepths[data[0] / 101];
   for (const Style* style : gameStyles) CheckBlock(*style, text, depth);
   CheckBlock(extra, text, depth);
@@ -216,10 +218,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ColorDepth recentDepth = (data[1] & 0x80) != 0 ? depth : ColorDepth::None;
   CheckRecent(*gameStyles[data[2] % gameStyles.size()], text, text.substr(split), recentDepth);
   CheckRecent(extra, text, text.substr(0, split), recentDepth);
-  CheckJoinRecent(brassvane::border, text.substr(0, split), brassvane::statsStyle,
+  CheckJoinRecent(brassvane::borderStyle, text.substr(0, split), brassvane::statsStyle,
                   text.substr(split), recentDepth);
-  CheckJoinRecent(extra, text, brassvane::border, text.substr(split), recentDepth);
-  CheckJoin(brassvane::border, text.substr(0, split), brassvane::statsStyle, text.substr(split));
+  CheckJoinRecent(extra, text, brassvane::borderStyle, text.substr(split), recentDepth);
+  CheckJoin(brassvane::borderStyle, text.substr(0, split), brassvane::statsStyle,
+            text.substr(split));
   CheckJoin(extra, text.substr(split), brassvane::storyStyle, text.substr(0, split));
   return 0;
 }

@@ -30,7 +30,7 @@ auto Counters() {
 }
 
 std::string Home() {
-  return std::string(kClearScreen) + Box(wifey, 75) + Prompt(kPlayerName);
+  return std::string(kClearScreen) + Box(wifeyText, 75) + Prompt(kPlayerName);
 }
 
 std::string NewDay() {
@@ -89,7 +89,7 @@ TEST_F(ClockOutTest, AnswersPlayTheirOutcomeThenTheDayEnds) {
        "2\n\n",
        {},
        0,
-       Box(womanPicture) +
+       Box(womanPictureText) +
            "You force yourself on your wife.\n\n"
            "Afterwards she sits on the edge of the bed, staring at the wall in silence.\n" +
            Pause()},
@@ -114,8 +114,7 @@ TEST_F(ClockOutTest, AnswersPlayTheirOutcomeThenTheDayEnds) {
     if (!c.draws.empty()) {
       EXPECT_EQ(DrawRanges().back(), (std::pair<std::int64_t, std::int64_t>(0, 99)));
     }
-    std::string rest;
-    EXPECT_EQ(ReadChoiceWord(rest), ReadStatus::EndOfInput) << "left in the input: " << rest;
+    EXPECT_EQ(ReadChoiceWord(), std::nullopt) << "something was left in the input";
   }
 }
 
@@ -177,14 +176,13 @@ TEST_F(ClockOutTest, ClockOutWithNoDaysLeftEndsTheGame) {
   const auto before = Counters();
   EXPECT_EQ(ClockOut(), Next::EndGame);
   const std::string answerTwo =
-      Box(womanPicture) +
+      Box(womanPictureText) +
       "You force yourself on your wife.\n\n"
       "Afterwards she sits on the edge of the bed, staring at the wall in silence.\n" +
       Pause();
   EXPECT_EQ(Visible(TakeOutput()), Visible(Home() + answerTwo + RunOut()));
   EXPECT_EQ(Counters(), before);
-  std::string rest;
-  EXPECT_EQ(ReadChoiceWord(rest), ReadStatus::EndOfInput) << "the pause left " << rest;
+  EXPECT_EQ(ReadChoiceWord(), std::nullopt) << "the pause left something";
 
   game.days = -3;
   Input("4\n");
@@ -220,13 +218,13 @@ TEST_F(ClockOutTest, CocaineStrikeAtTrueColour) {
     return "\033[38;2;242;11;11m" + std::string(text) + "\033[0m\n";
   };
   const std::string want =
-      std::string(kClearScreen) + shown(pinkStyle, wifey) +
+      std::string(kClearScreen) + shown(pinkStyle, wifeyText) +
       "Your choice,\n\033[38;2;19;130;11mSam\033[0m>" +
       redLine("You pull out a kilogram of cocaine and smash it open over your own face.") +
       redLine("COCAINE CRUSADE!!!") + redLine("You punch your wife square in the face.") +
       redLine("For reasons nobody understands, you have turned into a pirate. Arrr!") +
       shown(statsStyle, "Mash the 'Enter' key!") + std::string(kClearScreen) +
-      std::string(kClearScreen) + shown(border, "It is a new day!") +
+      std::string(kClearScreen) + shown(borderStyle, "It is a new day!") +
       "Cha ching! You now have  2300\n";
   EXPECT_EQ(Visible(TakeOutput()), Visible(want));
 }
@@ -290,8 +288,7 @@ TEST_F(ClockOutTest, ThirtyOneClockOutsEndTheGame) {
   EXPECT_EQ(Visible(out.substr(split)), Visible(menuPart));
   EXPECT_EQ(game.days, 0);
   EXPECT_EQ(game.money, 16800);
-  std::string rest;
-  EXPECT_EQ(ReadChoiceWord(rest), ReadStatus::EndOfInput) << "left in the input: " << rest;
+  EXPECT_EQ(ReadChoiceWord(), std::nullopt) << "something was left in the input";
 }
 
 }  // namespace

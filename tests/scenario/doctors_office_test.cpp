@@ -19,7 +19,7 @@ namespace {
 class DoctorsOfficeTest : public GameTest {};
 
 std::string Office() {
-  return std::string(kClearScreen) + Box(doctorsRoom, 75) + Prompt(kPlayerName);
+  return std::string(kClearScreen) + Box(doctorsRoomText, 75) + Prompt(kPlayerName);
 }
 
 std::string CureScreen() {
@@ -83,9 +83,7 @@ TEST_F(DoctorsOfficeTest, AnyOtherWordHeadsBackToHeadquarters) {
               Visible(Office() + std::string(kClearScreen) + "You head back to HQ.\n" + Pause()));
     EXPECT_EQ(game.money, 1800);
     EXPECT_EQ(game.diseases, 2);
-    std::string rest;
-    EXPECT_EQ(ReadChoiceWord(rest), ReadStatus::Read);
-    EXPECT_EQ(rest, "left");  // the pause took exactly its own line
+    EXPECT_EQ(ReadChoiceWord(), "left");  // the pause took exactly its own line
   }
 }
 
@@ -112,7 +110,7 @@ TEST_F(DoctorsOfficeTest, CureAtTrueColour) {
     return Render(style, text, ColorDepth::TrueColor) + "\n";
   };
   const std::string want =
-      std::string(kClearScreen) + shown(storyStyle, doctorsRoom) +
+      std::string(kClearScreen) + shown(storyStyle, doctorsRoomText) +
       "Your choice,\n\033[38;2;19;130;11mSam\033[0m>" + std::string(kClearScreen) +
       shown(storyStyle, "Doctor's Miracle STD/STI Cures") +
       "\nYou encounter  \033[38;2;242;11;11mthe doctor.\033[0m\n\n"

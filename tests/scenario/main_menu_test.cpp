@@ -2,6 +2,7 @@
 
 #include "console/output.hpp"
 #include "headquarters/main_menu.hpp"
+#include "headquarters/start_up.hpp"
 #include "locations/dialogue.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
@@ -80,8 +81,8 @@ TEST_F(MainMenuTest, NameTypedWithControlsShowsCleanedOnTheHeadquartersScreen) {
   TakeOutput();
   MainMachine();
   const std::string out = TakeOutput();
-  EXPECT_EQ(Visible(out),
-            Visible(std::string(kClearScreen) + Headquarters() + Prompt("Samuel") + GameOverScreen()));
+  EXPECT_EQ(Visible(out), Visible(std::string(kClearScreen) + Headquarters() + Prompt("Samuel") +
+                                  GameOverScreen()));
 }
 
 TEST_F(MainMenuTest, PromptShowsTheNameInGreenAtTrueColour) {

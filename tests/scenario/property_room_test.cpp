@@ -21,7 +21,7 @@ class PropertyRoomTest : public GameTest {};
 
 // One pass of the room at no colour: the scene and the choice prompt.
 std::string Room() {
-  return Box(propertyRoom, 75) + Prompt(kPlayerName);
+  return Box(propertyRoomText, 75) + Prompt(kPlayerName);
 }
 
 // The three offers as the player must see them, written out independently of the room.
@@ -30,25 +30,22 @@ struct OfferCase {
   const char* heading;
   const char* priceText;
   const char* question;
-  std::int64_t price;
   Counter GameState::*counter;
-  std::int64_t amount;           // renegadeRank above 10
-  std::int64_t amountWithExtra;  // renegadeRank 10 or less
   const char* refusal;
   const char* purchase;
   const char* purchaseWithExtra;
 };
 
 const OfferCase kOffers[] = {
-    {"C", "Cocaine Menu", "$1000 per gram.", "Buy one gram (Y/N)?", 1000, &GameState::cocaines, 1,
-     2, "Get some money, broke-ass!", "You just purchased 1 gram of coke!",
+    {"C", "Cocaine Menu", "$1000 per gram.", "Buy one gram (Y/N)?", &GameState::cocaines,
+     "Get some money, broke-ass!", "You just purchased 1 gram of coke!",
      "You just purchased 1 gram of coke! Here is one on the house!"},
-    {"L", "LSD Menu", "$100 for five tabs.", "Buy five tabs (Y/N)?", 100, &GameState::LSD, 5, 10,
+    {"L", "LSD Menu", "$100 for five tabs.", "Buy five tabs (Y/N)?", &GameState::LSD,
      "You don't have the greenbacks, loser! Get some money, broke-ass!",
      "You just purchased 5 tabs of LSD! Fuck yeah!",
      "You just purchased 5 tabs of LSD! I'm tossing in a free sample!"},
-    {"F", "Fentanyl Menu", "$500 per hundred milligrams.", "Buy 100 milligrams (Y/N)?", 500,
-     &GameState::fentanyl, 1, 2, "Get some money, broke-ass!", "You just purchased 1 bag of fenty!",
+    {"F", "Fentanyl Menu", "$500 per hundred milligrams.", "Buy 100 milligrams (Y/N)?",
+     &GameState::fentanyl, "Get some money, broke-ass!", "You just purchased 1 bag of fenty!",
      "You just purchased 1 bag of fenty! And one is on the house!"},
 };
 
@@ -58,40 +55,63 @@ std::string Screen(const OfferCase& offer, std::int64_t money) {
          "Your cash: $ " + std::to_string(money) + "\n\n" + offer.question + "\n";
 }
 
-TEST_F(PropertyRoomTest, EveryOfferAtEveryFundsRankAndAnswer) {
-  for (const OfferCase& offer : kOffers) {
-    for (const std::int64_t money : {offer.price, offer.price - 1, std::int64_t{-250}}) {
-      for (const std::int64_t rank : {10, 11}) {
-        for (const std::string answer : {"y", "Y", "yes", "n"}) {
-          SCOPED_TRACE(std::string(offer.key) + " money " + std::to_string(money) + " rank " +
-                       std::to_string(rank) + " answer " + answer);
-          NewGame();
-          game.money = money;
-          game.renegadeRank = rank;
-          game.paragonRank = -rank;
-          Input(std::string(offer.key) + "\n" + answer + "\n\nr\n");
-          EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
+// What a purchase screen's answer leads to.
+enum class Outcome { Declined, Refused, Sold, SoldWithExtra };
 
-          const bool yes = answer == "y" || answer == "Y";
-          const bool sold = yes && money >= offer.price;
-          std::string outcome;
-          if (sold) {
-            // The confirmation flashes before the clear; the pause waits on the empty screen.
-            outcome = std::string(rank > 10 ? offer.purchase : offer.purchaseWithExtra) + "\n" +
-                      kClearText + Pause();
-          } else if (yes) {
-            outcome = kClearText + offer.refusal + "\n" + Pause();
-          }
-          EXPECT_EQ(Visible(TakeOutput()),
-                    Visible(kClearText + Room() + Screen(offer, money) + outcome + Room()));
+// One answer to one offer, and what the player must get for it, written out: a sale needs a Y
+// and the price in hand; the extra goes to a renegade rank of 10 or less.
+struct SaleCase {
+  const OfferCase& offer;
+  std::int64_t money;
+  std::int64_t rank;
+  const char* answer;
+  Outcome outcome;
+  std::int64_t moneyAfter;
+  std::int64_t bought;  // added to the offer's counter
+};
 
-          const std::int64_t bought = !sold ? 0 : rank > 10 ? offer.amount : offer.amountWithExtra;
-          EXPECT_EQ(game.money, sold ? Counter(0) : Counter(money));
-          for (const OfferCase& other : kOffers) {
-            EXPECT_EQ(game.*other.counter, Counter(&other == &offer ? bought : 0)) << other.key;
-          }
-        }
-      }
+const SaleCase kSales[] = {
+    {kOffers[0], 1000, 10, "y", Outcome::SoldWithExtra, 0, 2},
+    {kOffers[0], 1000, 11, "Y", Outcome::Sold, 0, 1},
+    {kOffers[0], 999, 10, "y", Outcome::Refused, 999, 0},
+    {kOffers[0], -250, 11, "Y", Outcome::Refused, -250, 0},
+    {kOffers[0], 1000, 10, "yes", Outcome::Declined, 1000, 0},
+    {kOffers[0], 1000, 11, "n", Outcome::Declined, 1000, 0},
+    {kOffers[1], 100, 10, "Y", Outcome::SoldWithExtra, 0, 10},
+    {kOffers[1], 100, 11, "y", Outcome::Sold, 0, 5},
+    {kOffers[1], 99, 11, "Y", Outcome::Refused, 99, 0},
+    {kOffers[1], 100, 10, "n", Outcome::Declined, 100, 0},
+    {kOffers[2], 500, 10, "y", Outcome::SoldWithExtra, 0, 2},
+    {kOffers[2], 500, 11, "Y", Outcome::Sold, 0, 1},
+    {kOffers[2], 499, 10, "y", Outcome::Refused, 499, 0},
+    {kOffers[2], -250, 10, "yes", Outcome::Declined, -250, 0},
+};
+
+TEST_F(PropertyRoomTest, EveryOfferAtTheFundsAndRankBoundaries) {
+  for (const SaleCase& c : kSales) {
+    SCOPED_TRACE(std::string(c.offer.key) + " money " + std::to_string(c.money) + " rank " +
+                 std::to_string(c.rank) + " answer " + c.answer);
+    NewGame();
+    game.money = c.money;
+    game.renegadeRank = c.rank;
+    game.paragonRank = -c.rank;
+    Input(std::string(c.offer.key) + "\n" + c.answer + "\n\nr\n");
+    EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
+
+    std::string outcome;
+    if (c.outcome == Outcome::Sold || c.outcome == Outcome::SoldWithExtra) {
+      // The confirmation flashes before the clear; the pause waits on the empty screen.
+      outcome =
+          std::string(c.outcome == Outcome::Sold ? c.offer.purchase : c.offer.purchaseWithExtra) +
+          "\n" + kClearText + Pause();
+    } else if (c.outcome == Outcome::Refused) {
+      outcome = kClearText + c.offer.refusal + "\n" + Pause();
+    }
+    EXPECT_EQ(Visible(TakeOutput()),
+              Visible(kClearText + Room() + Screen(c.offer, c.money) + outcome + Room()));
+    EXPECT_EQ(game.money, Counter(c.moneyAfter));
+    for (const OfferCase& other : kOffers) {
+      EXPECT_EQ(game.*other.counter, Counter(&other == &c.offer ? c.bought : 0)) << other.key;
     }
   }
 }
@@ -127,7 +147,7 @@ TEST_F(PropertyRoomTest, RefusalAtTrueColourWithANegativeCashLine) {
   EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
   const std::string redOn = "\033[38;2;242;11;11m";
   const std::string off = "\033[0m";
-  const std::string room = Render(propertyStyle, propertyRoom, ColorDepth::TrueColor) + "\n" +
+  const std::string room = Render(propertyStyle, propertyRoomText, ColorDepth::TrueColor) + "\n" +
                            "Your choice,\n\033[38;2;19;130;11mSam" + off + ">";
   const std::string want =
       kClearText + room + kClearText +

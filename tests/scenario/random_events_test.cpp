@@ -13,8 +13,8 @@
 namespace brassvane::testing {
 namespace {
 
-const std::array<std::string_view, 5> kTexts{randomEvent1, randomEvent2, randomEvent3, randomEvent4,
-                                             randomEvent5};
+const std::array<std::string_view, 5> kTexts{randomEvent1Text, randomEvent2Text, randomEvent3Text,
+                                             randomEvent4Text, randomEvent5Text};
 
 std::string_view Text(std::int64_t event) {
   return kTexts[static_cast<std::size_t>(event - 1)];

@@ -48,7 +48,7 @@ std::string NamePrompt() {
 }
 
 std::string Room() {
-  return Box(redRoom, 75) + Prompt(kPlayerName);
+  return Box(redRoomText, 75) + Prompt(kPlayerName);
 }
 
 std::string Top(std::string_view heading, std::size_t width, std::string_view price,
@@ -153,17 +153,18 @@ struct HourCase {
   std::int64_t preggoChance;
   const char* sale;  // the answer to the sale question; nullptr: no pregnancy
   bool disease;
+  bool sold;  // the baby is sold
 };
 
 // The hour without a condom at the draw boundaries: 50 or less gives the disease, 25 or less
 // the pregnancy; from rank 10 on the draws are replaced by 100 and 25.
 const HourCase kHours[] = {
-    {"BothAtTheBoundary", 0, 50, 25, "y", true},
-    {"NeitherJustPast", 0, 51, 26, nullptr, false},
-    {"DiseaseOnly", 0, 50, 26, nullptr, true},
-    {"PregnancyOnlyKept", 9, 51, 25, "n", false},
-    {"RankTenNeverDiseasedAlwaysPregnant", 10, 0, 99, "Y", false},
-    {"RankTenYesIsNotY", 10, 50, 25, "yes", false},
+    {"BothAtTheBoundary", 0, 50, 25, "y", true, true},
+    {"NeitherJustPast", 0, 51, 26, nullptr, false, false},
+    {"DiseaseOnly", 0, 50, 26, nullptr, true, false},
+    {"PregnancyOnlyKept", 9, 51, 25, "n", false, false},
+    {"RankTenNeverDiseasedAlwaysPregnant", 10, 0, 99, "Y", false, true},
+    {"RankTenYesIsNotY", 10, 50, 25, "yes", false, false},
 };
 
 TEST_F(RedRoomTest, TheHourWithoutACondom) {
@@ -181,9 +182,9 @@ TEST_F(RedRoomTest, TheHourWithoutACondom) {
     Input(input + "r\n");
     EXPECT_EQ(RedRoom(), Next::ReturnToMenu);
 
-    const bool sold = c.sale && IsChoice(c.sale, 'Y');
-    std::string want = kClearText + Room() + HourScreen(100) + kClearText + Box(womanPicture, 75) +
-                       kEncounter + "\n" + Pause();
+    const bool sold = c.sold;
+    std::string want = kClearText + Room() + HourScreen(100) + kClearText +
+                       Box(womanPictureText, 75) + kEncounter + "\n" + Pause();
     if (c.disease) want += kClearText + "Uh oh!\n" + Box("You got a disease!", 75) + Pause();
     if (c.sale) {
       // The answer's lines follow the typed answer on the same screen.
@@ -221,10 +222,10 @@ TEST_F(RedRoomTest, TheHourAtTrueColour) {
   };
   const std::string name = "\033[38;2;19;130;11mSam" + off;
   const std::string pause = shown(statsStyle, "Mash the 'Enter' key!");
-  const std::string room = shown(pinkStyle, redRoom) + "Your choice,\n" + name + ">";
-  const std::string want = kClearText + room + kClearText + shown(border, kHourHeading) +
+  const std::string room = shown(pinkStyle, redRoomText) + "Your choice,\n" + name + ">";
+  const std::string want = kClearText + room + kClearText + shown(borderStyle, kHourHeading) +
                            "Price:  " + red(kHourPrice) + "\nYour cash: $ 100\n\n" + kHourQuestion +
-                           "\n" + name + ">" + kClearText + shown(pinkStyle, womanPicture) +
+                           "\n" + name + ">" + kClearText + shown(pinkStyle, womanPictureText) +
                            kEncounter + "\n" + pause + kClearText + red("Uh oh!") + "\n" +
                            shown(pinkStyle, "You got a disease!") + pause + kClearText +
                            red("Uh oh!") + "\n" + shown(pinkStyle, kPregnant) + name + "(Y/N) >" +
@@ -270,7 +271,7 @@ TEST_F(RedRoomTest, EndOfInputEndsTheGame) {
       {"l\n", {}, kClearText + Room() + DanceScreen(100), 100},
       {"f\ny\n\n",
        {99, 0},
-       kClearText + Room() + HourScreen(100) + kClearText + Box(womanPicture, 75) + kEncounter +
+       kClearText + Room() + HourScreen(100) + kClearText + Box(womanPictureText, 75) + kEncounter +
            "\n" + Pause() + kClearText + "Uh oh!\n" + Box(kPregnant, 75) +
            std::string(kPlayerName) + "(Y/N) >",
        0},

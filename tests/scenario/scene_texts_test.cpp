@@ -11,6 +11,7 @@
 #include "console/text.hpp"
 #include "headquarters/clock_out.hpp"
 #include "headquarters/main_menu.hpp"
+#include "headquarters/start_up.hpp"
 #include "locations/doctors_office.hpp"
 #include "locations/property_room.hpp"
 #include "locations/random_events.hpp"
@@ -75,27 +76,27 @@ TEST(SceneTexts, KeepTheirShape) {
   officerLines.push_back("");
 
   const TextShape shapes[] = {
-      {"officers", officers, officerLines, 0, 64, 53},
-      {"intro", intro, {"~", "~", "", "~", "~", "", "~", "~", "", "~", "~", "", "~"}},
-      {"hitTheStreets", hitTheStreets, {"~", "~", "", "~", "", "~", "", "(B)", "(R)", ""}},
+      {"officers", officersText, officerLines, 0, 64, 53},
+      {"intro", introText, {"~", "~", "", "~", "~", "", "~", "~", "", "~", "~", "", "~"}},
+      {"hitTheStreets", hitTheStreetsText, {"~", "~", "", "~", "", "~", "", "(B)", "(R)", ""}},
       {"propertyRoom",
-       propertyRoom,
+       propertyRoomText,
        {"~", "", "~", "~", "", "~", "~", "", "~", "", "~", "", "(C)", "(L)", "(F)", "(R)", ""}},
       {"redRoom",
-       redRoom,
+       redRoomText,
        {"~", "~", "", "~", "", "~", "", "(B)", "(F)", "(L)", "(P)", "(R)"},
        301,
        74,
        0,
        74},
-      {"doctorsRoom", doctorsRoom, {"=201", "", "=148", "", "=219", "", "(C)", "(R)", ""}, 628},
-      {"wifey", wifey, wifeyLines},
-      {"womanPicture", womanPicture, std::vector<std::string_view>(10, "~"), 192, 31},
-      {"randomEvent1", randomEvent1, {"*", "", "*", "", "~?", "(1) ", "(2) ", ""}},
-      {"randomEvent2", randomEvent2, {"*", "", "*", "", "*", "", "(1) ", "(2) "}},
-      {"randomEvent3", randomEvent3, {"*", "", "*?", "", "(1) ", "(2) ", "(3) ", "(4) "}},
-      {"randomEvent4", randomEvent4, {"*", "", "*", "", "~?", "(1) ", "(2) "}},
-      {"randomEvent5", randomEvent5, {"~", "~", "~", "~", "", "*", "", "(1) ", "(2) ", ""}},
+      {"doctorsRoom", doctorsRoomText, {"=201", "", "=148", "", "=219", "", "(C)", "(R)", ""}, 628},
+      {"wifey", wifeyText, wifeyLines},
+      {"womanPicture", womanPictureText, std::vector<std::string_view>(10, "~"), 192, 31},
+      {"randomEvent1", randomEvent1Text, {"*", "", "*", "", "~?", "(1) ", "(2) ", ""}},
+      {"randomEvent2", randomEvent2Text, {"*", "", "*", "", "*", "", "(1) ", "(2) "}},
+      {"randomEvent3", randomEvent3Text, {"*", "", "*?", "", "(1) ", "(2) ", "(3) ", "(4) "}},
+      {"randomEvent4", randomEvent4Text, {"*", "", "*", "", "~?", "(1) ", "(2) "}},
+      {"randomEvent5", randomEvent5Text, {"~", "~", "~", "~", "", "*", "", "(1) ", "(2) ", ""}},
   };
   for (const TextShape& shape : shapes) {
     SCOPED_TRACE(shape.name);

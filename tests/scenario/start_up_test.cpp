@@ -4,6 +4,7 @@
 
 #include "console/output.hpp"
 #include "headquarters/main_menu.hpp"
+#include "headquarters/start_up.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
 
@@ -38,8 +39,8 @@ TEST_F(StartUpTest, ShowsTitlePicturePauseIntroAndReadsTheName) {
   expectNext(Box("Brassvane - Corruption", 75));
   const std::size_t introEnd = out.find("Enter your damned name, Constable: ", at);
   ASSERT_NE(introEnd, std::string::npos);
-  const std::string intro = out.substr(at, introEnd - at);
-  EXPECT_EQ(std::count(intro.begin(), intro.end(), '\n'), 15) << "a box of thirteen lines";
+  const std::string introBox = out.substr(at, introEnd - at);
+  EXPECT_EQ(std::count(introBox.begin(), introBox.end(), '\n'), 15) << "a box of thirteen lines";
   at = introEnd;
   expectNext("Enter your damned name, Constable: ");
   expectNext(std::string(kClearScreen));

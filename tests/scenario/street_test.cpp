@@ -66,13 +66,13 @@ struct Screens {
   // A street round without punishment: the two clears, the text, the sheet, the prompt.
   std::string Street(const std::string& sheet) const {
     return std::string(kClearScreen) + std::string(kClearScreen) +
-           Shown(storyStyle, hitTheStreets) + Shown(statsStyle, sheet) + PromptAt();
+           Shown(storyStyle, hitTheStreetsText) + Shown(statsStyle, sheet) + PromptAt();
   }
   std::string Round(std::string_view enemy, std::string_view bumHP,
                     const std::string& sheet) const {
     return std::string(kClearScreen) + Shown(storyStyle, "Bum Fight!") + "\n" +
            "You are staring at a  " + Red(enemy) + " with " + std::string(bumHP) + "  HP\n" +
-           "\nWhat do you do?\n\n" + Shown(border, sheet) + "(F)ight\n(G)o back to HQ\n" +
+           "\nWhat do you do?\n\n" + Shown(borderStyle, sheet) + "(F)ight\n(G)o back to HQ\n" +
            PromptAt();
   }
   std::string Hit(std::string_view attack, std::string_view left) const {
@@ -80,8 +80,8 @@ struct Screens {
            " hit points!\n" + "The bum has  " + std::string(left) + "  HP left\n" + PauseAt();
   }
   std::string Miss(std::string_view enemy, std::string_view object) const {
-    return std::string(kClearScreen) + Shown(red, "You missed, he dodged your attack!") + "\n" +
-           Red("The ") + " " + std::string(enemy) + " " + Red("attacks you with ") + " " +
+    return std::string(kClearScreen) + Shown(redStyle, "You missed, he dodged your attack!") +
+           "\n" + Red("The ") + " " + std::string(enemy) + " " + Red("attacks you with ") + " " +
            std::string(object) + " " + Red(" for") + " 20 " + Red(" HP") + "\n" +
            "Perhaps you should lay off the donuts...\n";
   }
@@ -154,7 +154,7 @@ TEST_P(Punishment, OnlyAtRankTenAndOneDrawInThree) {
                  "You get shot for  " + c.shot + "  HP!\n" + Pause();
   }
   const std::string want = std::string(kClearScreen) + std::string(kClearScreen) + punishment +
-                           std::string(kClearScreen) + Box(hitTheStreets, 75);
+                           std::string(kClearScreen) + Box(hitTheStreetsText, 75);
   const std::string out = TakeOutput();
   EXPECT_EQ(Visible(out.substr(0, want.size())), Visible(want));
   EXPECT_EQ(game.playerHP, c.shot ? Counter(200) - Counter(100) * c.level : Counter(200));
@@ -224,7 +224,7 @@ TEST_F(StreetTest, FentanylFromTheEventHitsInTheFightThatFollows) {
   const std::string out = TakeOutput();
   // The event is shown on the screen the fight has just cleared.
   EXPECT_TRUE(Contains(out, Prompt(kPlayerName) + std::string(kClearScreen) +
-                                Box(randomEvent4, 75) + Prompt(kPlayerName) +
+                                Box(randomEvent4Text, 75) + Prompt(kPlayerName) +
                                 std::string(kClearScreen) + Box("Bum Fight!", 75)))
       << Visible(out);
   EXPECT_TRUE(Contains(out, "You smash the bum for  122 hit points!\nThe bum has  -22  HP left\n"));
@@ -265,7 +265,7 @@ TEST_P(Reward, WinBooksMoneyExperienceAndTwoFights) {
   // No message marks the win: the pause after the hit is followed by the street at once.
   const std::string out = TakeOutput();
   EXPECT_TRUE(Contains(out, " HP left\n" + Pause() + std::string(kClearScreen) +
-                                std::string(kClearScreen) + Box(hitTheStreets, 75)));
+                                std::string(kClearScreen) + Box(hitTheStreetsText, 75)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Reward,
@@ -314,7 +314,7 @@ TEST_F(StreetTest, StreetWordsOnlyBOrRAloneAnswer) {
   Input("bb\nrr\nR\n");
   EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
   const std::string out = TakeOutput();
-  const std::string street = Box(hitTheStreets, 75);
+  const std::string street = Box(hitTheStreetsText, 75);
   int shown = 0;
   for (auto at = out.find(street); at != std::string::npos; at = out.find(street, at + 1)) {
     ++shown;

@@ -22,12 +22,19 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import screens  # noqa: E402  (the one reader of the game's screens, shared with e2e and web)
+
 PAUSE_BOX = ("┌─────────────────────┐\n"
              "│Mash the 'Enter' key!│\n"
              "└─────────────────────┘\n").encode()
 EXIT_LINE = b"The game will exit now...\n"
 
-MENU = "hpbrdgHPBRDG"
+# The menu's keys, read from the game's own headquarters screen at the start (read_menu): the
+# locations in both cases, and the key that quits, kept apart since the soak quits rarely.
+MENU = ""
+QUIT = b"q"
 ANSWERS = ["b", "f", "r", "g", "c", "l", "y", "n", "Y", "N", "B", "F", "R", "1", "2", "3", "x"]
 UNICODE_SPACES = ["\u00a0", "\u2028", "\u3000", "\u0085", "\u2003", "\x0b", "\x0c"]
 SEPARATORS = ["\n"] * 8 + [" ", "\r\n", "\t", "  \n", "\n\n"]
@@ -74,7 +81,7 @@ def token(rng):
         return random_bytes(rng, rng.randint(1, 40))
     if r < 0.995:
         return long_word(rng)
-    return b"q"  # rarely: quit before the input ends
+    return QUIT  # rarely: quit before the input ends
 
 
 def player_name(rng):
@@ -274,6 +281,15 @@ def report(args, result):
         print("  replay: %s --binary %s --replay %d" % (sys.argv[0], args.binary, result.seed))
 
 
+def read_menu(binary):
+    """Sets MENU and QUIT from the menu box the game draws after the start-up."""
+    global MENU, QUIT
+    entries = screens.menu_of(binary)
+    QUIT = entries.pop("Quit the game", "q").encode()
+    places = "".join(entries.values())
+    MENU = places + places.upper()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True)
@@ -287,6 +303,7 @@ def main():
     parser.add_argument("--replay", type=int, default=None, help="run the session of this seed")
     parser.add_argument("--replay-times", type=int, default=1)
     args = parser.parse_args()
+    read_menu(args.binary)
     if args.seed is None:
         args.seed = int.from_bytes(os.urandom(4), "little")
 

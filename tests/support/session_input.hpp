@@ -22,7 +22,16 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "console/input.hpp"
+#include "headquarters/clock_out.hpp"
+#include "headquarters/main_menu.hpp"
+#include "locations/break_room.hpp"
+#include "locations/doctors_office.hpp"
+#include "locations/property_room.hpp"
+#include "locations/red_room.hpp"
+#include "locations/street.hpp"
 
 namespace brassvane::testing {
 
@@ -33,26 +42,37 @@ inline constexpr std::size_t kPauseLines = 4;
 // The clock-outs that use up the 30 days and end the game.
 inline constexpr std::size_t kClockOuts = 31;
 
-// One tour of the locations; its answers in order.
-inline constexpr std::string_view kTour[] = {
-    // Headquarters words that match no location: the screen is drawn again.
-    "hit", "x",
-    // The street: a redraw, then back to headquarters.
-    "h", "x", "r",
-    // The street: a fight with up to eight attacks, then the way out of wherever that ended.
-    "h", "b", "f", "f", "f", "f", "f", "f", "f", "f", "b", "1", "x",
-    // The property room: each purchase, a declined one, a redraw, and out.
-    "p", "c", "y", "l", "y", "f", "y", "l", "yes", "x", "r",
-    // The break room.
-    "b",
-    // The red room: each purchase, the hour once before and once after buying condoms; "x"
-    // answers the pregnancy question when the hour asks it and otherwise only redraws the
-    // room; the declined lap dance; out.
-    "r", "b", "y", "f", "y", "x", "p", "y", "l", "y", "f", "y", "x", "l", "n", "r",
-    // The doctor: the cure, a decline and the way out without one.
-    "d", "c", "y", "d", "c", "n", "d", "r"};
+// The menu key that runs `run`, as a player types it: from the game's own menu table.
+inline std::string MenuKey(Next (*run)()) {
+  return std::string(1, static_cast<char>(KeyOf(run) - 'A' + 'a'));
+}
 
-inline constexpr std::size_t kTourAnswers = sizeof kTour / sizeof kTour[0];
+// One tour of the locations; its answers in order.
+inline const std::vector<std::string>& Tour() {
+  static const std::vector<std::string> tour = [] {
+    const std::string street = MenuKey(HitTheStreets);
+    return std::vector<std::string>{
+        // Headquarters words that match no location: the screen is drawn again.
+        "hit", "x",
+        // The street: a redraw, then back to headquarters.
+        street, "x", "r",
+        // The street: a fight with up to eight attacks, then the way out of wherever that
+        // ended.
+        street, "b", "f", "f", "f", "f", "f", "f", "f", "f", "b", "1", "x",
+        // The property room: each purchase, a declined one, a redraw, and out.
+        MenuKey(PropertyRoom), "c", "y", "l", "y", "f", "y", "l", "yes", "x", "r",
+        // The break room.
+        MenuKey(breakRoom),
+        // The red room: each purchase, the hour once before and once after buying condoms;
+        // "x" answers the pregnancy question when the hour asks it and otherwise only redraws
+        // the room; the declined lap dance; out.
+        MenuKey(RedRoom), "b", "y", "f", "y", "x", "p", "y", "l", "y", "f", "y", "x", "l", "n", "r",
+        // The doctor: the cure, a decline and the way out without one.
+        MenuKey(DoctorsOffice), "c", "y", MenuKey(DoctorsOffice), "c", "n", MenuKey(DoctorsOffice),
+        "r"};
+  }();
+  return tour;
+}
 
 // The answers to the home scene, taken in turn by the clock-outs: an attack, the second
 // option, the drugs and an answer that is none of them.
@@ -65,12 +85,12 @@ class SessionInput {
   // At least `answers` answers in all: whole tours, then the clock-outs.
   explicit SessionInput(std::size_t answers) {
     const std::size_t tourPart = answers > 2 * kClockOuts ? answers - 2 * kClockOuts : 0;
-    tours_ = (tourPart + kTourAnswers - 1) / kTourAnswers;
+    tours_ = (tourPart + Tour().size() - 1) / Tour().size();
   }
 
   // The number of answers (words and numbers) the whole input holds; the pauses' empty lines
   // and the name are not counted.
-  std::size_t Answers() const { return tours_ * kTourAnswers + 2 * kClockOuts; }
+  std::size_t Answers() const { return tours_ * Tour().size() + 2 * kClockOuts; }
 
   // Appends the next piece to `out`; false once everything has been produced.
   bool Next(std::string& out) {
@@ -78,9 +98,9 @@ class SessionInput {
       out += '\n';  // the pause after the title picture
       out += "Bench Officer\n";
     } else if (step_ <= tours_) {
-      for (std::string_view answer : kTour) Answer(out, answer);
+      for (const std::string& answer : Tour()) Answer(out, answer);
     } else if (step_ <= tours_ + kClockOuts) {
-      Answer(out, "g");
+      Answer(out, MenuKey(ClockOut));
       Answer(out, kHomeAnswers[(step_ - tours_ - 1) % 4]);
     } else {
       return false;

@@ -9,9 +9,12 @@
 namespace brassvane {
 namespace {
 
+// What a read gave, as the case tables write it.
+enum class ReadStatus { Read, Invalid, EndOfInput };
+
 // What a read leaves behind is the rest of the input as the next line read sees it.
 std::string Rest() {
-  return ReadLine() + ReadLine() + ReadLine();
+  return ReadLine().value_or("") + ReadLine().value_or("") + ReadLine().value_or("");
 }
 
 struct WordCase {
@@ -31,9 +34,9 @@ class WordRead : public ::testing::TestWithParam<WordCase> {};
 TEST_P(WordRead, TakesOneWordAndItsEnding) {
   const WordCase& c = GetParam();
   ScriptInput(c.input);
-  std::string word = "before";
-  EXPECT_EQ(ReadChoiceWord(word), c.status);
-  EXPECT_EQ(word, c.word);
+  const std::optional<std::string> word = ReadChoiceWord();
+  EXPECT_EQ(word ? ReadStatus::Read : ReadStatus::EndOfInput, c.status);
+  EXPECT_EQ(word.value_or("before"), c.word);
   EXPECT_EQ(Rest(), c.rest);
 }
 
@@ -68,18 +71,21 @@ void PrintTo(const NumberCase& c, std::ostream* os) {
   *os << testing::Quoted(c.input);
 }
 
+constexpr std::int64_t kUnchanged = 777;
+
 class NumberRead : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberRead, ReadsALiteralAndItsEnding) {
   const NumberCase& c = GetParam();
   ScriptInput(c.input);
-  std::int64_t value = 777;
-  EXPECT_EQ(ReadChoiceNumber(value), c.status);
-  EXPECT_EQ(value, c.value);
+  const std::optional<TypedNumber> number = ReadChoiceNumber();
+  EXPECT_EQ(!number   ? ReadStatus::EndOfInput
+            : *number ? ReadStatus::Read
+                      : ReadStatus::Invalid,
+            c.status);
+  EXPECT_EQ(number.value_or(std::nullopt).value_or(kUnchanged), c.value);
   EXPECT_EQ(Rest(), c.rest);
 }
-
-constexpr std::int64_t kUnchanged = 777;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberRead,
@@ -124,29 +130,22 @@ TEST(LineRead, TakesTheLineWithItsTerminatorAndNothingMore) {
   EXPECT_EQ(ReadLine(), "Sam \r\n");
   EXPECT_EQ(ReadLine(), "\n");
   EXPECT_EQ(ReadLine(), "last");
-  EXPECT_EQ(ReadLine(), "");  // at the end of input it returns at once
+  EXPECT_EQ(ReadLine(), std::nullopt);  // at the end of input it returns at once
 }
 
 TEST(Reads, ShareOneStreamInOrder) {
   ScriptInput("h 12\nrest of line\nx");
-  std::string word;
-  std::int64_t number = 0;
-  ASSERT_EQ(ReadChoiceWord(word), ReadStatus::Read);
-  ASSERT_EQ(ReadChoiceNumber(number), ReadStatus::Read);
-  EXPECT_EQ(word, "h");
-  EXPECT_EQ(number, 12);
+  EXPECT_EQ(ReadChoiceWord(), "h");
+  EXPECT_EQ(ReadChoiceNumber(), TypedNumber(12));
   EXPECT_EQ(ReadLine(), "rest of line\n");
-  ASSERT_EQ(ReadChoiceWord(word), ReadStatus::Read);
-  EXPECT_EQ(word, "x");
+  EXPECT_EQ(ReadChoiceWord(), "x");
 }
 
 TEST(Reads, HugeLineIsReadWhole) {
   std::string name(300000, 'n');
   ScriptInput(name + "\nq");
   EXPECT_EQ(ReadLine(), name + "\n");
-  std::string word;
-  ASSERT_EQ(ReadChoiceWord(word), ReadStatus::Read);
-  EXPECT_EQ(word, "q");
+  EXPECT_EQ(ReadChoiceWord(), "q");
 }
 
 }  // namespace

@@ -56,9 +56,7 @@ TEST_P(WordWait, TakesNoMoreLinesThanTheWordNeeds) {
   const WaitCase& c = GetParam();
   int reads = 0;
   SetInputSource(std::make_unique<TypedLines>(c.lines, reads));
-  std::string word;
-  ASSERT_EQ(ReadChoiceWord(word), ReadStatus::Read);
-  EXPECT_EQ(word, c.word);
+  EXPECT_EQ(ReadChoiceWord(), c.word);
   EXPECT_EQ(reads, c.reads);
 }
 
@@ -76,9 +74,7 @@ TEST(NumberWait, AStrayLeadByteEndsTheNumberWithoutWaiting) {
   testing::ConsoleScope console;
   int reads = 0;
   SetInputSource(std::make_unique<TypedLines>(std::vector<std::string>{"7\xf0\n", "q\n"}, reads));
-  std::int64_t number = 0;
-  ASSERT_EQ(ReadChoiceNumber(number), ReadStatus::Read);
-  EXPECT_EQ(number, 7);
+  EXPECT_EQ(ReadChoiceNumber(), TypedNumber(7));
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(ReadLine(), "\n");
 }

@@ -15,7 +15,8 @@ namespace {
 using State = LineEditor::State;
 
 // A terminal just able to show what the editor writes: characters by the kit's widths, with
-// the wrap a terminal does, CR, LF, cursor up and forward, erase below, and the paste mode.
+// the wrap a terminal does, CR, LF, cursor up, down and forward, erase below, colours and the
+// paste mode.
 // Anything else the editor writes is a fault: nothing typed may reach the terminal as a
 // control or a sequence.
 class Screen {
@@ -62,7 +63,8 @@ class Screen {
  private:
   void Down() {
     ++row_;
-    if (static_cast<std::size_t>(row_) >= rows_.size()) rows_.resize(row_ + 1u);
+    if (static_cast<std::size_t>(row_) >= rows_.size())
+      rows_.resize(static_cast<std::size_t>(row_) + 1);
   }
 
   std::vector<std::string>& Cells() {
@@ -99,7 +101,9 @@ class Screen {
       return end;
     }
     const std::string params(bytes.substr(pos + 2, end - pos - 2));
-    const int count = params.empty() || params[0] == '?' ? 1 : std::stoi(params);
+    const bool number =
+        !params.empty() && params.find_first_not_of("0123456789") == std::string::npos;
+    const int count = number ? std::stoi(params) : 1;
     switch (bytes[end]) {
       case 'A':
         row_ = std::max(0, row_ - count);
@@ -107,7 +111,8 @@ class Screen {
         break;
       case 'B':
         row_ += count;
-        if (static_cast<std::size_t>(row_) >= rows_.size()) rows_.resize(row_ + 1u);
+        if (static_cast<std::size_t>(row_) >= rows_.size())
+          rows_.resize(static_cast<std::size_t>(row_) + 1);
         column_ = std::min(column_, width_ - 1);
         break;
       case 'C':
@@ -117,6 +122,8 @@ class Screen {
         EXPECT_TRUE(params.empty());
         Cells().resize(static_cast<std::size_t>(std::min(column_, width_)));
         rows_.resize(static_cast<std::size_t>(row_) + 1);
+        break;
+      case 'm':  // the prompt's colours
         break;
       case 'h':
       case 'l':
@@ -252,6 +259,17 @@ TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInputOnARowOfItsOwn) {
   EXPECT_EQ(editor.TakeLine(), "");
 }
 
+// The name in the menu's prompt may hold a byte that is not UTF-8: it is drawn as the
+// character terminals show for it, in the one cell counted for it.
+TEST(LineEditorTest, APromptsInvalidByteIsDrawnAsTheReplacementCharacter) {
+  LineEditor editor;
+  Screen screen(80);
+  screen.Write(editor.Begin("\033[32mSam\xe9\033[0m>", 80));
+  screen.Write(editor.Feed("x\033[D"));
+  EXPECT_EQ(Cells(screen, 0), "Sam\xef\xbf\xbd>x");
+  EXPECT_EQ(screen.column(), 5);
+}
+
 TEST(LineEditorTest, TheTerminalsEndHandsOverWhatWasTypedThenEnds) {
   LineEditor editor;
   Screen screen(80);
@@ -320,14 +338,44 @@ TEST(LineEditorTest, RedrawAfterAStopShowsPromptAndLineOnTheCursorsRow) {
   EXPECT_TRUE(screen.pasteMode());
 }
 
-// A long paste is drawn once, not once a character: what it writes grows with its length.
-TEST(LineEditorTest, APasteIsDrawnOnce) {
+// A long paste, however many reads bring it, is drawn once, as it ends: what the editor
+// writes grows with the paste's length, not with its square.
+TEST(LineEditorTest, APasteIsDrawnOnceAsItEnds) {
   const std::string text(32000, 'x');
   LineEditor editor;
   std::string out = editor.Begin("> ", 80);
-  out += editor.Feed("\033[200~" + text + "\033[201~");
+  const std::string keys = "\033[200~" + text + "\033[201~";
+  for (std::size_t pos = 0; pos < keys.size(); pos += 1000)
+    out += editor.Feed(keys.substr(pos, 1000));
   EXPECT_EQ(editor.line(), text);
   EXPECT_LT(out.size(), 2 * text.size());
+}
+
+// However long a line is typed or pasted, the editor holds a bounded part of it: the game
+// gets it in pieces that join up to every byte, the last with its line feed.
+TEST(LineEditorTest, ALineBeyondTheLimitIsHandedOverInPieces) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < 2 * LineEditor::kLineLimit + 3 * 4096; ++i)
+    text += "abc\t\xe9";
+  const std::string keys = "\033[200~" + text + "\033[201~\r";
+  LineEditor editor;
+  std::string received;
+  int pieces = 0;
+  std::size_t pos = 0;
+  while (pieces < 10) {
+    editor.Begin("", 80);
+    while (editor.state() == State::kEditing && pos < keys.size()) {
+      editor.Feed(keys.substr(pos, 4096));
+      pos += 4096;
+      ASSERT_LE(editor.line().size(), LineEditor::kLineLimit + 4096);
+    }
+    ASSERT_EQ(editor.state(), State::kLine);
+    received += editor.TakeLine();
+    ++pieces;
+    if (!received.empty() && received.back() == '\n') break;
+  }
+  EXPECT_EQ(pieces, 3);
+  EXPECT_EQ(received, text + "\n");
 }
 
 // Random keys, in random pieces: the editor never writes what the screen cannot take, and

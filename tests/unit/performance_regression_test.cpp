@@ -159,7 +159,7 @@ TEST_F(PerformanceRegression, TenTimesTheTextCostsAtMostTwelveTimesAsMuch) {
   };
   const GrowthCase cases[] = {
       {"paragraph wrapped to 75 cells", testing::Words, render(storyStyle)},
-      {"one line in a frame as wide", testing::Words, render(border)},
+      {"one line in a frame as wide", testing::Words, render(borderStyle)},
       {"short lines in a 77-cell box", [](std::size_t n) { return testing::Lines(n / 60); },
        render(storyStyle)},
       {"headquarters screen for a name that long", testing::Words,

@@ -45,10 +45,10 @@ TEST(RenderRecent, JoinsAndBoxesAreThoseRenderedAnew) {
   for (const JoinCase& c : cases) {
     for (ColorDepth depth : kDepths) {
       SCOPED_TRACE(std::string(c.name) + ", depth " + std::to_string(static_cast<int>(depth)));
-      const std::string want = JoinSideBySide(RenderBlock(border, c.left, depth),
+      const std::string want = JoinSideBySide(RenderBlock(borderStyle, c.left, depth),
                                               RenderBlock(statsStyle, c.right, depth));
       for (int pass = 0; pass < 2; ++pass) {
-        EXPECT_EQ(testing::Visible(Joined(border, c.left, statsStyle, c.right, depth)),
+        EXPECT_EQ(testing::Visible(Joined(borderStyle, c.left, statsStyle, c.right, depth)),
                   testing::Visible(want))
             << "pass " << pass;
         EXPECT_EQ(RenderRecent(pinkStyle, c.right, depth), Render(pinkStyle, c.right, depth));
@@ -64,7 +64,7 @@ TEST(RenderRecent, KeepsStylesAndDepthsApart) {
   narrow.width = 20;
   Style plainFrame = storyStyle;
   plainFrame.frameForeground = Color{};
-  const Style* styles[] = {&storyStyle, &narrow, &plainFrame, &propertyStyle, &red};
+  const Style* styles[] = {&storyStyle, &narrow, &plainFrame, &propertyStyle, &redStyle};
   const std::string text = "Price: a rather long line that the narrow style has to wrap";
   for (int round = 0; round < 2; ++round) {
     for (const Style* style : styles) {
@@ -89,22 +89,22 @@ TEST(RenderRecent, ATextChangedInPlaceIsDrawnAnew) {
 TEST(RecentBoxes, ASmallBudgetEvictsTheLeastRecentlyUsed) {
   RecentBoxes store(200);
   auto draw = [&](std::string_view text) {
-    EXPECT_EQ(store.Render(border, text, ColorDepth::None), Render(border, text, ColorDepth::None));
+    EXPECT_EQ(store.Render(borderStyle, text, ColorDepth::None), Render(borderStyle, text, ColorDepth::None));
   };
   draw("box AAAA");
   draw("box BBBB");
   draw("box AAAA");  // used again: B is now the older
   draw("box CCCC");
-  EXPECT_TRUE(store.Holds(border, "box AAAA", ColorDepth::None));
-  EXPECT_FALSE(store.Holds(border, "box BBBB", ColorDepth::None));
-  EXPECT_TRUE(store.Holds(border, "box CCCC", ColorDepth::None));
+  EXPECT_TRUE(store.Holds(borderStyle, "box AAAA", ColorDepth::None));
+  EXPECT_FALSE(store.Holds(borderStyle, "box BBBB", ColorDepth::None));
+  EXPECT_TRUE(store.Holds(borderStyle, "box CCCC", ColorDepth::None));
   EXPECT_EQ(store.Count(), 2u);
   EXPECT_LE(store.StoredBytes(), 200u);
 
   // A box larger than the whole budget is drawn all the same, and pushes nothing out.
   draw("a box far too wide to be kept in a store of two hundred bytes, at no colour at all");
   EXPECT_EQ(store.Count(), 2u);
-  EXPECT_TRUE(store.Holds(border, "box CCCC", ColorDepth::None));
+  EXPECT_TRUE(store.Holds(borderStyle, "box CCCC", ColorDepth::None));
   // An evicted box drawn again is the box rendered anew.
   draw("box BBBB");
   EXPECT_LE(store.StoredBytes(), 200u);
@@ -112,13 +112,13 @@ TEST(RecentBoxes, ASmallBudgetEvictsTheLeastRecentlyUsed) {
 
 TEST(RecentBoxes, HoldsAtMostSixtyFourBoxes) {
   RecentBoxes store;
-  for (int i = 0; i <= 64; ++i) store.Render(red, "box " + std::to_string(i), ColorDepth::None);
+  for (int i = 0; i <= 64; ++i) store.Render(redStyle, "box " + std::to_string(i), ColorDepth::None);
   EXPECT_EQ(store.Count(), 64u);
-  EXPECT_FALSE(store.Holds(red, "box 0", ColorDepth::None));
-  EXPECT_TRUE(store.Holds(red, "box 64", ColorDepth::None));
+  EXPECT_FALSE(store.Holds(redStyle, "box 0", ColorDepth::None));
+  EXPECT_TRUE(store.Holds(redStyle, "box 64", ColorDepth::None));
   // Another style or depth is another box.
-  EXPECT_FALSE(store.Holds(green, "box 64", ColorDepth::None));
-  EXPECT_FALSE(store.Holds(red, "box 64", ColorDepth::TrueColor));
+  EXPECT_FALSE(store.Holds(greenStyle, "box 64", ColorDepth::None));
+  EXPECT_FALSE(store.Holds(redStyle, "box 64", ColorDepth::TrueColor));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(Render, HiInStoryStyleIsOneFramedPaddedLine) {
 TEST(Render, SeveralLinesArePaddedToTheWidest) {
   EXPECT_EQ(Render(Style{}, "ab\nabcd\n", ColorDepth::None), "ab  \nabcd\n    ");
   // A single line without a width is not padded, framed or not.
-  EXPECT_EQ(Render(border, "abc", ColorDepth::None), "┌───┐\n│abc│\n└───┘");
+  EXPECT_EQ(Render(borderStyle, "abc", ColorDepth::None), "┌───┐\n│abc│\n└───┘");
 }
 
 TEST(Render, TabsAndCrLfAreNormalisedFirst) {
@@ -98,11 +98,11 @@ TEST(Render, WideCharactersKeepTheFrameClosed) {
 }
 
 TEST(Render, InvalidBytesCountOneCellAndPassThrough) {
-  EXPECT_EQ(Render(border, "a\xff", ColorDepth::None), "┌──┐\n│a\xff│\n└──┘");
+  EXPECT_EQ(Render(borderStyle, "a\xff", ColorDepth::None), "┌──┐\n│a\xff│\n└──┘");
 }
 
 TEST(Render, TextEndingInLineFeedHasEmptyLastRow) {
-  EXPECT_EQ(Render(border, "ab\n", ColorDepth::None), "┌──┐\n│ab│\n│  │\n└──┘");
+  EXPECT_EQ(Render(borderStyle, "ab\n", ColorDepth::None), "┌──┐\n│ab│\n│  │\n└──┘");
 }
 
 TEST(Render, ColourlessRunIsWrittenUnchangedAtEveryDepth) {
@@ -114,8 +114,8 @@ TEST(Render, ColourlessRunIsWrittenUnchangedAtEveryDepth) {
 }
 
 TEST(Join, TopAlignedWithoutGapAndPaddedBelow) {
-  const Block left = RenderBlock(border, "ab", ColorDepth::None);
-  const Block right = RenderBlock(border, "x\ny\nz", ColorDepth::None);
+  const Block left = RenderBlock(borderStyle, "ab", ColorDepth::None);
+  const Block right = RenderBlock(borderStyle, "x\ny\nz", ColorDepth::None);
   EXPECT_EQ(JoinSideBySide(left, right),
             "┌──┐┌─┐\n"
             "│ab││x│\n"

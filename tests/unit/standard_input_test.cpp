@@ -52,17 +52,14 @@ TEST_F(EditedInputTest, EditorGetsTheUnfinishedLineAsItsPrompt) {
   SetOutputSink([&output](std::string_view text) { output += text; });
   SetInputSource(
       std::make_unique<Editor>(std::vector<std::string>{"h q\n", "\n"}, prompts, output, shown));
-  std::string choice;
   Write("Your choice,\nSam>");
-  ASSERT_EQ(ReadChoiceWord(choice), ReadStatus::Read);
-  EXPECT_EQ(choice, "h");
+  EXPECT_EQ(ReadChoiceWord(), "h");
   Write("Your choice,\nSam>");
-  ASSERT_EQ(ReadChoiceWord(choice), ReadStatus::Read);
-  EXPECT_EQ(choice, "q");
+  EXPECT_EQ(ReadChoiceWord(), "q");
   Write("a pause\n");
   EXPECT_EQ(ReadLine(), "\n");
   Write("Sam>");
-  EXPECT_EQ(ReadChoiceWord(choice), ReadStatus::EndOfInput);
+  EXPECT_EQ(ReadChoiceWord(), std::nullopt);
 
   EXPECT_EQ(prompts, (std::vector<std::string>{"Sam>", "", "Sam>"}));
   ASSERT_EQ(shown.size(), 3u);

@@ -50,7 +50,7 @@ return {rows, x: b.cursorX, y: b.cursorY, cols: t.cols, height: t.rows};
 
 _STATE_JS = """
 const p = window.brassvane;
-return p ? {reading: p.reading, idle: p.idle, length: p.output.length, ended: p.ended,
+return p ? {reading: p.reading, idle: p.idle, length: p.written, ended: p.ended,
             games: p.games} : null;
 """
 
@@ -64,6 +64,14 @@ const data = new DataTransfer();
 data.setData('text/plain', arguments[0]);
 document.querySelector('.xterm-helper-textarea').dispatchEvent(
     new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+"""
+
+
+_WATCH_JS = """
+window.brassvaneRecordOutput = true;
+window.brassvaneViolations = [];
+document.addEventListener('securitypolicyviolation', (e) => window.brassvaneViolations.push(
+    e.violatedDirective + ' ' + e.blockedURI + ' ' + e.sourceFile + ':' + e.lineNumber));
 """
 
 
@@ -154,6 +162,9 @@ class Browser:
             shutil.rmtree(self.dir, ignore_errors=True)
             raise
         self.log = []
+        # Before any script of the page: the game's output kept for the tests, and every
+        # breach of the page's Content-Security-Policy noted.
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": _WATCH_JS})
 
     def __enter__(self):
         return self
@@ -176,7 +187,16 @@ class Browser:
         return self.log
 
     def problems(self):
-        return [e for e in self.console() if e["level"] in ("WARNING", "SEVERE")]
+        """Console errors and warnings, and breaches of the page's security policy."""
+        # Leaving a game under way asks first; where the player never touched the page,
+        # Chromium declines to ask and says so, which is the browser's report, not a fault.
+        found = [e for e in self.console() if e["level"] in ("WARNING", "SEVERE")
+                 and not (e.get("source") == "intervention" and "'beforeunload'" in e["message"])]
+        try:
+            found += self.js("return window.brassvaneViolations || []")
+        except Exception:
+            pass  # no page, or one that is not ours
+        return found
 
     def wait_for(self, what, condition, timeout=WAIT_SECONDS):
         deadline = time.monotonic() + timeout

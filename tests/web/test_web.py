@@ -80,24 +80,64 @@ class Startup(Page):
         self.assertEqual(s.classify(screen.upto_cursor()).kind, s.PAUSE)
         self.assertIn("Brassvane - Corruption", screen.text())
 
-    def test_terminal_follows_the_window_down_to_its_least_size(self):
+    def test_terminal_keeps_80_columns_and_the_tallest_screen_at_any_window_size(self):
         self.browser.open(self.site.url)
-        first = self.browser.terminal_size()
-        self.assertGreaterEqual(first, (80, 30))
-
-        def larger():
-            size = self.browser.terminal_size()
-            return size[0] > first[0] and size[1] > first[1]
-
+        fresh = self.browser.terminal_size()
+        self.assertGreaterEqual(fresh[0], 80)
+        self.assertGreaterEqual(fresh[1], 31)
         try:
-            self.browser.driver.set_window_size(self.width + 400, self.height + 200)
-            self.browser.wait_for("a larger terminal", larger)
-            # Narrower and lower than 80 x 30 cells: the terminal stays at that size.
-            self.browser.driver.set_window_size(400, 300)
-            self.browser.wait_for("the least size",
-                                  lambda: self.browser.terminal_size() == (80, 30))
+            # Far larger, then far smaller than 80 x 31 cells of the smallest legible font,
+            # then back: the size a fresh load at that window gives.
+            for width, height in [(self.width + 600, self.height + 300), (400, 300)]:
+                before = self.browser.terminal_size()
+                self.browser.driver.set_window_size(width, height)
+                self.browser.wait_for(f"a new size at {width}x{height}",
+                                      lambda: self.browser.terminal_size() != before)
+                cols, rows = self.browser.terminal_size()
+                self.assertGreaterEqual(cols, 80)
+                self.assertGreaterEqual(rows, 31)
         finally:
             self.browser.driver.set_window_size(self.width, self.height)
+        self.browser.wait_for("the fresh load's size",
+                              lambda: self.browser.terminal_size() == fresh)
+
+
+class WindowSizes(unittest.TestCase):
+    """At each window size the cursor is in the window at every prompt, however the page had
+    to scroll to keep it there."""
+
+    SIZES = [(1280, 800), (1024, 600), (800, 500)]
+
+    def test_cursor_in_view_at_every_prompt(self):
+        with b.Site(SITE) as site:
+            for width, height in self.SIZES:
+                with self.subTest(size=f"{width}x{height}"), b.Browser(width, height) as browser:
+                    browser.open(site.url)
+                    self.assertCursorInView(browser, "start-up")
+                    for answer, where in [("", "the name prompt"), ("Sam", "the headquarters"),
+                                          ("q", "the game-over pause")]:
+                        browser.answer(answer)
+                        self.assertCursorInView(browser, where)
+                    browser.type("Sam")
+                    self.assertCursorInView(browser, "the ended game")
+                    self.assertEqual(browser.problems(), [])
+
+    def assertCursorInView(self, browser, where):
+        def inside():
+            top, bottom, view = browser.js(_CURSOR_ROW_JS)
+            return top >= 0 and bottom <= view
+        browser.wait_for(f"the cursor in the window at {where}", inside)
+
+
+# The cursor's row, and the bottom of what the window shows, in the window's coordinates.
+_CURSOR_ROW_JS = """
+const t = window.brassvane.terminal;
+const box = t.element.querySelector('.xterm-screen').getBoundingClientRect();
+const cell = box.height / t.rows, top = box.top + t.buffer.active.cursorY * cell;
+const view = window.visualViewport;
+return [top - (view ? view.offsetTop : 0), top + cell - (view ? view.offsetTop : 0),
+        view ? view.height : innerHeight];
+"""
 
 
 class Colours(Page):
@@ -251,27 +291,46 @@ class EditorTable(Page):
 
 
 class NewGame(Page):
-    def test_the_page_offers_a_new_game_from_a_fresh_state(self):
+    def test_the_final_screen_stays_until_a_new_game_is_asked_for(self):
         self.to_name_prompt()
         self.browser.answer("Sam")
         for answer in ["p", "l", "y", "", "r"]:  # five tabs of LSD for $100
             self.browser.answer(answer)
         self.assertIn("Money: $1700", self.browser.screen().text())
-        self.finish_game()
+        self.browser.answer("q")
+        # Enter mashed at the game-over pause: the first ends the game, the rest change nothing.
+        self.browser.type("\n")
+        self.browser.wait_for("the end", lambda: self.browser.state()["ended"])
+        final = self.browser.screen().text()
+        self.browser.type("\n", "\n", "typed at last", "\n")
         bar = self.browser.driver.find_element(b.By.ID, "ended")
         self.assertTrue(bar.is_displayed())
         self.assertIn("The game is over", bar.text)
-        button = self.browser.driver.find_element(b.By.ID, "new-game")
-        self.assertEqual(self.browser.driver.switch_to.active_element, button)
-        # Keys typed into the ended game go nowhere: the new game waits at its first pause.
-        self.browser.type("typed after the end", "\n")
-        button.click()
+        self.assertIn("Press N", bar.text)
+        # The bar is below the terminal, not over it.
+        self.assertGreaterEqual(bar.rect["y"], self.browser.js(
+            "return document.getElementById('terminal').getBoundingClientRect().bottom"))
+        # Keys go on to the terminal, where N is read.
+        self.assertEqual(self.browser.driver.switch_to.active_element, self.browser.textarea)
+        self.browser.wait_for("a moment after the end", lambda: self.browser.js(
+            "return performance.now() >= window.brassvane.newGameFrom + 100"))
+        self.browser.type("\n")
+        state = self.browser.state()
+        self.assertEqual((state["games"], state["ended"]), (1, True))
+        self.assertEqual(self.browser.screen().text(), final)
+        self.assertIn("GAME OVER", final)
+        self.assertFalse(self.browser.js("""
+            const e = new Event('beforeunload', {cancelable: true});
+            window.dispatchEvent(e);
+            return e.defaultPrevented"""), "leaving an ended game asks a question")
+
+        self.browser.type("n")
         self.browser.wait_read(0)
         self.assertFalse(bar.is_displayed())
         self.assertEqual(self.browser.state()["games"], 2)
         screen = self.browser.screen()
         self.assertEqual(s.classify(screen.upto_cursor()).kind, s.PAUSE)
-        self.assertNotIn("typed after the end", screen.text())
+        self.assertNotIn("typed at last", screen.text())
         self.browser.answer("")
         # The history is the new game's own: Up at its first line recalls nothing.
         self.browser.type(Keys.UP)
@@ -282,6 +341,262 @@ class NewGame(Page):
         self.browser.answer("Ann")
         self.assertIn("Money: $1800", self.browser.screen().text())
         self.assertIn("LSD (tabs): 0", self.browser.screen().text())
+        # The button does the same, once the game is over.
+        button = self.browser.driver.find_element(b.By.ID, "new-game")
+        self.assertFalse(button.is_enabled())
+        self.finish_game()
+        self.browser.wait_for("a moment after the end", lambda: self.browser.js(
+            "return performance.now() >= window.brassvane.newGameFrom"))
+        button.click()
+        self.browser.wait_read(0)
+        self.assertEqual(self.browser.state()["games"], 3)
+
+    def test_leaving_mid_game_asks_first(self):
+        self.to_name_prompt()
+        self.assertTrue(self.browser.js("""
+            const e = new Event('beforeunload', {cancelable: true});
+            window.dispatchEvent(e);
+            return e.defaultPrevented"""))
+
+
+def open_frames(screen):
+    """Every box on the screen whose frame is not closed, by its top-left corner: the right
+    edge of each row must be in the column of the top-right corner."""
+    # A mark of no width joins the cell before it, which may be a frame's.
+    cells = [[c[0][:1] for c in row] for row in screen.cells]
+    at = lambda r, c: cells[r][c] if r < len(cells) and c < len(cells[r]) else " "
+    broken = []
+    for top, row in enumerate(cells):
+        for left, ch in enumerate(row):
+            if ch != "┌":
+                continue
+            right = left + 1
+            while at(top, right) == "─":
+                right += 1
+            if at(top, right) != "┐":
+                broken.append((top, left, "top"))
+                continue
+            r = top + 1
+            while at(r, left) == "│":
+                if at(r, right) != "│":
+                    broken.append((r, left, screen.rows[r]))
+                r += 1
+            if r < len(cells) and (at(r, left), at(r, right)) != ("└", "┘"):
+                broken.append((r, left, "bottom"))
+    return broken
+
+
+class Widths(Page):
+    """Names of characters a terminal's tables may not know, or count otherwise: the page
+    places them as the game counts them, so every frame stays closed."""
+
+    NAMES = [
+        ("Unicode 14 emoji", "\U0001FAE0x"),
+        ("Unicode 15 emoji", "Sam \U0001FAE8"),
+        ("conjoining jamo", "\u1112\u1161\u11ab"),
+        ("emoji with VS16", "\u2764\ufe0f Sam"),
+        ("emoji ZWJ sequence", "\U0001F469\u200d\U0001F692 Sam"),
+        ("combining marks", "Se\u0301\u0323bastia\u0300n"),
+        ("a leading combining mark", "\u0301Sam"),
+    ]
+
+    def test_frames_stay_closed_for_every_name(self):
+        native_widths = tmux_widths([name for _, name in self.NAMES])
+        compared = []
+        for what, name in self.NAMES:
+            with self.subTest(what):
+                self.to_name_prompt()
+                since = self.browser.state()["length"]
+                self.browser.paste(name + "\n")
+                self.browser.wait_read(since)
+                menu = self.browser.screen()
+                self.assertIn("(P)roperty Room", menu.text())
+                self.assertEqual(open_frames(menu), [], menu.text())
+                self.browser.answer("q")
+                over = self.browser.screen()
+                self.assertEqual(open_frames(over), [], over.text())
+                count = self.browser.js("return window.brassvane.cellsOf(arguments[0])", name)
+                if native_widths is not None and native_widths[name] == count:
+                    # Up to the prompt: the native line editor draws that row, its own way.
+                    above = lambda text: text.rsplit("\n", 1)[0]
+                    self.assertEqual(above(menu.text()), above(native_menu(name, menu)), what)
+                    compared.append(what)
+        print(f"names held against tmux too: {compared}", file=sys.stderr)
+
+    def test_width_provider_counts_as_the_game(self):
+        # The game counts code point by code point: the jamo of one syllable take their own
+        # cells, and a selector or joiner takes none.
+        for text, cells in [("Sam", 3), ("東京", 4), ("\U0001FAE0", 2), ("\u1112\u1161\u11ab", 4),
+                            ("e\u0301", 1), ("\u2764\ufe0f", 1), ("\U0001F469\u200d\U0001F692", 4)]:
+            with self.subTest(text=text):
+                self.browser.open(self.site.url)
+                self.assertEqual(self.browser.js(
+                    "return window.brassvane.cellsOf(arguments[0])", text), cells)
+
+
+def tmux_widths(texts):
+    """Each text's width in cells as tmux counts it (the cursor's column after it is
+    printed), or None without tmux."""
+    if not terminal.shutil.which("tmux"):
+        return None
+    widths = {}
+    with terminal.Terminal("/bin/cat") as probe:
+        for number, text in enumerate(texts):
+            session = f"probe{number}"
+            probe.tmux("new-session", "-d", "-s", session, "-x", "200", "-y", "5", "sh", "-c",
+                       'printf "%s#" "$1"; exec cat', "sh", text)
+            # The # after the text shows once all of it is printed.
+            probe.wait_for(f"tmux to print {text!r}", lambda view: "#" in probe.tmux(
+                "capture-pane", "-p", "-t", session))
+            widths[text] = int(probe.tmux("display-message", "-p", "-t", session,
+                                          "#{cursor_x}")) - 1
+    return widths
+
+
+def native_menu(name, page):
+    """The headquarters screen of the native program in tmux, at the page's size, the name
+    pasted: tmux's typed keys drop marks of no width."""
+    terminal.WIDTH, terminal.HEIGHT = page.cols, page.height
+    with terminal.Terminal(NATIVE) as native:
+        wait_native(native, None)
+        since = native.written()
+        native.type("")
+        wait_native(native, since)
+        since = native.written()
+        native.tmux("set-buffer", "--", name + "\n", ";", "paste-buffer", "-t", "game")
+        return wait_native(native, since).text()
+
+
+class ScreenReader(Page):
+    MENU_TEXT = "(P)roperty Room"
+
+    def accessible_text(self):
+        nodes = self.browser.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        return " ".join(str(n.get("name", {}).get("value", "")) for n in nodes)
+
+    def at_menu(self, query=""):
+        self.to_name_prompt(query)
+        self.browser.answer("Sam")
+
+    def test_the_menu_is_in_the_accessibility_tree_with_the_mode_on(self):
+        self.browser.driver.execute_cdp_cmd("Accessibility.enable", {})
+        self.at_menu()
+        self.assertNotIn(self.MENU_TEXT, self.accessible_text())
+        button = self.browser.driver.find_element(b.By.ID, "screen-reader")
+        # A button the keyboard reaches, whose name says what it does and whether it is on.
+        self.assertEqual(button.tag_name, "button")
+        self.assertEqual(button.get_attribute("aria-pressed"), "false")
+        self.assertIn("Screen reader", button.accessible_name)
+        button.click()
+        self.assertEqual(button.get_attribute("aria-pressed"), "true")
+        self.browser.wait_for("the menu in the accessibility tree",
+                              lambda: self.MENU_TEXT in self.accessible_text())
+
+        self.at_menu("?screenreader=1")
+        self.assertEqual(self.browser.driver.find_element(
+            b.By.ID, "screen-reader").get_attribute("aria-pressed"), "true")
+        self.browser.wait_for("the menu in the accessibility tree",
+                              lambda: self.MENU_TEXT in self.accessible_text())
+
+
+class Phone(Page):
+    """Chromium's emulation of a phone, held upright and on its side."""
+
+    def emulate(self, width, height):
+        self.browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 2.625, "mobile": True})
+        self.browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {
+            "enabled": True, "maxTouchPoints": 5})
+
+    def tearDown(self):
+        self.browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                            {"enabled": False})
+        super().tearDown()
+
+    def test_all_80_columns_show_without_panning(self):
+        for width, height in [(412, 915), (915, 412)]:
+            with self.subTest(size=f"{width}x{height}"):
+                self.emulate(width, height)
+                self.to_name_prompt()
+                self.assertGreaterEqual(self.browser.terminal_size()[0], 80)
+                page_width, view_width, terminal_right = self.browser.js("""
+                    return [document.documentElement.scrollWidth, window.innerWidth,
+                            window.brassvane.terminal.element.getBoundingClientRect().right]""")
+                self.assertLessEqual(page_width, view_width)
+                self.assertLessEqual(terminal_right, view_width)
+                # All of the screen, down to its last row, without scrolling.
+                self.assertLessEqual(self.browser.js(
+                    "return window.brassvane.terminal.element.getBoundingClientRect().bottom"),
+                    self.browser.js("return innerHeight"))
+                note = self.browser.driver.find_element(b.By.ID, "keyboard-note")
+                self.assertTrue(note.is_displayed())
+                self.assertIn("landscape", note.text)
+
+    def test_a_tap_on_the_terminal_opens_the_keyboard(self):
+        self.emulate(412, 915)
+        self.to_name_prompt()
+        self.browser.js("document.activeElement.blur()")
+        box = self.browser.js(
+            "return window.brassvane.terminal.element.getBoundingClientRect().toJSON()")
+        x, y = box["x"] + box["width"] / 2, box["y"] + 20
+        for kind, points in [("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])]:
+            self.browser.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                                {"type": kind, "touchPoints": points})
+        # The text area the keyboard types into has the focus.
+        self.browser.wait_for("the terminal's text area to have the focus", lambda: self.browser.js(
+            "return document.activeElement === document.querySelector('.xterm-helper-textarea')"))
+
+
+class Hosting(Page):
+    def test_security_policy_allows_only_the_sites_scripts_and_their_wasm(self):
+        self.to_name_prompt()
+        policy = self.browser.js("""return document.querySelector(
+            'meta[http-equiv="Content-Security-Policy"]').content""")
+        scripts = re.search(r"script-src ([^;]*)", policy).group(1).split()
+        self.assertEqual(sorted(scripts), ["'self'", "'wasm-unsafe-eval'"])
+        self.assertIn("default-src 'self'", policy)
+        # The policy holds: an inline script does not run, and says so.
+        self.browser.js("""const s = document.createElement('script');
+            s.textContent = 'window.inlineRan = true'; document.body.append(s);""")
+        self.assertIsNone(self.browser.js("return window.inlineRan"))
+        self.browser.wait_for("the breach to be reported",
+                              lambda: self.browser.js("return window.brassvaneViolations.length"))
+        self.browser.js("window.brassvaneViolations = []")
+        self.browser.console()
+        self.browser.log = []  # the breach this test made is no fault of the page's
+
+    def test_no_copy_of_the_output_unless_a_test_asks(self):
+        self.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "window.brassvaneRecordOutput = false;", "runImmediately": False})
+        try:
+            self.to_name_prompt()
+            self.browser.answer("Sam")
+            self.assertIsNone(self.browser.js("return window.brassvane.output"))
+        finally:
+            self.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+                "source": "window.brassvaneRecordOutput = true;"})
+
+    def test_a_page_opened_from_a_file_says_to_serve_it(self):
+        self.browser.driver.get("file://" + os.path.join(SITE, "index.html"))
+        message = self.browser.wait_for("the message", lambda: self.browser.js(
+            "const m = document.getElementById('failed'); return m && m.textContent"))
+        self.assertIn("bash scripts/web.sh", message)
+        self.assertIn("served", message)
+
+    def test_plays_again_with_the_server_stopped(self):
+        with b.Site(SITE) as own:
+            self.browser.open(own.url)
+            self.browser.wait_for("the service worker to take the page", lambda: self.browser.js(
+                "return navigator.serviceWorker.controller !== null"))
+        # The server is gone: the page, the game and the terminal come from the cache.
+        self.browser.open(own.url + "?NO_COLOR=1")
+        self.browser.answer("")
+        self.browser.answer("Sam")
+        self.assertEqual(s.classify(self.browser.screen().upto_cursor()).kind, s.MENU)
+        # Fetches that found no server are the browser's reports, not the page's.
+        self.browser.log = [e for e in self.browser.console()
+                            if "ERR_CONNECTION_REFUSED" not in e["message"]]
 
 
 def wrapped(text, columns):

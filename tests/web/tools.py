@@ -1,7 +1,9 @@
 """The browser build's picture and figures, taken in the same headless Chromium as its tests.
 
 Usage:
-  tools.py screenshot SITE_FOLDER OUT.png   the headquarters screen, as a player sees it
+  tools.py screenshot SITE_FOLDER DOCS      the headquarters screen, as a player sees it, at
+                                            1280x800, 1024x600 and on a phone
+  
   tools.py bench SITE_FOLDER [RUNS]         site bytes, and load to first screen (median)
 """
 
@@ -29,17 +31,11 @@ _EMPTY_PAGE = """<!doctype html>
 <body>
   <main id="terminal"></main>
   <script src="vendor/xterm.js"></script>
-  <script src="vendor/addon-fit.js"></script>
-  <script src="vendor/addon-unicode11.js"></script>
   <script>
     const terminal = new Terminal({allowProposedApi: true, convertEol: true,
-        fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, monospace', fontSize: 15});
-    const fit = new FitAddon.FitAddon();
-    terminal.loadAddon(fit);
-    terminal.loadAddon(new Unicode11Addon.Unicode11Addon());
-    terminal.unicode.activeVersion = '11';
+        fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, monospace', fontSize: 15,
+        cols: 80, rows: 31});
     terminal.open(document.getElementById('terminal'));
-    fit.fit();
     window.brassvane = {terminal, firstScreenAt: null};
     terminal.write('', () => requestAnimationFrame(
         () => (window.brassvane.firstScreenAt = performance.now())));
@@ -49,19 +45,31 @@ _EMPTY_PAGE = """<!doctype html>
 """
 
 
-def screenshot(site, out):
-    # About 80 columns by 30 rows: the headquarters with little black around it.
-    with b.Site(site) as server, b.Browser(760, 700) as browser:
-        browser.open(server.url)
-        browser.answer("")
-        browser.answer("Sam")
-        browser.wait_for("the cursor to be drawn", lambda: browser.js(
-            "return document.querySelector('.xterm-rows') !== null"))
-        browser.driver.save_screenshot(out)
-        problems = browser.problems()
-    if problems:
-        raise SystemExit(f"the page logged: {problems}")
-    print(f"{out}: {os.path.getsize(out)} bytes")
+# The pictures of the README: (file, width, height, a phone's pixel ratio or None).
+SHOTS = [("headquarters.png", 1280, 800, None), ("headquarters-1024x600.png", 1024, 600, None),
+         ("headquarters-phone.png", 915, 412, 2.625)]
+
+
+def screenshot(site, docs):
+    with b.Site(site) as server:
+        for name, width, height, ratio in SHOTS:
+            out = os.path.join(docs, name)
+            with b.Browser(width, height) as browser:
+                if ratio:
+                    # A phone on its side, the way the page asks it to be held.
+                    browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": height, "deviceScaleFactor": ratio,
+                        "mobile": True})
+                browser.open(server.url)
+                browser.answer("")
+                browser.answer("Sam")
+                browser.wait_for("the cursor to be drawn", lambda: browser.js(
+                    "return document.querySelector('.xterm-rows') !== null"))
+                browser.driver.save_screenshot(out)
+                problems = browser.problems()
+            if problems:
+                raise SystemExit(f"the page logged: {problems}")
+            print(f"{out}: {os.path.getsize(out)} bytes")
 
 
 def site_bytes(site):
@@ -82,6 +90,8 @@ def load_times(browser, url, runs):
     """Milliseconds from navigation to the first frame showing output, one per fresh load."""
     browser.driver.execute_cdp_cmd("Network.enable", {})
     browser.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    # Every load from the server, as a first visit: the offline copy would answer otherwise.
+    browser.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
     times = []
     for _ in range(runs):
         browser.driver.get(url)
@@ -93,10 +103,10 @@ def load_times(browser, url, runs):
 # The line is pasted as the tests paste one, and the clock runs in the page.
 _ANSWER_JS = """
 const done = arguments[arguments.length - 1], page = window.brassvane;
-const since = page.output.length, start = performance.now();
+const since = page.written, start = performance.now();
 """ + b._PASTE_JS + """
 (function look() {
-  if (page.reading && page.output.length > since) done(performance.now() - start);
+  if (page.reading && page.written > since) done(performance.now() - start);
   else setTimeout(look, 0);
 })();
 """

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "locations/next.hpp"
+
+namespace brassvane {
+
+// The break room, not built yet: it says so and enters the main menu anew.
+Next breakRoom();
+
+}  // namespace brassvane

@@ -1,0 +1,78 @@
+"""The line editor's table of cases (tests/editor_cases.txt), as the unit tests read it."""
+
+import os
+import re
+
+PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "editor_cases.txt")
+
+# The keys an xterm-like terminal sends, by their names in the table.
+KEYS = {"Home": b"\x1b[H", "End": b"\x1b[F", "Left": b"\x1b[D", "Right": b"\x1b[C",
+        "Up": b"\x1b[A", "Down": b"\x1b[B", "BS": b"\x7f", "Del": b"\x1b[3~", "Tab": b"\t",
+        "Enter": b"\r", "Esc": b"\x1b", "F5": b"\x1b[15~", "lt": b"<",
+        "Paste": b"\x1b[200~", "/Paste": b"\x1b[201~"}
+
+_TOKEN = re.compile(r"<([^<>]+)>")
+
+
+def tokens(notation):
+    """The notation as ("text", str) and ("key", name) pieces, in order."""
+    out, at = [], 0
+    for match in _TOKEN.finditer(notation):
+        if match.start() > at:
+            out.append(("text", notation[at:match.start()]))
+        out.append(("key", match.group(1)))
+        at = match.end()
+    if at < len(notation):
+        out.append(("text", notation[at:]))
+    return out
+
+
+def key_bytes(name):
+    if name in KEYS:
+        return KEYS[name]
+    if len(name) == 3 and name.startswith("C-"):
+        return bytes([ord(name[2]) & 0x1F])
+    if len(name) == 3 and name[0] == "x":
+        return bytes([int(name[1:], 16)])
+    if name.startswith("U+"):
+        return chr(int(name[2:], 16)).encode()
+    raise ValueError(f"unknown key <{name}>")
+
+
+def decode(notation):
+    """The notation's bytes."""
+    return b"".join(text.encode() if kind == "text" else key_bytes(text)
+                    for kind, text in tokens(notation))
+
+
+def read(path=PATH):
+    """(width, prompt, cases); each case a dict of name, keys (the notation), shows (rows, as
+    text), cursor (row, cell), line (bytes) and name (text or None)."""
+    width, prompt, cases = None, None, []
+    with open(path, encoding="utf-8") as f:
+        for text in f.read().split("\n"):
+            if not text or text.startswith("#"):
+                continue
+            field, _, value = text.partition(":")
+            value = value[1:] if value.startswith(" ") else value
+            if field == "width":
+                width = int(value)
+            elif field == "prompt":
+                prompt = decode(value).decode()
+            elif field == "case":
+                cases.append({"name": value, "keys": "", "shows": [], "cursor": (0, 0),
+                              "line": b"", "name_shown": None})
+            elif field == "keys":
+                cases[-1]["keys"] = value
+            elif field == "shows":
+                cases[-1]["shows"].append(decode(value).decode("utf-8", "replace"))
+            elif field == "cursor":
+                row, cell = value.split()
+                cases[-1]["cursor"] = (int(row), int(cell))
+            elif field == "line":
+                cases[-1]["line"] = decode(value)
+            elif field == "name":
+                cases[-1]["name_shown"] = decode(value).decode("utf-8", "replace")
+            else:
+                raise ValueError(f"unknown field {field!r}")
+    return width, prompt, cases

@@ -71,9 +71,18 @@ add_custom_command(OUTPUT ${BRASSVANE_SITE}/LICENSE.txt
 
 # The service worker that keeps the site for offline play, written last: it lists every other
 # file and names its cache after a hash of them all, so each build gets a cache of its own.
+# The list is the build's own, not what the folder holds: a file an older build left there
+# (a script the page no longer loads) is neither cached nor served.
+set(BRASSVANE_SITE_LISTED brassvane.js brassvane.wasm)
+foreach(file IN LISTS BRASSVANE_SITE_FILES)
+  file(RELATIVE_PATH name ${BRASSVANE_SITE} ${file})
+  list(APPEND BRASSVANE_SITE_LISTED ${name})
+endforeach()
+string(REPLACE ";" "," BRASSVANE_SITE_LISTED "${BRASSVANE_SITE_LISTED}")
 add_custom_command(
   OUTPUT ${BRASSVANE_SITE}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DSITE=${BRASSVANE_SITE} -DTEMPLATE=${BRASSVANE_WEB_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${BRASSVANE_SITE} -DFILES=${BRASSVANE_SITE_LISTED}
+          -DTEMPLATE=${BRASSVANE_WEB_DIR}/sw.js
           -P ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
   DEPENDS ${BRASSVANE_SITE_FILES} brassvane_web ${BRASSVANE_WEB_DIR}/sw.js
           ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake

@@ -225,17 +225,10 @@ class Browser:
 
     def wait_read(self, since):
         """Waits until the game waits for a line, having written more than `since`
-        characters, with nothing changing between two looks; returns the state."""
-        last = [None]
-
-        def settled():
-            state = self.state()
-            steady, last[0] = state == last[0], state
-            # The game's last pause ends it without a further byte.
-            ready = (state["reading"] and state["length"] > since) or state["ended"]
-            return state if steady and ready else None
-
-        return self.wait_for("the game to wait for a line", settled)
+        characters, and the terminal has drawn all of it; returns the state."""
+        # The game's last pause ends it without a further byte.
+        return self._wait_drawn("the game to wait for a line", lambda state: (
+            state["reading"] and state["length"] > since) or state["ended"])
 
     def type(self, *keys):
         """Keys into the terminal's text area, as typed: texts and selenium's Keys."""
@@ -264,10 +257,17 @@ class Browser:
 
     def wait_idle(self):
         """Waits until the line editor has used every key sent and the terminal has drawn
-        what it wrote; returns the state. The editor writes what a key does before it waits
-        for the next one, so the wait and the terminal's parsing are all there is to it."""
-        state = self.wait_for("the line editor to use the keys", lambda: (
-            lambda state: state if state["idle"] or state["ended"] else None)(self.state()))
+        what it wrote; returns the state."""
+        return self._wait_drawn("the line editor to use the keys",
+                                lambda state: state["idle"] or state["ended"])
+
+    def _wait_drawn(self, what, ready):
+        """Waits until ready(state) holds, then until the terminal has parsed all that was
+        written to it. The game's line editor writes what a key does, and the game all that
+        comes before a line, before it waits for a key, so the page's flags and the
+        terminal's parsing are all there is to wait for: no look for a steady screen."""
+        state = self.wait_for(what, lambda: (lambda state: state if ready(state) else None)(
+            self.state()))
         self.driver.execute_async_script(_DRAWN_JS)
         return state
 

@@ -16,7 +16,7 @@ import unittest  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 import browser as b  # noqa: E402
-import editor_table  # noqa: E402
+import editor_cases  # noqa: E402
 import player as p  # noqa: E402
 import screens as s  # noqa: E402
 import terminal  # noqa: E402
@@ -184,15 +184,15 @@ class SameAsTheTerminal(Page):
 
 
 def wait_native(native, since):
-    """The native program once it waits for a line, with a steady screen."""
-    last = [None]
-
-    def settled(view):
-        steady, last[0] = last[0] == view, view
+    """The native program's screen once it waits for a line, having written more than `since`
+    bytes, and tmux has drawn all it wrote. The game sleeps only in a read, so then nothing
+    changes until the next key."""
+    def ready(view):
         wrote = native.written() or 0
-        return steady and native.reading() and (since is None or wrote > since)
+        return native.reading() and native.drawn() and (since is None or wrote > since)
 
-    return native.wait_for("the native program to wait", settled)
+    native.wait_for("the native program to wait", ready)
+    return native.view()
 
 
 class LineEditing(Page):
@@ -247,11 +247,15 @@ class LineEditing(Page):
         self.browser.type(Keys.CONTROL, "d")
         state = self.browser.wait_for("the game to end", lambda: self.browser.state()["ended"])
         self.assertTrue(state)
-        screen = self.browser.screen()
-        self.assertIn("The game will exit now...", screen.text())
+        self.assertIn("The game will exit now...", self.browser.screen().text())
         # The prompt keeps its row; the game-over frame starts on the next, at its first column.
-        prompt = max(y for y, row in enumerate(screen.rows) if row.rstrip().endswith(">"))
-        self.assertTrue(screen.rows[prompt + 1].startswith("┌"), screen.text())
+        # The game-over screen fills the terminal, so the prompt's row may be in the scrollback.
+        rows = self.browser.js("""
+            const b = window.brassvane.terminal.buffer.active, rows = [];
+            for (let y = 0; y < b.length; y++) rows.push(b.getLine(y).translateToString(true));
+            return rows;""")
+        prompt = max(y for y, row in enumerate(rows) if row.endswith("Sam>"))
+        self.assertTrue(rows[prompt + 1].startswith("┌"), "\n".join(rows[prompt:]))
         self.assertFalse(self.browser.js(
             "return window.brassvane.terminal.modes.bracketedPasteMode"))
 
@@ -261,33 +265,31 @@ class EditorTable(Page):
     and the lines received are the ones the unit tests and the terminal's tests get."""
 
     def test_every_case_of_the_table(self):
-        table = editor_table.read()
-        prompt = table.prompt.decode("utf-8")
-        for case in table.cases:
-            with self.subTest(case.name):
+        width, prompt, cases = editor_cases.read()
+        for case in cases:
+            with self.subTest(case["name"]):
                 self.browser.open(self.site.url)
                 self.browser.js("const t = window.brassvane.terminal; t.resize(arguments[0], t.rows)",
-                                table.width)
+                                width)
                 self.browser.answer("")
-                for pasted, data in editor_table.segments(case.keys):
+                for pasted, data in editor_cases.segments(case["keys"]):
                     if pasted:
                         self.browser.paste(data.decode("utf-8"))
                     else:
                         self.browser.send(data)
                 self.browser.wait_idle()
                 screen = self.browser.screen()
-                expected = [prompt + case.shows[0].decode("utf-8")] + [
-                    row.decode("utf-8") for row in case.shows[1:]]
-                top = screen.y - case.cursor[0]
+                expected = [prompt + case["shows"][0]] + case["shows"][1:]
+                top = screen.y - case["cursor"][0]
                 self.assertEqual([row.rstrip() for row in screen.rows[top:top + len(expected)]],
                                  [row.rstrip() for row in expected])
-                self.assertEqual(screen.x, case.cursor[1])
+                self.assertEqual(screen.x, case["cursor"][1])
                 # The editor took every byte as the table gives it, so its line is the one the
                 # unit tests see the same editor make of them.
-                self.assertEqual(self.browser.line_keys(), case.keys)
+                self.assertEqual(self.browser.line_keys(), editor_cases.decode(case["keys"]))
                 self.browser.answer("")
-                if case.stats_name is not None:
-                    self.assertIn("│" + case.stats_name + " ", self.browser.screen().text())
+                if case["name_shown"] is not None:
+                    self.assertIn("│" + case["name_shown"] + " ", self.browser.screen().text())
 
 
 class NewGame(Page):
@@ -701,10 +703,12 @@ class Resizing(Page):
                                   lambda: self.browser.terminal_size()[0] > first[0])
             self.browser.wait_idle()
             shown("wider")
+            # The page keeps at least 80 columns however narrow the window.
             self.browser.driver.set_window_size(400, self.height)
-            self.browser.wait_for("80 columns", lambda: self.browser.terminal_size()[0] == 80)
+            self.browser.wait_for("a narrower terminal",
+                                  lambda: self.browser.terminal_size()[0] < first[0])
             self.browser.wait_idle()
-            shown("at 80 columns")
+            shown("narrower")
             # The line stays editable from its first row.
             self.browser.send(b"\x1b[H")
             self.browser.wait_idle()

@@ -47,7 +47,7 @@ add_custom_command(
   DEPENDS ${BRASSVANE_WEB_DIR}/package.json ${BRASSVANE_WEB_DIR}/package-lock.json
   COMMENT "Installing xterm.js from the lockfile")
 
-set(BRASSVANE_PAGE_FILES index.html app.js editor.js page.css favicon.svg manifest.webmanifest)
+set(BRASSVANE_PAGE_FILES index.html app.js page.css favicon.svg manifest.webmanifest)
 set(BRASSVANE_SITE_FILES)
 foreach(file IN LISTS BRASSVANE_PAGE_FILES)
   list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/${file})
@@ -71,9 +71,18 @@ add_custom_command(OUTPUT ${BRASSVANE_SITE}/LICENSE.txt
 
 # The service worker that keeps the site for offline play, written last: it lists every other
 # file and names its cache after a hash of them all, so each build gets a cache of its own.
+# The list is the build's own, not what the folder holds: a file an older build left there
+# (a script the page no longer loads) is neither cached nor served.
+set(BRASSVANE_SITE_LISTED brassvane.js brassvane.wasm)
+foreach(file IN LISTS BRASSVANE_SITE_FILES)
+  file(RELATIVE_PATH name ${BRASSVANE_SITE} ${file})
+  list(APPEND BRASSVANE_SITE_LISTED ${name})
+endforeach()
+string(REPLACE ";" "," BRASSVANE_SITE_LISTED "${BRASSVANE_SITE_LISTED}")
 add_custom_command(
   OUTPUT ${BRASSVANE_SITE}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DSITE=${BRASSVANE_SITE} -DTEMPLATE=${BRASSVANE_WEB_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${BRASSVANE_SITE} -DFILES=${BRASSVANE_SITE_LISTED}
+          -DTEMPLATE=${BRASSVANE_WEB_DIR}/sw.js
           -P ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
   DEPENDS ${BRASSVANE_SITE_FILES} brassvane_web ${BRASSVANE_WEB_DIR}/sw.js
           ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake

@@ -1,9 +1,17 @@
 # Writes SITE/sw.js from TEMPLATE: @BUILD_ID@ becomes a hash of every file of the site and
 # @FILES@ their list, so the worker's bytes, and with them its cache's name, change with any
-# file a build changes. Run with cmake -P after all other files of the site are in place.
-file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
-list(REMOVE_ITEM files sw.js)
+# file a build changes. FILES is the site's files, comma-separated, relative to SITE; any
+# other file in SITE is one an older build left and is removed, so that the folder is the
+# site to copy. Run with cmake -P after all other files of the site are in place.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" files "${FILES}")
 list(SORT files)
+file(GLOB_RECURSE present RELATIVE ${SITE} ${SITE}/*)
+foreach(file IN LISTS present)
+  if(NOT file STREQUAL "sw.js" AND NOT file IN_LIST files)
+    file(REMOVE ${SITE}/${file})
+  endif()
+endforeach()
 set(hashes "")
 set(listed "  './',\n")
 foreach(file IN LISTS files)

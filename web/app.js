@@ -1,7 +1,8 @@
 'use strict';
 
-// The page around the game: a terminal fitted to the window, the line editor that feeds the
-// game's reads, and the offer of a new game when one ends.
+// The page around the game: a terminal fitted to the window that carries the player's keys
+// to the game and the game's output (its line editor's drawing included) back, and the offer
+// of a new game when one ends.
 (function () {
   // 80 columns, and the rows of the tallest screen with its prompt: the game-over screen's
   // boxes, its last line and pause, and the row the cursor waits on.
@@ -37,31 +38,22 @@
   });
   terminal.open(document.getElementById('terminal'));
 
+  // Copies for the tests, kept only when a test sets this flag before the page loads: they
+  // grow with every answer.
+  const recording = window.brassvaneRecordOutput === true;
   const page = {
     terminal,
-    // Everything the game has written in this game, kept only when a test sets this flag
-    // before the page loads: it grows with every answer.
-    output: window.brassvaneRecordOutput === true ? '' : null,
+    output: recording ? '' : null, // everything the game has written in this game
     written: 0, // characters the game has written in this game
-    reading: false, // the game waits for a line and none is queued
+    reading: false, // the game's line editor waits for the first key of a line
+    idle: false, // the game's line editor waits for keys and none are queued
+    lineKeys: recording ? [] : null, // the bytes it has taken since its line began
     games: 0, // games started
     ended: false,
     newGameFrom: Infinity, // the page's clock from which a new game may be asked for
     firstScreenAt: null, // ms from navigation to the frame that first shows the game's output
   };
   window.brassvane = page;
-
-  // For tests: the writes the terminal has taken and not yet parsed, so that a screen is read
-  // only once it shows everything written to it.
-  page.unparsed = 0;
-  const write = terminal.write.bind(terminal);
-  terminal.write = (data, parsed) => {
-    page.unparsed += 1;
-    write(data, () => {
-      page.unparsed -= 1;
-      if (parsed) parsed();
-    });
-  };
 
   // Served from a file the page cannot fetch its WebAssembly; say what to do instead.
   if (window.location.protocol === 'file:') {
@@ -79,74 +71,35 @@
   askBeforeLeaving();
   keepForOffline();
 
-  // Lines finished in the editor and not yet read by the game.
-  let queued = new Uint8Array(0);
-  let inputEnded = false;
-  let waiting = null; // {size, resolve} of the read that waits
-  const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
+  const keyboard = keyboardInput();
+  page.type = keyboard.type;
+  const output = outputText();
+  const endOfGame = offerNewGame(keyboard.clear);
 
-  function take(size) {
-    const bytes = queued.slice(0, size);
-    queued = queued.slice(bytes.length);
-    return bytes;
+  function show(text) {
+    if (text === '') return;
+    page.written += text.length;
+    if (page.output !== null) page.output += text;
+    terminal.write(text, () => {
+      // The frame after the first output is parsed is the one that shows it.
+      if (page.firstScreenAt === null) {
+        page.firstScreenAt = false;
+        requestAnimationFrame(() => (page.firstScreenAt = performance.now()));
+      }
+    });
   }
-
-  function deliver() {
-    if (!waiting || (queued.length === 0 && !inputEnded)) return;
-    const { size, resolve } = waiting;
-    waiting = null;
-    page.reading = false;
-    resolve(take(size));
-  }
-
-  const editor = new LineEditor(
-    terminal,
-    (line) => {
-      const bytes = encoder.encode(line);
-      const joined = new Uint8Array(queued.length + bytes.length);
-      joined.set(queued);
-      joined.set(bytes, queued.length);
-      queued = joined;
-      deliver();
-    },
-    () => {
-      inputEnded = true;
-      deliver();
-    },
-  );
-  terminal.onData((data) => {
-    if (!page.ended) editor.feed(data);
-  });
-
-  const endOfGame = offerNewGame(() => {
-    queued = new Uint8Array(0);
-    inputEnded = false;
-    editor.reset();
-  });
 
   const host = {
     write(bytes) {
-      const text = decoder.decode(bytes, { stream: true });
-      page.written += text.length;
-      if (page.output !== null) page.output += text;
-      terminal.write(bytes, () => {
-        // The frame after the first output is parsed is the one that shows it.
-        if (page.firstScreenAt === null) {
-          page.firstScreenAt = false;
-          requestAnimationFrame(() => (page.firstScreenAt = performance.now()));
-        }
-      });
+      show(output.decode(bytes));
     },
-    read(size) {
-      return new Promise((resolve) => {
-        waiting = { size, resolve };
-        page.reading = queued.length === 0 && !inputEnded;
-        deliver();
-      });
+    read(size, lineStart) {
+      show(output.flush());
+      return keyboard.read(size, lineStart);
     },
+    columns: () => terminal.cols,
     ended() {
-      page.reading = false;
+      page.reading = page.idle = false;
       return endOfGame();
     },
   };
@@ -346,6 +299,128 @@
       // The keyboard stays with the terminal, where N is read; Tab reaches the button.
       terminal.focus();
       return new Promise((resolve) => (start = resolve));
+    };
+  }
+
+  // The game's output as the terminal is to show it. The game counts each byte that is not
+  // part of a UTF-8 character as a cell of its own, as terminals show it: U+FFFD. xterm.js
+  // would drop such a byte and put everything after it a cell out of place, so the page puts
+  // the replacement character in itself. A character split between two writes is joined.
+  function outputText() {
+    const decoder = new TextDecoder();
+    let carried = new Uint8Array(0); // the start of a character a write ended inside
+
+    // The length of the UTF-8 character at bytes[i] (not ASCII): whole, 0 when the bytes end
+    // inside it, -1 when it is none.
+    function characterAt(bytes, i) {
+      const lead = bytes[i];
+      let length, low = 0x80, high = 0xbf;
+      if (lead >= 0xc2 && lead <= 0xdf) length = 2;
+      else if (lead >= 0xe0 && lead <= 0xef) length = 3;
+      else if (lead >= 0xf0 && lead <= 0xf4) length = 4;
+      else return -1;
+      if (lead === 0xe0) low = 0xa0; // no overlong forms
+      else if (lead === 0xed) high = 0x9f; // no surrogates
+      else if (lead === 0xf0) low = 0x90;
+      else if (lead === 0xf4) high = 0x8f; // nothing past U+10FFFF
+      for (let k = 1; k < length; k++) {
+        if (i + k >= bytes.length) return 0;
+        const byte = bytes[i + k];
+        if (byte < (k === 1 ? low : 0x80) || byte > (k === 1 ? high : 0xbf)) return -1;
+      }
+      return length;
+    }
+
+    return {
+      decode(chunk) {
+        let bytes = chunk;
+        if (carried.length > 0) {
+          bytes = new Uint8Array(carried.length + chunk.length);
+          bytes.set(carried);
+          bytes.set(chunk, carried.length);
+        }
+        let text = '';
+        let start = 0;
+        let i = 0;
+        while (i < bytes.length) {
+          const length = bytes[i] < 0x80 ? 1 : characterAt(bytes, i);
+          if (length === 0) break;
+          if (length > 0) {
+            i += length;
+          } else {
+            text += decoder.decode(bytes.subarray(start, i)) + '\ufffd';
+            start = i += 1;
+          }
+        }
+        carried = bytes.slice(i);
+        return text + decoder.decode(bytes.subarray(start, i));
+      },
+      // The game waits for keys: a character still cut off is not going to be finished.
+      flush() {
+        const text = '\ufffd'.repeat(carried.length);
+        carried = new Uint8Array(0);
+        return text;
+      },
+    };
+  }
+
+  // The keys as the terminal sends them, kept byte for byte until the game's line editor
+  // takes them: the editor inside the game echoes and edits, so the page only carries bytes.
+  // A read waits while none are queued; a resize ends the wait early (with null), so that the
+  // editor draws its line again for the new width.
+  function keyboardInput() {
+    const encoder = new TextEncoder();
+    let queued = []; // Uint8Arrays, oldest first
+    let waiting = null; // {size, resolve} of the read that waits
+
+    function deliver() {
+      if (!waiting || queued.length === 0) return;
+      const { size, resolve } = waiting;
+      waiting = null;
+      page.reading = page.idle = false;
+      const first = queued[0];
+      const bytes = first.length <= size ? first : first.subarray(0, size);
+      if (bytes === first) queued.shift();
+      else queued[0] = first.subarray(size);
+      if (page.lineKeys !== null) for (const byte of bytes) page.lineKeys.push(byte);
+      resolve(bytes);
+    }
+
+    function add(bytes) {
+      if (page.ended || bytes.length === 0) return;
+      queued.push(bytes);
+      deliver();
+    }
+
+    terminal.onData((data) => add(encoder.encode(data)));
+    // Reports that are not UTF-8 come one byte to a character.
+    terminal.onBinary((data) => add(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
+    terminal.onResize(() => {
+      if (!waiting) return;
+      const { resolve } = waiting;
+      waiting = null;
+      page.reading = page.idle = false;
+      resolve(null);
+    });
+
+    return {
+      // At most `size` key bytes, once there are any. `lineStart` says the editor has just
+      // begun a line: the game waits for an answer (what the tests wait for).
+      read(size, lineStart) {
+        if (lineStart && page.lineKeys !== null) page.lineKeys = [];
+        return new Promise((resolve) => {
+          waiting = { size, resolve };
+          page.idle = queued.length === 0;
+          page.reading = lineStart && page.idle;
+          deliver();
+        });
+      },
+      // A new game hears nothing typed into the last one.
+      clear() {
+        queued = [];
+      },
+      // Bytes as if typed, for the tests: what no keyboard sends (invalid UTF-8) included.
+      type: add,
     };
   }
 })();

@@ -5,21 +5,28 @@
 #include "platform/terminal.hpp"
 
 // The browser build: the standard streams are the page's terminal. The page supplies
-// Module.brassvaneHost with write(bytes), read(size), which resolves to at most `size` bytes
-// (none at the end of input), and ended(), which resolves when a new game is wanted. The
-// calls that wait are the only ones the wasm stack unwinds through (ASYNCIFY), so the game
-// keeps its plain blocking reads.
+// Module.brassvaneHost with write(bytes); read(size, lineStarts), which resolves to at most
+// `size` bytes of keys as the terminal sent them, or to null when the terminal has been
+// resized meanwhile; columns(), the terminal's width; and ended(), which resolves when a new
+// game is wanted. The calls that wait are the only ones the wasm stack unwinds through
+// (ASYNCIFY), so the game keeps its plain blocking reads.
 
 // clang-format off
 EM_JS(void, BrassvaneWrite, (const char* data, std::size_t size), {
   Module.brassvaneHost.write(HEAPU8.slice(data, data + size));
 });
 
-EM_ASYNC_JS(std::size_t, BrassvaneRead, (char* buffer, std::size_t size), {
-  const bytes = await Module.brassvaneHost.read(size);
+// Key bytes, at most `size`; -1 when the terminal was resized while the editor waited.
+EM_ASYNC_JS(int, BrassvaneReadKeys, (char* buffer, int size, bool lineStarts), {
+  const bytes = await Module.brassvaneHost.read(size, lineStarts);
+  if (bytes === null) return -1;
   // Fetched only now: the heap may have grown, and its old view gone, while the game waited.
   HEAPU8.set(bytes, buffer);
   return bytes.length;
+});
+
+EM_JS(int, BrassvaneColumns, (), {
+  return Module.brassvaneHost.columns();
 });
 
 EM_ASYNC_JS(void, BrassvaneGameEnded, (), {
@@ -29,11 +36,19 @@ EM_ASYNC_JS(void, BrassvaneGameEnded, (), {
 
 namespace brassvane::platform {
 
+namespace {
+
+// Set when the editor starts a line, cleared by the first keys it reads for it.
+bool lineStarts = false;
+
+}  // namespace
+
 // Nothing to ready: no signals reach a page, and it has no terminal settings to put back.
 void PrepareStandardStreams() {}
 
-std::size_t ReadStandardInput(char* buffer, std::size_t size) {
-  return size == 0 ? 0 : BrassvaneRead(buffer, size);
+// Every read goes through the line editor (KeysFromTerminal), so the plain one is never made.
+std::size_t ReadStandardInput(char*, std::size_t) {
+  return 0;
 }
 
 // The page takes every write.
@@ -50,21 +65,36 @@ bool SwitchOnConsoleEscapes() {
   return false;
 }
 
-// The page edits the line itself and hands over only what Enter finishes.
+// The page's terminal is the player's keyboard: the kit's line editor takes its keys, echoes
+// them and draws the line, the same editor as at a terminal.
 bool KeysFromTerminal() {
-  return false;
+  return true;
 }
 
-void StartKeyInput() {}
+// The page's terminal has no modes to switch: its keys come unechoed, one report at a time.
+// A line that starts is noted, so that the page can tell a wait for a new answer from a wait
+// for the next key of one.
+void StartKeyInput() {
+  lineStarts = true;
+}
 
 void StopKeyInput() {}
 
-KeyRead ReadKeys(char*, std::size_t) {
-  return {};
+KeyRead ReadKeys(char* buffer, std::size_t size) {
+  KeyRead read;
+  const int n = BrassvaneReadKeys(buffer, static_cast<int>(size), lineStarts);
+  if (n < 0) {
+    read.resized = true;
+  } else {
+    read.size = static_cast<std::size_t>(n);
+    lineStarts = false;
+  }
+  return read;
 }
 
 int TerminalColumns() {
-  return 80;
+  const int columns = BrassvaneColumns();
+  return columns > 0 ? columns : 80;
 }
 
 bool AnotherGame() {

@@ -76,3 +76,19 @@ def read(path=PATH):
             else:
                 raise ValueError(f"unknown field {field!r}")
     return width, prompt, cases
+
+
+def segments(notation):
+    """The notation's bytes as (pasted, bytes) runs, in order: what lies between <Paste> and
+    </Paste> is pasted, the rest typed."""
+    runs, pasting = [], False
+    for kind, text in tokens(notation):
+        if kind == "key" and text in ("Paste", "/Paste"):
+            pasting = text == "Paste"
+            runs.append((pasting, b""))
+            continue
+        data = text.encode() if kind == "text" else key_bytes(text)
+        if not runs or runs[-1][0] != pasting:
+            runs.append((pasting, b""))
+        runs[-1] = (pasting, runs[-1][1] + data)
+    return [run for run in runs if run[1] or run[0]]

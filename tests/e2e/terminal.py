@@ -248,6 +248,15 @@ class Terminal:
         except OSError:
             return "has ended"
 
+    def drawn(self):
+        """Whether tmux has taken in every byte the game has written so far. tmux hands a
+        pane's output to the pipe only after it has parsed it into the screen, and the pty
+        sends each line feed as CR LF, so the stream holds the game's bytes plus one byte for
+        each line feed once all of them are in the screen."""
+        written = self.written()
+        stream = self.stream()
+        return written is not None and len(stream) - stream.count(b"\n") >= written
+
     def written(self):
         """Bytes the game has written so far."""
         try:

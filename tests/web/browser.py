@@ -50,8 +50,13 @@ return {rows, x: b.cursorX, y: b.cursorY, cols: t.cols, height: t.rows};
 
 _STATE_JS = """
 const p = window.brassvane;
-return p ? {reading: p.reading, length: p.written, ended: p.ended, games: p.games,
-            unparsed: p.unparsed} : null;
+return p ? {reading: p.reading, idle: p.idle, length: p.written, ended: p.ended,
+            games: p.games} : null;
+"""
+
+# Resolves once the terminal has parsed everything written to it so far.
+_DRAWN_JS = """
+window.brassvane.terminal.write('', arguments[arguments.length - 1]);
 """
 
 _PASTE_JS = """
@@ -220,15 +225,10 @@ class Browser:
 
     def wait_read(self, since):
         """Waits until the game waits for a line, having written more than `since`
-        characters, and the terminal has parsed all of it; returns the state."""
-
-        def settled():
-            state = self.state()
-            # The game's last pause ends it without a further byte.
-            ready = (state["reading"] and state["length"] > since) or state["ended"]
-            return state if ready and state["unparsed"] == 0 else None
-
-        return self.wait_for("the game to wait for a line", settled)
+        characters, and the terminal has drawn all of it; returns the state."""
+        # The game's last pause ends it without a further byte.
+        return self._wait_drawn("the game to wait for a line", lambda state: (
+            state["reading"] and state["length"] > since) or state["ended"])
 
     def type(self, *keys):
         """Keys into the terminal's text area, as typed: texts and selenium's Keys."""
@@ -242,6 +242,34 @@ class Browser:
 
     def paste(self, text):
         self.js(_PASTE_JS, text)
+
+    def send(self, data):
+        """Key bytes as the terminal would send them: a text through the terminal itself
+        (what a keyboard types), bytes that are not UTF-8 through the page's seam."""
+        try:
+            self.js("window.brassvane.terminal.input(arguments[0])", data.decode("utf-8"))
+        except UnicodeDecodeError:
+            self.js("window.brassvane.type(new Uint8Array(arguments[0]))", list(data))
+
+    def line_keys(self):
+        """The key bytes the line editor has taken since its line began."""
+        return bytes(self.js("return window.brassvane.lineKeys"))
+
+    def wait_idle(self):
+        """Waits until the line editor has used every key sent and the terminal has drawn
+        what it wrote; returns the state."""
+        return self._wait_drawn("the line editor to use the keys",
+                                lambda state: state["idle"] or state["ended"])
+
+    def _wait_drawn(self, what, ready):
+        """Waits until ready(state) holds, then until the terminal has parsed all that was
+        written to it. The game's line editor writes what a key does, and the game all that
+        comes before a line, before it waits for a key, so the page's flags and the
+        terminal's parsing are all there is to wait for: no look for a steady screen."""
+        state = self.wait_for(what, lambda: (lambda state: state if ready(state) else None)(
+            self.state()))
+        self.driver.execute_async_script(_DRAWN_JS)
+        return state
 
     def screen(self):
         return Screen(self.js(_SCREEN_JS))

@@ -16,6 +16,7 @@ import unittest  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 import browser as b  # noqa: E402
+import editor_cases  # noqa: E402
 import player as p  # noqa: E402
 import screens as s  # noqa: E402
 import terminal  # noqa: E402
@@ -171,7 +172,7 @@ class SameAsTheTerminal(Page):
                     native.type(answer)
                     self.browser.answer(answer)
                 page = self.browser.screen()
-                native_view = wait_native(native, since, page)
+                native_view = wait_native(native, since)
                 native_cells = [
                     b.trim([(ch, terminal.rgb_of(fg), terminal.rgb_of(bg)) for ch, fg, bg in row])
                     for row in native.colours()]
@@ -182,20 +183,16 @@ class SameAsTheTerminal(Page):
         self.assertIn("GAME OVER", page.text())
 
 
-def wait_native(native, since, page):
-    """The native program once it waits for a line and shows what the page shows; at the
-    deadline, what it shows then, for the comparisons to tell what differs. A screen that
-    stays the same for a while is no sign that the terminal has taken in everything written."""
-    deadline = time.monotonic() + terminal.WAIT_SECONDS
-    while True:
-        view = native.view()
+def wait_native(native, since):
+    """The native program's screen once it waits for a line, having written more than `since`
+    bytes, and tmux has drawn all it wrote. The game sleeps only in a read, so then nothing
+    changes until the next key."""
+    def ready(view):
         wrote = native.written() or 0
-        waits = native.reading() and (since is None or wrote > since)
-        if waits and (view.text(), view.x, view.y) == (page.text(), page.x, page.y):
-            return view
-        if time.monotonic() > deadline:
-            return view
-        time.sleep(terminal.POLL_SECONDS)
+        return native.reading() and native.drawn() and (since is None or wrote > since)
+
+    native.wait_for("the native program to wait", ready)
+    return native.view()
 
 
 class LineEditing(Page):
@@ -244,10 +241,55 @@ class LineEditing(Page):
     def test_ctrl_d_on_an_empty_line_ends_the_input(self):
         self.to_name_prompt()
         self.browser.answer("Sam")
+        # Pastes come bracketed while the editor edits, and no longer once the game is over.
+        self.assertTrue(self.browser.js(
+            "return window.brassvane.terminal.modes.bracketedPasteMode"))
         self.browser.type(Keys.CONTROL, "d")
         state = self.browser.wait_for("the game to end", lambda: self.browser.state()["ended"])
         self.assertTrue(state)
         self.assertIn("The game will exit now...", self.browser.screen().text())
+        # The prompt keeps its row; the game-over frame starts on the next, at its first column.
+        # The game-over screen fills the terminal, so the prompt's row may be in the scrollback.
+        rows = self.browser.js("""
+            const b = window.brassvane.terminal.buffer.active, rows = [];
+            for (let y = 0; y < b.length; y++) rows.push(b.getLine(y).translateToString(true));
+            return rows;""")
+        prompt = max(y for y, row in enumerate(rows) if row.endswith("Sam>"))
+        self.assertTrue(rows[prompt + 1].startswith("┌"), "\n".join(rows[prompt:]))
+        self.assertFalse(self.browser.js(
+            "return window.brassvane.terminal.modes.bracketedPasteMode"))
+
+
+class EditorTable(Page):
+    """The line editor's own table of cases, typed into the page's terminal: the rows shown
+    and the lines received are the ones the unit tests and the terminal's tests get."""
+
+    def test_every_case_of_the_table(self):
+        width, prompt, cases = editor_cases.read()
+        for case in cases:
+            with self.subTest(case["name"]):
+                self.browser.open(self.site.url)
+                self.browser.js("const t = window.brassvane.terminal; t.resize(arguments[0], t.rows)",
+                                width)
+                self.browser.answer("")
+                for pasted, data in editor_cases.segments(case["keys"]):
+                    if pasted:
+                        self.browser.paste(data.decode("utf-8"))
+                    else:
+                        self.browser.send(data)
+                self.browser.wait_idle()
+                screen = self.browser.screen()
+                expected = [prompt + case["shows"][0]] + case["shows"][1:]
+                top = screen.y - case["cursor"][0]
+                self.assertEqual([row.rstrip() for row in screen.rows[top:top + len(expected)]],
+                                 [row.rstrip() for row in expected])
+                self.assertEqual(screen.x, case["cursor"][1])
+                # The editor took every byte as the table gives it, so its line is the one the
+                # unit tests see the same editor make of them.
+                self.assertEqual(self.browser.line_keys(), editor_cases.decode(case["keys"]))
+                self.browser.answer("")
+                if case["name_shown"] is not None:
+                    self.assertIn("│" + case["name_shown"] + " ", self.browser.screen().text())
 
 
 class NewGame(Page):
@@ -292,6 +334,12 @@ class NewGame(Page):
         self.assertEqual(s.classify(screen.upto_cursor()).kind, s.PAUSE)
         self.assertNotIn("typed at last", screen.text())
         self.browser.answer("")
+        # The history is the new game's own: Up at its first line recalls nothing.
+        self.browser.type(Keys.UP)
+        self.browser.wait_idle()
+        screen = self.browser.screen()
+        self.assertEqual(screen.rows[screen.y].rstrip(), NAME_PROMPT.rstrip())
+        self.assertEqual(screen.x, len(NAME_PROMPT))
         self.browser.answer("Ann")
         self.assertIn("Money: $1800", self.browser.screen().text())
         self.assertIn("LSD (tabs): 0", self.browser.screen().text())
@@ -551,6 +599,123 @@ class Hosting(Page):
         # Fetches that found no server are the browser's reports, not the page's.
         self.browser.log = [e for e in self.browser.console()
                             if "ERR_CONNECTION_REFUSED" not in e["message"]]
+
+
+def wrapped(text, columns):
+    """The rows a text fills on a terminal `columns` wide, from the first column: a wide
+    character that does not fit in a row's last cell starts the next row."""
+    rows, row, used = [], "", 0
+    for ch in text:
+        width = s.cells(ch)
+        if used + width > columns:
+            rows.append(row)
+            row, used = "", 0
+        row += ch
+        used += width
+    return rows + [row]
+
+
+class Pasting(Page):
+    """A paste is text put into the line, never keys, and costs time in step with its length."""
+
+    # What is pasted at the name prompt, and the name the stats box shows: the game receives
+    # every byte and keeps what can be shown of it.
+    CASES = [
+        ("escape sequences", "A\x1b[2JB\x1b[HC", "ABC"),
+        ("C1 control sequences", "Sam\u009b2J\u009b1;1HPWNED", "Sam2J1;1HPWNED"),
+        ("a C1 query", "\u0090$qm\u009c", "$qm"),
+    ]
+
+    def test_pasted_controls_act_on_nothing(self):
+        for what, pasted, name in self.CASES:
+            with self.subTest(what):
+                self.to_name_prompt()
+                before = self.browser.screen()
+                # Whatever the terminal sends from here on: the paste, and any answer it
+                # gives to a query the editor might have written back.
+                self.browser.js("window.sent = 0; window.brassvane.terminal.onData("
+                                "(data) => (window.sent += data.length))")
+                self.browser.paste(pasted)
+                self.browser.wait_idle()
+                after = self.browser.screen()
+                self.assertEqual(after.rows[:before.y], before.rows[:before.y])
+                self.assertEqual(after.rows[before.y + 1:], before.rows[before.y + 1:])
+                self.assertEqual(after.y, before.y)
+                self.assertTrue(after.rows[after.y].startswith(NAME_PROMPT))
+                bracketed = len("\x1b[200~" + pasted + "\x1b[201~")
+                self.assertEqual(self.browser.js("return window.sent"), bracketed)
+                self.browser.answer("")
+                screen = self.browser.screen()
+                self.assertEqual(s.classify(screen.upto_cursor()).kind, s.MENU)
+                self.assertIn("│" + name + " ", screen.text())
+
+    def test_a_long_paste_takes_linear_time(self):
+        # A paste that went key by key, each drawing the whole line again, took about 40 s.
+        self.browser.open(self.site.url)
+        text = "東京 Sammy" * 4000
+        milliseconds = self.browser.driver.execute_async_script(_TIMED_PASTE_JS, text)
+        print(f"{len(text)}-character paste: {milliseconds:.0f} ms", file=sys.stderr)
+        self.assertLess(milliseconds, 5000)
+        # The cursor stands after the line's last character, on its last row.
+        screen = self.browser.screen()
+        last = screen.rows[screen.y].rstrip()
+        self.assertTrue(last and text.endswith(last), last)
+        self.assertEqual(s.cells(last), screen.x)
+        # The pause drops its line: the game goes on to the name prompt.
+        self.browser.answer("")
+        self.assertEqual(s.classify(self.browser.screen().upto_cursor()).kind, s.NAME)
+
+
+# Pastes arguments[0] and resolves with the milliseconds until the line editor has taken it
+# all and the terminal has drawn what it wrote.
+_TIMED_PASTE_JS = """
+const text = arguments[0], done = arguments[arguments.length - 1], page = window.brassvane;
+const start = performance.now();
+""" + b._PASTE_JS.replace("arguments[0]", "text") + """
+(function look() {
+  if (page.idle) page.terminal.write('', () => done(performance.now() - start));
+  else setTimeout(look, 0);
+})();
+"""
+
+
+class Resizing(Page):
+    def test_a_wrapped_line_is_drawn_again_for_each_width(self):
+        self.to_name_prompt()
+        line = "東京 Sam " * 30  # more than two rows at any width the page takes here
+
+        def shown(what):
+            screen = self.browser.screen()
+            top = next(y for y, row in enumerate(screen.rows) if row.startswith(NAME_PROMPT))
+            expected = wrapped(NAME_PROMPT + line, screen.cols)
+            self.assertEqual([row.rstrip() for row in screen.rows[top:top + len(expected)]],
+                             [row.rstrip() for row in expected], what)
+            return screen, top, expected
+
+        self.browser.send(line.encode())
+        self.browser.wait_idle()
+        screen, top, expected = shown("typed")
+        self.assertEqual((screen.x, screen.y), (s.cells(expected[-1]), top + len(expected) - 1))
+        first = self.browser.terminal_size()
+        try:
+            self.browser.driver.set_window_size(self.width + 300, self.height)
+            self.browser.wait_for("a wider terminal",
+                                  lambda: self.browser.terminal_size()[0] > first[0])
+            self.browser.wait_idle()
+            shown("wider")
+            # The page keeps at least 80 columns however narrow the window.
+            self.browser.driver.set_window_size(400, self.height)
+            self.browser.wait_for("a narrower terminal",
+                                  lambda: self.browser.terminal_size()[0] < first[0])
+            self.browser.wait_idle()
+            shown("narrower")
+            # The line stays editable from its first row.
+            self.browser.send(b"\x1b[H")
+            self.browser.wait_idle()
+            screen, top, _ = shown("home")
+            self.assertEqual((screen.x, screen.y), (len(NAME_PROMPT), top))
+        finally:
+            self.browser.driver.set_window_size(self.width, self.height)
 
 
 class BrowserGame:

@@ -23,12 +23,16 @@ bool IsBlank(char byte) {
   return byte == ' ' || byte == '\t';
 }
 
-void Move(std::string& out, int count, char direction) {
-  if (count <= 0) return;
+// The cursor moves the editor makes, by the final byte of their sequence: a type of their own
+// so that a count can never be passed where the direction goes.
+enum class Towards : char { kUp = 'A', kDown = 'B', kRight = 'C' };
+
+void Move(std::string& out, Towards towards, int cells) {
+  if (cells <= 0) return;
   out += kEscape;
   out += '[';
-  if (count > 1) out += std::to_string(count);
-  out += direction;
+  if (cells > 1) out += std::to_string(cells);
+  out += static_cast<char>(towards);
 }
 
 // How one character of the line is shown, and the cells that takes: nothing typed may act
@@ -52,6 +56,91 @@ int Shown(std::string_view character, std::string& out) {
   }
   out += character;
   return static_cast<int>(CellWidth(character));
+}
+
+// Writes cells row by row on a terminal `width` wide, ending a row itself before a character
+// would overflow it, and keeps the cells each row holds.
+class Rows {
+ public:
+  Rows(std::string& out, int width, std::vector<int>& rowCells)
+      : out_(out), width_(width), rowCells_(rowCells) {}
+
+  int width() const { return width_; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+
+  // Starts a new row when `cells` more would overflow this one; a character is never split.
+  void MakeRoom(int cells) {
+    if (cells > 0 && column_ > 0 && column_ + cells > width_) Break();
+  }
+  void Put(std::string_view text, int cells) {
+    MakeRoom(cells);
+    out_ += text;
+    column_ += cells;
+    rowCells_.back() = column_;
+  }
+  // Bytes that take no cells, such as the prompt's colour sequences.
+  void PutUncounted(std::string_view text) { out_ += text; }
+  void Break() {
+    out_ += "\r\n";
+    ++row_;
+    column_ = 0;
+    rowCells_.push_back(0);
+  }
+
+ private:
+  std::string& out_;
+  int width_;
+  std::vector<int>& rowCells_;
+  int row_ = 0;
+  int column_ = 0;
+};
+
+struct Cell {
+  int row = -1;  // none yet
+  int column = 0;
+};
+
+void DrawPrompt(std::string_view prompt, Rows& rows) {
+  for (std::size_t pos = 0; pos < prompt.size();) {
+    if (prompt[pos] == kEscape) {
+      const std::size_t length = EscapeSequenceLength(prompt, pos);
+      rows.PutUncounted(prompt.substr(pos, length));
+      pos += length;
+      continue;
+    }
+    const CodePoint c = DecodeAt(prompt, pos);
+    if (c.valid && c.value == '\t') {
+      // A tab kept in the player's name: the cells it moves over, as spaces.
+      const int column = rows.column();
+      const int cells = std::min(8 - column % 8, std::max(rows.width() - column, 1));
+      rows.Put(std::string_view("        ").substr(0, static_cast<std::size_t>(cells)), cells);
+    } else if (!c.valid) {
+      // A byte of the name that is not UTF-8: what terminals show for it, in the one cell
+      // the frames count for it.
+      rows.Put(kReplacement, 1);
+    } else {
+      rows.Put(prompt.substr(pos, c.length), CellWidth(c));
+    }
+    pos += c.length;
+  }
+}
+
+// Draws the line and returns the cell the cursor stands on, at byte `cursor` (none when the
+// cursor is not in the line).
+Cell DrawLine(std::string_view line, std::size_t cursor, Rows& rows) {
+  Cell at;
+  std::string shown;
+  for (std::size_t pos = 0; pos < line.size();) {
+    const std::size_t length = GraphemeLength(line, pos);
+    shown.clear();
+    const int cells = Shown(line.substr(pos, length), shown);
+    rows.MakeRoom(cells);
+    if (at.row < 0 && pos >= cursor) at = {rows.row(), rows.column()};
+    rows.Put(shown, cells);
+    pos += length;
+  }
+  return at;
 }
 
 }  // namespace
@@ -420,7 +509,7 @@ void LineEditor::Drawn(std::string& out) {
     DrawTo(out, true);
   } else {
     // Nothing to draw again: the cursor only goes past the line's end.
-    Move(out, endRow_ - cursorRow_, 'B');
+    Move(out, Towards::kDown, endRow_ - cursorRow_);
     if (endFresh_) out += '\r';
   }
   if (!endFresh_) out += "\r\n";
@@ -430,93 +519,33 @@ void LineEditor::Drawn(std::string& out) {
 // Draws the prompt and the line from the prompt's row, each row ended by the editor itself
 // so that the terminal never wraps (and so never reflows) a row of its own accord.
 void LineEditor::DrawTo(std::string& out, bool toEnd) {
-  const int width = columns_;
   if (drawn_) {
     out += '\r';
-    Move(out, cursorRow_, 'A');
+    Move(out, Towards::kUp, cursorRow_);
     out += "\033[J";
   }
   // The first drawing writes the prompt just as the game wrote it, from where the cursor is.
   drawn_ = true;
   rowCells_.assign(1, 0);
-  int row = 0;
-  int column = 0;
-  auto place = [&](int cells) {
-    if (cells > 0 && column > 0 && column + cells > width) {
-      out += "\r\n";
-      ++row;
-      column = 0;
-      rowCells_.push_back(0);
-    }
-  };
-  for (std::size_t pos = 0; pos < prompt_.size();) {
-    if (prompt_[pos] == kEscape) {
-      const std::size_t length = EscapeSequenceLength(prompt_, pos);
-      out.append(prompt_, pos, length);
-      pos += length;
-      continue;
-    }
-    const CodePoint c = DecodeAt(prompt_, pos);
-    if (c.valid && c.value == '\t') {
-      // A tab kept in the player's name: the cells it moves over, as spaces.
-      const int cells = std::min(8 - column % 8, std::max(width - column, 1));
-      place(cells);
-      out.append(static_cast<std::size_t>(cells), ' ');
-      column += cells;
-    } else if (!c.valid) {
-      // A byte of the name that is not UTF-8: what terminals show for it, in the one cell
-      // the frames count for it.
-      place(1);
-      out += kReplacement;
-      ++column;
-    } else {
-      const int cells = CellWidth(c);
-      place(cells);
-      out.append(prompt_, pos, c.length);
-      column += cells;
-    }
-    rowCells_.back() = column;
-    pos += c.length;
-  }
-  int cursorRow = -1;
-  int cursorColumn = 0;
-  std::string shown;
-  for (std::size_t pos = 0; pos < line_.size();) {
-    const std::size_t length = GraphemeLength(line_, pos);
-    shown.clear();
-    const int cells = Shown(std::string_view(line_).substr(pos, length), shown);
-    place(cells);
-    if (cursorRow < 0 && pos >= cursor_ && !toEnd) {
-      cursorRow = row;
-      cursorColumn = column;
-    }
-    out += shown;
-    column += cells;
-    rowCells_.back() = column;
-    pos += length;
-  }
+  Rows rows(out, columns_, rowCells_);
+  DrawPrompt(prompt_, rows);
+  Cell cursor = DrawLine(line_, toEnd ? std::string::npos : cursor_, rows);
   endFresh_ = false;
-  if (column >= width) {
+  if (rows.column() >= columns_) {
     // A full row leaves the terminal's cursor waiting at its last cell: the next row is where
     // it stands.
-    out += "\r\n";
-    ++row;
-    column = 0;
-    rowCells_.push_back(0);
+    rows.Break();
     endFresh_ = true;
   }
-  endRow_ = row;
-  if (cursorRow < 0) {
-    cursorRow = row;
-    cursorColumn = column;
-  }
-  Move(out, row - cursorRow, 'A');
-  if (column != cursorColumn) {
+  endRow_ = rows.row();
+  if (cursor.row < 0) cursor = {rows.row(), rows.column()};
+  Move(out, Towards::kUp, rows.row() - cursor.row);
+  if (rows.column() != cursor.column) {
     out += '\r';
-    Move(out, cursorColumn, 'C');
+    Move(out, Towards::kRight, cursor.column);
   }
-  cursorRow_ = cursorRow;
-  cursorColumn_ = cursorColumn;
+  cursorRow_ = cursor.row;
+  cursorColumn_ = cursor.column;
 }
 
 }  // namespace brassvane

@@ -27,18 +27,18 @@ bool IsBlank(char byte) {
 // so that a count can never be passed where the direction goes.
 enum class Towards : char { kUp = 'A', kDown = 'B', kRight = 'C' };
 
-void Move(std::string& out, Towards towards, int cells) {
+void Move(std::string& out, Towards direction, int cells) {
   if (cells <= 0) return;
   out += kEscape;
   out += '[';
   if (cells > 1) out += std::to_string(cells);
-  out += static_cast<char>(towards);
+  out += static_cast<char>(direction);
 }
 
 // How one character of the line is shown, and the cells that takes: nothing typed may act
 // on the terminal, so controls show in caret notation (C1 ones as the ESC form they stand
 // for) and invalid bytes as the replacement character a terminal would show for them.
-int Shown(std::string_view character, std::string& out) {
+int ShowCharacter(std::string_view character, std::string& out) {
   const CodePoint c = DecodeAt(character, 0);
   if (!c.valid) {
     out += kReplacement;
@@ -60,9 +60,9 @@ int Shown(std::string_view character, std::string& out) {
 
 // Writes cells row by row on a terminal `width` wide, ending a row itself before a character
 // would overflow it, and keeps the cells each row holds.
-class Rows {
+class RowWriter {
  public:
-  Rows(std::string& out, int width, std::vector<int>& rowCells)
+  RowWriter(std::string& out, int width, std::vector<int>& rowCells)
       : out_(out), width_(width), rowCells_(rowCells) {}
 
   int width() const { return width_; }
@@ -101,7 +101,7 @@ struct Cell {
   int column = 0;
 };
 
-void DrawPrompt(std::string_view prompt, Rows& rows) {
+void DrawPrompt(std::string_view prompt, RowWriter& rows) {
   for (std::size_t pos = 0; pos < prompt.size();) {
     if (prompt[pos] == kEscape) {
       const std::size_t length = EscapeSequenceLength(prompt, pos);
@@ -128,13 +128,13 @@ void DrawPrompt(std::string_view prompt, Rows& rows) {
 
 // Draws the line and returns the cell the cursor stands on, at byte `cursor` (none when the
 // cursor is not in the line).
-Cell DrawLine(std::string_view line, std::size_t cursor, Rows& rows) {
+Cell DrawLine(std::string_view line, std::size_t cursor, RowWriter& rows) {
   Cell at;
   std::string shown;
   for (std::size_t pos = 0; pos < line.size();) {
     const std::size_t length = GraphemeLength(line, pos);
     shown.clear();
-    const int cells = Shown(line.substr(pos, length), shown);
+    const int cells = ShowCharacter(line.substr(pos, length), shown);
     rows.MakeRoom(cells);
     if (at.row < 0 && pos >= cursor) at = {rows.row(), rows.column()};
     rows.Put(shown, cells);
@@ -157,7 +157,7 @@ std::string LineEditor::Begin(std::string_view prompt, int columns) {
   drawn_ = false;
   state_ = inputEnded_ ? State::kEnded : State::kEditing;
   std::string out(kPasteOn);
-  Run();
+  UseKeys();
   changed_ = true;
   Drawn(out);
   return out;
@@ -166,7 +166,7 @@ std::string LineEditor::Begin(std::string_view prompt, int columns) {
 std::string LineEditor::Feed(std::string_view keys) {
   keys_.append(keys);
   if (state_ != State::kEditing) return {};
-  Run();
+  UseKeys();
   std::string out;
   // A paste is drawn once, as it ends, however many reads bring it: a drawing per read
   // would cost time that grows with the square of its length.
@@ -228,7 +228,7 @@ std::string LineEditor::TakeLine() {
   return line;
 }
 
-void LineEditor::Run() {
+void LineEditor::UseKeys() {
   while (state_ == State::kEditing && head_ < keys_.size()) {
     if (line_.size() >= kLineLimit) {
       // Memory must not grow with the input: the game gets what the line holds so far, and
@@ -261,7 +261,7 @@ void LineEditor::Run() {
     }
     if (IsControlByte(byte)) {
       ++head_;
-      Control(byte);
+      PressControl(byte);
       continue;
     }
     std::size_t end = head_ + 1;
@@ -304,8 +304,8 @@ bool LineEditor::Pasted() {
 bool LineEditor::Escape() {
   const std::size_t size = keys_.size();
   if (size - head_ < 2) return false;
-  const char kind = keys_[head_ + 1];
-  if (kind == '[') {
+  const char introducer = keys_[head_ + 1];
+  if (introducer == '[') {
     std::size_t i = head_ + 2;
     while (i < size && keys_[i] >= 0x30 && keys_[i] <= 0x3f) ++i;
     const std::size_t paramsEnd = i;
@@ -320,20 +320,20 @@ bool LineEditor::Escape() {
     head_ = i + 1;
     if (final == '~') {
       if (params == "1" || params == "7") {
-        Key('H');
+        PressKey('H');
       } else if (params == "4" || params == "8") {
-        Key('F');
+        PressKey('F');
       } else if (params == "3") {
-        Key('~');
+        PressKey('~');
       } else if (params == "200") {
         pasting_ = true;
       }
     } else if (params.empty() || params.rfind("1;", 0) == 0) {
-      Key(final);
+      PressKey(final);
     }
     return true;
   }
-  if (kind == 'O') {
+  if (introducer == 'O') {
     if (size - head_ < 3) return false;
     const char final = keys_[head_ + 2];
     if (std::string_view("ABCDHF").find(final) == std::string_view::npos) {
@@ -341,7 +341,7 @@ bool LineEditor::Escape() {
       return true;
     }
     head_ += 3;
-    Key(final);
+    PressKey(final);
     return true;
   }
   ++head_;
@@ -350,7 +350,7 @@ bool LineEditor::Escape() {
 
 // The keys sent as sequences, by their final byte: the arrows, Home (H), End (F) and
 // Delete (~).
-void LineEditor::Key(char key) {
+void LineEditor::PressKey(char key) {
   switch (key) {
     case 'A':
       Recall(-1);
@@ -359,10 +359,10 @@ void LineEditor::Key(char key) {
       Recall(1);
       break;
     case 'C':
-      MoveTo(Next(cursor_));
+      MoveTo(NextBoundary(cursor_));
       break;
     case 'D':
-      MoveTo(Previous(cursor_));
+      MoveTo(PreviousBoundary(cursor_));
       break;
     case 'H':
       MoveTo(0);
@@ -371,37 +371,37 @@ void LineEditor::Key(char key) {
       MoveTo(line_.size());
       break;
     case '~':
-      Erase(cursor_, Next(cursor_));
+      Erase(cursor_, NextBoundary(cursor_));
       break;
     default:
       break;
   }
 }
 
-void LineEditor::Control(unsigned char byte) {
+void LineEditor::PressControl(unsigned char byte) {
   switch (byte) {
     case 0x01:  // Ctrl-A
-      Key('H');
+      PressKey('H');
       break;
     case 0x02:  // Ctrl-B
-      Key('D');
+      PressKey('D');
       break;
     case 0x04:  // Ctrl-D: the end of input on an empty line, as at a shell's prompt
       if (line_.empty()) {
         state_ = State::kEnded;
       } else {
-        Key('~');
+        PressKey('~');
       }
       break;
     case 0x05:  // Ctrl-E
-      Key('F');
+      PressKey('F');
       break;
     case 0x06:  // Ctrl-F
-      Key('C');
+      PressKey('C');
       break;
     case 0x08:  // Ctrl-H
     case 0x7f:  // Backspace
-      Erase(Previous(cursor_), cursor_);
+      Erase(PreviousBoundary(cursor_), cursor_);
       break;
     case 0x0b:  // Ctrl-K
       Erase(cursor_, line_.size());
@@ -410,10 +410,10 @@ void LineEditor::Control(unsigned char byte) {
       changed_ = true;
       break;
     case 0x0e:  // Ctrl-N
-      Key('B');
+      PressKey('B');
       break;
     case 0x10:  // Ctrl-P
-      Key('A');
+      PressKey('A');
       break;
     case 0x15:  // Ctrl-U
       Erase(0, cursor_);
@@ -471,8 +471,8 @@ void LineEditor::Finish() {
 
 // Up (-1) and Down (+1) through the lines entered before; the line being typed waits below
 // the newest.
-void LineEditor::Recall(int step) {
-  if (step < 0) {
+void LineEditor::Recall(int stride) {
+  if (stride < 0) {
     if (recalled_ == 0) return;
     if (recalled_ == history_.size()) typed_ = line_;
     line_ = history_[--recalled_];
@@ -485,13 +485,13 @@ void LineEditor::Recall(int step) {
   changed_ = true;
 }
 
-std::size_t LineEditor::Previous(std::size_t pos) const {
+std::size_t LineEditor::PreviousBoundary(std::size_t pos) const {
   std::size_t start = 0;
   for (std::size_t at = 0; at < pos; at += GraphemeLength(line_, at)) start = at;
   return start;
 }
 
-std::size_t LineEditor::Next(std::size_t pos) const {
+std::size_t LineEditor::NextBoundary(std::size_t pos) const {
   return pos < line_.size() ? pos + GraphemeLength(line_, pos) : pos;
 }
 
@@ -527,7 +527,7 @@ void LineEditor::DrawTo(std::string& out, bool toEnd) {
   // The first drawing writes the prompt just as the game wrote it, from where the cursor is.
   drawn_ = true;
   rowCells_.assign(1, 0);
-  Rows rows(out, columns_, rowCells_);
+  RowWriter rows(out, columns_, rowCells_);
   DrawPrompt(prompt_, rows);
   Cell cursor = DrawLine(line_, toEnd ? std::string::npos : cursor_, rows);
   endFresh_ = false;

@@ -102,8 +102,8 @@ const std::array<Offer, 3> evidenceOffers{{
 
 }  // namespace
 
-Next PropertyRoom() {
-  return SellingRoom(propertyStyle, propertyRoomText, evidenceOffers, Next::EnterMenu);
+Exit PropertyRoom() {
+  return SellingRoom(propertyStyle, propertyRoomText, evidenceOffers, Exit::EnterMenu);
 }
 
 }  // namespace brassvane

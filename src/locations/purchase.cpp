@@ -37,8 +37,8 @@ const Offer* OfferFor(std::span<const Offer> offers, const std::string& choice) 
 
 }  // namespace
 
-Next SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
-                 Next leave) {
+Exit SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
+                 Exit leave) {
   ClearScreen();
   const auto choose = [offers, leave](const std::string& choice) -> Step {
     if (IsChoice(choice, 'R')) return leave;

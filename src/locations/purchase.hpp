@@ -45,8 +45,8 @@ struct Offer {
 
 // A room that sells `offers`: its text in `style` and the choice prompt, again after every
 // answer, until R leaves it for `leave` (or the input ends).
-Next SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
-                 Next leave);
+Exit SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
+                 Exit leave);
 
 // The purchase screen: heading, price, cash and question, then the answer; a yes that can
 // pay buys, and the room goes on unless the input ended or the delivery ends the screen.

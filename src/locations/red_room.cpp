@@ -155,9 +155,9 @@ const std::array<Offer, 4> viceOffers{{
 
 }  // namespace
 
-Next RedRoom() {
+Exit RedRoom() {
   // R goes back to the running menu, which draws the headquarters below the room's output.
-  return SellingRoom(pinkStyle, redRoomText, viceOffers, Next::ReturnToMenu);
+  return SellingRoom(pinkStyle, redRoomText, viceOffers, Exit::ReturnToMenu);
 }
 
 }  // namespace brassvane

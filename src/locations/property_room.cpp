@@ -36,10 +36,10 @@ Constable Marsh, the property clerk, greets you with a sly smile.
 namespace {
 
 // The confirmation is gone at once; the pause waits on a cleared screen.
-Step HandOverEvidence(const Offer& offer, std::string_view purchaseText) {
+Step HandOverEvidence(const Offer& sale, std::string_view purchaseText) {
   PrintLine(purchaseText);
   ClearScreen();
-  EndPurchase(offer);
+  EndPurchase(sale);
   return kGoOn;
 }
 

@@ -34,11 +34,11 @@ namespace {
 
 // Each delivery below lets the room go on, unless the input ended at one of its questions.
 
-Step DeliverVice(const Offer& offer, std::string_view purchaseText) {
+Step DeliverVice(const Offer& sale, std::string_view purchaseText) {
   ClearScreen();
   ShowStyled(pinkStyle, purchaseText);
-  for (std::string_view line : offer.afterLines) PrintLine(line);
-  EndPurchase(offer);
+  for (std::string_view line : sale.afterLines) PrintLine(line);
+  EndPurchase(sale);
   return kGoOn;
 }
 

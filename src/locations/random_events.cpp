@@ -96,12 +96,12 @@ const std::array<Dilemma, 5> events{{
     {&randomEvent5Text, event5Answers},
 }};
 
-void Apply(const Effect& effect) {
-  game.paragonRank += effect.paragon;
-  game.renegadeRank -= effect.paragon;
-  game.money += effect.money;
-  game.cocaines += effect.cocaines;
-  game.fentanyl += effect.fentanyl;
+void Apply(const Effect& chosen) {
+  game.paragonRank += chosen.paragon;
+  game.renegadeRank -= chosen.paragon;
+  game.money += chosen.money;
+  game.cocaines += chosen.cocaines;
+  game.fentanyl += chosen.fentanyl;
 }
 
 // Applies the answer `choice` names: the street goes on; nothing when it names none.

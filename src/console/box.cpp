@@ -49,7 +49,7 @@ class TextLines final : public BoxLines {
  public:
   explicit TextLines(std::string& out) : out_(out) {}
   void Begin(std::size_t bytes, std::size_t) override { out_.reserve(bytes); }
-  void Line(std::string_view line, std::size_t) override {
+  void AddLine(std::string_view line, std::size_t) override {
     if (!first_) out_ += '\n';
     first_ = false;
     out_ += line;
@@ -62,9 +62,9 @@ class TextLines final : public BoxLines {
 
 class BlockLines final : public BoxLines {
  public:
-  explicit BlockLines(Block& block) : block_(block) {}
+  explicit BlockLines(Block& rendered) : block_(rendered) {}
   void Begin(std::size_t bytes, std::size_t) override { block_.text.reserve(bytes); }
-  void Line(std::string_view line, std::size_t width) override {
+  void AddLine(std::string_view line, std::size_t width) override {
     block_.lines.push_back({block_.text.size(), line.size(), width});
     block_.text += line;
     block_.width = std::max(block_.width, width);
@@ -76,12 +76,12 @@ class BlockLines final : public BoxLines {
 
 // The lines of a box before they are painted: the rows of the text (wrapped to the style's
 // width, if it has one) in the scratch, with their cell widths, and the width they share.
-struct Layout {
+struct BoxLayout {
   std::size_t contentWidth = 0;
   bool pad = false;  // rows narrower than the content are padded to it
 };
 
-Layout ArrangeRows(const Style& style, std::string_view normalised, RenderScratch& scratch) {
+BoxLayout ArrangeRows(const Style& style, std::string_view normalised, RenderScratch& scratch) {
   std::vector<std::string>& wrapped = scratch.wrapped;
   std::vector<std::string_view>& rows = scratch.rows;
   std::vector<std::size_t>& widths = scratch.widths;
@@ -104,7 +104,7 @@ Layout ArrangeRows(const Style& style, std::string_view normalised, RenderScratc
   // Views are taken once the wrapped lines no longer move.
   if (style.width > 0) rows.assign(wrapped.begin(), wrapped.end());
 
-  Layout layout;
+  BoxLayout layout;
   layout.contentWidth = style.width;
   for (std::size_t w : widths) layout.contentWidth = std::max(layout.contentWidth, w);
   layout.pad = rows.size() > 1 || style.width > 0;
@@ -113,10 +113,10 @@ Layout ArrangeRows(const Style& style, std::string_view normalised, RenderScratc
 
 // Paints laid-out rows into lines, one at a time in the scratch's line, and hands each on.
 // Where the receiver takes pieces, a line that grows long is handed on as it is made.
-class Painter {
+class BoxPainter {
  public:
-  Painter(const Style& style, ColorDepth depth, const Layout& layout, RenderScratch& scratch,
-          BoxLines& out)
+  BoxPainter(const Style& style, ColorDepth depth, const BoxLayout& layout, RenderScratch& scratch,
+             BoxLines& out)
       : style_(style), layout_(layout), line_(scratch.line), out_(out), pieces_(out.TakesPieces()) {
     line_.clear();
     if (style.framed) {
@@ -147,15 +147,15 @@ class Painter {
     AppendRepeated(line_, "─", cells);
     line_ += right;
     if (!frameOn_.empty()) line_ += kSgrReset;
-    out_.Line(line_, layout_.contentWidth + 2);
+    out_.AddLine(line_, layout_.contentWidth + 2);
   }
 
   // One row of the text, coloured, padded when the layout says so, and framed.
-  void Row(std::string_view row, std::size_t width) {
+  void PaintRow(std::string_view row, std::size_t width) {
     line_.clear();
     if (style_.framed) line_ += side_;
     line_ += textOn_;
-    Text(row);
+    PaintText(row);
     if (textColoured_) line_ += kSgrReset;
     if (layout_.pad && width < layout_.contentWidth) {
       // The padding takes the background colour, never the foreground.
@@ -168,7 +168,7 @@ class Painter {
       line_ += side_;
       width += 2;
     }
-    out_.Line(line_, width);
+    out_.AddLine(line_, width);
   }
 
  private:
@@ -176,15 +176,15 @@ class Painter {
 
   void HandOnIfLong() {
     if (pieces_ && line_.size() >= kChunk) {
-      out_.Piece(line_);
+      out_.AddPiece(line_);
       line_.clear();
     }
   }
-  void Text(std::string_view part) {
+  void PaintText(std::string_view part) {
     if (pieces_ && part.size() >= kChunk) {
-      out_.Piece(line_);
+      out_.AddPiece(line_);
       line_.clear();
-      out_.Piece(part);
+      out_.AddPiece(part);
       return;
     }
     line_ += part;
@@ -203,7 +203,7 @@ class Painter {
   }
 
   const Style& style_;
-  const Layout& layout_;
+  const BoxLayout& layout_;
   // Kept in the scratch, so that a long line costs its room once rather than on every
   // drawing.
   std::string& line_;
@@ -223,7 +223,7 @@ void RenderBox(const Style& style, std::string_view text, ColorDepth depth, Rend
                BoxLines& out) {
   std::string storage;
   const std::string_view normalised = Normalise(text, storage);
-  const Layout layout = ArrangeRows(style, normalised, scratch);
+  const BoxLayout layout = ArrangeRows(style, normalised, scratch);
   const std::vector<std::string_view>& rows = scratch.rows;
 
   // Every line carries at most four colour switches of at most 40 bytes each.
@@ -233,9 +233,9 @@ void RenderBox(const Style& style, std::string_view text, ColorDepth depth, Rend
                 (style.framed ? 2 * (3 * width + kLineExtra) : 0),
             width + (style.framed ? 2 : 0));
 
-  Painter painter(style, depth, layout, scratch, out);
+  BoxPainter painter(style, depth, layout, scratch, out);
   if (style.framed) painter.Edge("┌", "┐");
-  for (std::size_t i = 0; i < rows.size(); ++i) painter.Row(rows[i], scratch.widths[i]);
+  for (std::size_t i = 0; i < rows.size(); ++i) painter.PaintRow(rows[i], scratch.widths[i]);
   if (style.framed) painter.Edge("└", "┘");
 
   // A text of thousands of lines does not leave its room behind.
@@ -255,11 +255,11 @@ std::string Render(const Style& style, std::string_view text, ColorDepth depth,
 }
 
 void RenderBlock(const Style& style, std::string_view text, ColorDepth depth,
-                 RenderScratch& scratch, Block& block) {
-  block.text.clear();
-  block.lines.clear();
-  block.width = 0;
-  BlockLines lines(block);
+                 RenderScratch& scratch, Block& rendered) {
+  rendered.text.clear();
+  rendered.lines.clear();
+  rendered.width = 0;
+  BlockLines lines(rendered);
   RenderBox(style, text, depth, scratch, lines);
 }
 

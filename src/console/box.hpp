@@ -28,11 +28,11 @@ class BoxLines {
   // every line of the box (its content, plus the frame).
   virtual void Begin(std::size_t bytes, std::size_t width) = 0;
   // One finished line and its cell width.
-  virtual void Line(std::string_view line, std::size_t width) = 0;
+  virtual void AddLine(std::string_view line, std::size_t width) = 0;
   // True when a line longer than a few tens of kilobytes may come in pieces as it is made,
-  // through Piece, its last piece through Line: then a huge line is never held whole.
+  // through AddPiece, its last piece through AddLine: then a huge line is never held whole.
   virtual bool TakesPieces() const { return false; }
-  virtual void Piece(std::string_view /*piece*/) {}
+  virtual void AddPiece(std::string_view /*piece*/) {}
 };
 
 // Renders `text` in `style` at `depth`: tabs become four spaces and CR LF a line feed; the
@@ -46,8 +46,8 @@ void RenderBox(const Style& style, std::string_view text, ColorDepth depth, Rend
 std::string Render(const Style& style, std::string_view text, ColorDepth depth,
                    RenderScratch& scratch);
 
-// The box as a block, in place of what `block` held.
+// The box as a block, in place of what `rendered` held.
 void RenderBlock(const Style& style, std::string_view text, ColorDepth depth,
-                 RenderScratch& scratch, Block& block);
+                 RenderScratch& scratch, Block& rendered);
 
 }  // namespace brassvane

@@ -53,14 +53,14 @@ int NearestCubeLevel(int v) {
 
 // Appends one colour's attributes; `base` is 38 for a foreground and 48 for a background.
 bool AppendColor(std::string& out, const Color& c, int base, ColorDepth depth) {
-  if (!c.isSet() || depth == ColorDepth::None) return false;
+  if (!c.IsSet() || depth == ColorDepth::None) return false;
   if (depth == ColorDepth::Ansi16) {
     const int n = NearestBasic16(c);
     const int offset = base == 38 ? 30 : 40;
     AppendDecimal(out, n < 8 ? offset + n : offset + 60 + (n - 8));
     return true;
   }
-  if (c.kind == Color::Kind::Rgb && depth == ColorDepth::TrueColor) {
+  if (c.kind == Color::Model::Rgb && depth == ColorDepth::TrueColor) {
     AppendDecimal(out, base);
     out += ";2;";
     AppendDecimal(out, c.r);
@@ -70,7 +70,7 @@ bool AppendColor(std::string& out, const Color& c, int base, ColorDepth depth) {
     AppendDecimal(out, c.b);
     return true;
   }
-  const int index = c.kind == Color::Kind::Palette ? c.index : NearestPalette256(c.r, c.g, c.b);
+  const int index = c.kind == Color::Model::Palette ? c.index : NearestPalette256(c.r, c.g, c.b);
   AppendDecimal(out, base);
   out += ";5;";
   AppendDecimal(out, index);
@@ -114,10 +114,10 @@ int NearestPalette256(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return greyDistance < cubeDistance ? 232 + greyStep : cube;
 }
 
-int NearestBasic16(const Color& color) {
-  if (color.kind == Color::Kind::Palette && color.index < 16) return color.index;
-  std::uint8_t r = color.r, g = color.g, b = color.b;
-  if (color.kind == Color::Kind::Palette) PaletteRgb(color.index, r, g, b);
+int NearestBasic16(const Color& wanted) {
+  if (wanted.kind == Color::Model::Palette && wanted.index < 16) return wanted.index;
+  std::uint8_t r = wanted.r, g = wanted.g, b = wanted.b;
+  if (wanted.kind == Color::Model::Palette) PaletteRgb(wanted.index, r, g, b);
   int best = 0;
   int bestDistance = Distance(r, g, b, BasicRgb(0)[0], BasicRgb(0)[1], BasicRgb(0)[2]);
   for (int i = 1; i < 16; ++i) {
@@ -131,10 +131,10 @@ int NearestBasic16(const Color& color) {
 }
 
 bool AppendSgr(std::string& out, const Color& fg, const Color& bg, ColorDepth depth) {
-  if (depth == ColorDepth::None || (!fg.isSet() && !bg.isSet())) return false;
+  if (depth == ColorDepth::None || (!fg.IsSet() && !bg.IsSet())) return false;
   out += "\033[";
   const bool wroteForeground = AppendColor(out, fg, 38, depth);
-  if (bg.isSet()) {
+  if (bg.IsSet()) {
     if (wroteForeground) out += ';';
     AppendColor(out, bg, 48, depth);
   }

@@ -10,15 +10,15 @@ namespace brassvane {
 
 enum class ColorDepth { None, Ansi16, Ansi256, TrueColor };
 
-// A colour read from a style value: nothing, a 24-bit colour, or an entry of the
-// standard 256-colour palette.
+// A colour read from a style value, in one of three models: nothing, a 24-bit colour, or an
+// entry of the standard 256-colour palette.
 struct Color {
-  enum class Kind : std::uint8_t { None, Rgb, Palette };
-  Kind kind = Kind::None;
+  enum class Model : std::uint8_t { None, Rgb, Palette };
+  Model kind = Model::None;
   std::uint8_t r = 0, g = 0, b = 0;
   std::uint8_t index = 0;
 
-  constexpr bool isSet() const { return kind != Kind::None; }
+  constexpr bool IsSet() const { return kind != Model::None; }
   friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 
@@ -43,7 +43,7 @@ constexpr Color ParseColor(std::string_view value) {
       digits[i] = detail::HexDigit(value[1 + i]);
       if (digits[i] < 0) return c;
     }
-    c.kind = Color::Kind::Rgb;
+    c.kind = Color::Model::Rgb;
     c.r = static_cast<std::uint8_t>(digits[0] * 16 + digits[1]);
     c.g = static_cast<std::uint8_t>(digits[2] * 16 + digits[3]);
     c.b = static_cast<std::uint8_t>(digits[4] * 16 + digits[5]);
@@ -56,7 +56,7 @@ constexpr Color ParseColor(std::string_view value) {
     index = index * 10 + (ch - '0');
   }
   if (index > 255) return c;
-  c.kind = Color::Kind::Palette;
+  c.kind = Color::Model::Palette;
   c.index = static_cast<std::uint8_t>(index);
   return c;
 }
@@ -68,7 +68,7 @@ void PaletteRgb(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
 int NearestPalette256(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 // The nearest of the 16 basic colours.
-int NearestBasic16(const Color& color);
+int NearestBasic16(const Color& wanted);
 
 // Appends the select-graphic-rendition sequence that switches on `fg` and `bg` at `depth`.
 // Returns false, appending nothing, when neither colour shows at that depth.

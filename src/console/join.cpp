@@ -17,7 +17,7 @@ class JoinedLines final : public BoxLines {
   }
 
   void Begin(std::size_t, std::size_t width) override { rightWidth_ = width; }
-  void Line(std::string_view line, std::size_t width) override {
+  void AddLine(std::string_view line, std::size_t width) override {
     BeginLine();
     out_ += line;
     out_.append(rightWidth_ - width, ' ');
@@ -26,7 +26,7 @@ class JoinedLines final : public BoxLines {
     HandOn();
   }
   bool TakesPieces() const override { return true; }
-  void Piece(std::string_view piece) override {
+  void AddPiece(std::string_view piece) override {
     BeginLine();
     if (piece.size() >= kPiece) {
       // A long piece is handed on as it is, not copied first.
@@ -54,7 +54,7 @@ class JoinedLines final : public BoxLines {
   void AppendLeft(std::size_t i) {
     std::size_t width = 0;
     if (i < left_.lines.size()) {
-      out_ += left_.Text(i);
+      out_ += left_.LineAt(i);
       width = left_.lines[i].width;
     }
     out_.append(left_.width - width, ' ');

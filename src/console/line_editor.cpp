@@ -23,18 +23,22 @@ bool IsBlank(char byte) {
   return byte == ' ' || byte == '\t';
 }
 
-void Move(std::string& out, int count, char direction) {
-  if (count <= 0) return;
+// The cursor moves the editor makes, by the final byte of their sequence: a type of their own
+// so that a count can never be passed where the direction goes.
+enum class Towards : char { kUp = 'A', kDown = 'B', kRight = 'C' };
+
+void Move(std::string& out, Towards direction, int cells) {
+  if (cells <= 0) return;
   out += kEscape;
   out += '[';
-  if (count > 1) out += std::to_string(count);
-  out += direction;
+  if (cells > 1) out += std::to_string(cells);
+  out += static_cast<char>(direction);
 }
 
 // How one character of the line is shown, and the cells that takes: nothing typed may act
 // on the terminal, so controls show in caret notation (C1 ones as the ESC form they stand
 // for) and invalid bytes as the replacement character a terminal would show for them.
-int Shown(std::string_view character, std::string& out) {
+int ShowCharacter(std::string_view character, std::string& out) {
   const CodePoint c = DecodeAt(character, 0);
   if (!c.valid) {
     out += kReplacement;
@@ -54,6 +58,91 @@ int Shown(std::string_view character, std::string& out) {
   return static_cast<int>(CellWidth(character));
 }
 
+// Writes cells row by row on a terminal `width` wide, ending a row itself before a character
+// would overflow it, and keeps the cells each row holds.
+class RowWriter {
+ public:
+  RowWriter(std::string& out, int width, std::vector<int>& rowCells)
+      : out_(out), width_(width), rowCells_(rowCells) {}
+
+  int width() const { return width_; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+
+  // Starts a new row when `cells` more would overflow this one; a character is never split.
+  void MakeRoom(int cells) {
+    if (cells > 0 && column_ > 0 && column_ + cells > width_) Break();
+  }
+  void Put(std::string_view text, int cells) {
+    MakeRoom(cells);
+    out_ += text;
+    column_ += cells;
+    rowCells_.back() = column_;
+  }
+  // Bytes that take no cells, such as the prompt's colour sequences.
+  void PutUncounted(std::string_view text) { out_ += text; }
+  void Break() {
+    out_ += "\r\n";
+    ++row_;
+    column_ = 0;
+    rowCells_.push_back(0);
+  }
+
+ private:
+  std::string& out_;
+  int width_;
+  std::vector<int>& rowCells_;
+  int row_ = 0;
+  int column_ = 0;
+};
+
+struct Cell {
+  int row = -1;  // none yet
+  int column = 0;
+};
+
+void DrawPrompt(std::string_view prompt, RowWriter& rows) {
+  for (std::size_t pos = 0; pos < prompt.size();) {
+    if (prompt[pos] == kEscape) {
+      const std::size_t length = EscapeSequenceLength(prompt, pos);
+      rows.PutUncounted(prompt.substr(pos, length));
+      pos += length;
+      continue;
+    }
+    const CodePoint c = DecodeAt(prompt, pos);
+    if (c.valid && c.value == '\t') {
+      // A tab kept in the player's name: the cells it moves over, as spaces.
+      const int column = rows.column();
+      const int cells = std::min(8 - column % 8, std::max(rows.width() - column, 1));
+      rows.Put(std::string_view("        ").substr(0, static_cast<std::size_t>(cells)), cells);
+    } else if (!c.valid) {
+      // A byte of the name that is not UTF-8: what terminals show for it, in the one cell
+      // the frames count for it.
+      rows.Put(kReplacement, 1);
+    } else {
+      rows.Put(prompt.substr(pos, c.length), CellWidth(c));
+    }
+    pos += c.length;
+  }
+}
+
+// Draws the line and returns the cell the cursor stands on, at byte `cursor` (none when the
+// cursor is not in the line).
+Cell DrawLine(std::string_view line, std::size_t cursor, RowWriter& rows) {
+  Cell at;
+  std::string shown;
+  for (std::size_t pos = 0; pos < line.size();) {
+    const std::size_t length = GraphemeLength(line, pos);
+    shown.clear();
+    const int cells = ShowCharacter(line.substr(pos, length), shown);
+    rows.MakeRoom(cells);
+    if (at.row < 0 && pos >= cursor) at = {rows.row(), rows.column()};
+    rows.Put(shown, cells);
+    pos += length;
+  }
+  return at;
+}
+
 }  // namespace
 
 std::string LineEditor::Begin(std::string_view prompt, int columns) {
@@ -68,7 +157,7 @@ std::string LineEditor::Begin(std::string_view prompt, int columns) {
   drawn_ = false;
   state_ = inputEnded_ ? State::kEnded : State::kEditing;
   std::string out(kPasteOn);
-  Run();
+  UseKeys();
   changed_ = true;
   Drawn(out);
   return out;
@@ -77,7 +166,7 @@ std::string LineEditor::Begin(std::string_view prompt, int columns) {
 std::string LineEditor::Feed(std::string_view keys) {
   keys_.append(keys);
   if (state_ != State::kEditing) return {};
-  Run();
+  UseKeys();
   std::string out;
   // A paste is drawn once, as it ends, however many reads bring it: a drawing per read
   // would cost time that grows with the square of its length.
@@ -139,7 +228,7 @@ std::string LineEditor::TakeLine() {
   return line;
 }
 
-void LineEditor::Run() {
+void LineEditor::UseKeys() {
   while (state_ == State::kEditing && head_ < keys_.size()) {
     if (line_.size() >= kLineLimit) {
       // Memory must not grow with the input: the game gets what the line holds so far, and
@@ -172,7 +261,7 @@ void LineEditor::Run() {
     }
     if (IsControlByte(byte)) {
       ++head_;
-      Control(byte);
+      PressControl(byte);
       continue;
     }
     std::size_t end = head_ + 1;
@@ -215,8 +304,8 @@ bool LineEditor::Pasted() {
 bool LineEditor::Escape() {
   const std::size_t size = keys_.size();
   if (size - head_ < 2) return false;
-  const char kind = keys_[head_ + 1];
-  if (kind == '[') {
+  const char introducer = keys_[head_ + 1];
+  if (introducer == '[') {
     std::size_t i = head_ + 2;
     while (i < size && keys_[i] >= 0x30 && keys_[i] <= 0x3f) ++i;
     const std::size_t paramsEnd = i;
@@ -231,20 +320,20 @@ bool LineEditor::Escape() {
     head_ = i + 1;
     if (final == '~') {
       if (params == "1" || params == "7") {
-        Key('H');
+        PressKey('H');
       } else if (params == "4" || params == "8") {
-        Key('F');
+        PressKey('F');
       } else if (params == "3") {
-        Key('~');
+        PressKey('~');
       } else if (params == "200") {
         pasting_ = true;
       }
     } else if (params.empty() || params.rfind("1;", 0) == 0) {
-      Key(final);
+      PressKey(final);
     }
     return true;
   }
-  if (kind == 'O') {
+  if (introducer == 'O') {
     if (size - head_ < 3) return false;
     const char final = keys_[head_ + 2];
     if (std::string_view("ABCDHF").find(final) == std::string_view::npos) {
@@ -252,7 +341,7 @@ bool LineEditor::Escape() {
       return true;
     }
     head_ += 3;
-    Key(final);
+    PressKey(final);
     return true;
   }
   ++head_;
@@ -261,7 +350,7 @@ bool LineEditor::Escape() {
 
 // The keys sent as sequences, by their final byte: the arrows, Home (H), End (F) and
 // Delete (~).
-void LineEditor::Key(char key) {
+void LineEditor::PressKey(char key) {
   switch (key) {
     case 'A':
       Recall(-1);
@@ -270,10 +359,10 @@ void LineEditor::Key(char key) {
       Recall(1);
       break;
     case 'C':
-      MoveTo(Next(cursor_));
+      MoveTo(NextBoundary(cursor_));
       break;
     case 'D':
-      MoveTo(Previous(cursor_));
+      MoveTo(PreviousBoundary(cursor_));
       break;
     case 'H':
       MoveTo(0);
@@ -282,37 +371,37 @@ void LineEditor::Key(char key) {
       MoveTo(line_.size());
       break;
     case '~':
-      Erase(cursor_, Next(cursor_));
+      Erase(cursor_, NextBoundary(cursor_));
       break;
     default:
       break;
   }
 }
 
-void LineEditor::Control(unsigned char byte) {
+void LineEditor::PressControl(unsigned char byte) {
   switch (byte) {
     case 0x01:  // Ctrl-A
-      Key('H');
+      PressKey('H');
       break;
     case 0x02:  // Ctrl-B
-      Key('D');
+      PressKey('D');
       break;
     case 0x04:  // Ctrl-D: the end of input on an empty line, as at a shell's prompt
       if (line_.empty()) {
         state_ = State::kEnded;
       } else {
-        Key('~');
+        PressKey('~');
       }
       break;
     case 0x05:  // Ctrl-E
-      Key('F');
+      PressKey('F');
       break;
     case 0x06:  // Ctrl-F
-      Key('C');
+      PressKey('C');
       break;
     case 0x08:  // Ctrl-H
     case 0x7f:  // Backspace
-      Erase(Previous(cursor_), cursor_);
+      Erase(PreviousBoundary(cursor_), cursor_);
       break;
     case 0x0b:  // Ctrl-K
       Erase(cursor_, line_.size());
@@ -321,10 +410,10 @@ void LineEditor::Control(unsigned char byte) {
       changed_ = true;
       break;
     case 0x0e:  // Ctrl-N
-      Key('B');
+      PressKey('B');
       break;
     case 0x10:  // Ctrl-P
-      Key('A');
+      PressKey('A');
       break;
     case 0x15:  // Ctrl-U
       Erase(0, cursor_);
@@ -382,8 +471,8 @@ void LineEditor::Finish() {
 
 // Up (-1) and Down (+1) through the lines entered before; the line being typed waits below
 // the newest.
-void LineEditor::Recall(int step) {
-  if (step < 0) {
+void LineEditor::Recall(int stride) {
+  if (stride < 0) {
     if (recalled_ == 0) return;
     if (recalled_ == history_.size()) typed_ = line_;
     line_ = history_[--recalled_];
@@ -396,13 +485,13 @@ void LineEditor::Recall(int step) {
   changed_ = true;
 }
 
-std::size_t LineEditor::Previous(std::size_t pos) const {
+std::size_t LineEditor::PreviousBoundary(std::size_t pos) const {
   std::size_t start = 0;
   for (std::size_t at = 0; at < pos; at += GraphemeLength(line_, at)) start = at;
   return start;
 }
 
-std::size_t LineEditor::Next(std::size_t pos) const {
+std::size_t LineEditor::NextBoundary(std::size_t pos) const {
   return pos < line_.size() ? pos + GraphemeLength(line_, pos) : pos;
 }
 
@@ -420,7 +509,7 @@ void LineEditor::Drawn(std::string& out) {
     DrawTo(out, true);
   } else {
     // Nothing to draw again: the cursor only goes past the line's end.
-    Move(out, endRow_ - cursorRow_, 'B');
+    Move(out, Towards::kDown, endRow_ - cursorRow_);
     if (endFresh_) out += '\r';
   }
   if (!endFresh_) out += "\r\n";
@@ -430,93 +519,33 @@ void LineEditor::Drawn(std::string& out) {
 // Draws the prompt and the line from the prompt's row, each row ended by the editor itself
 // so that the terminal never wraps (and so never reflows) a row of its own accord.
 void LineEditor::DrawTo(std::string& out, bool toEnd) {
-  const int width = columns_;
   if (drawn_) {
     out += '\r';
-    Move(out, cursorRow_, 'A');
+    Move(out, Towards::kUp, cursorRow_);
     out += "\033[J";
   }
   // The first drawing writes the prompt just as the game wrote it, from where the cursor is.
   drawn_ = true;
   rowCells_.assign(1, 0);
-  int row = 0;
-  int column = 0;
-  auto place = [&](int cells) {
-    if (cells > 0 && column > 0 && column + cells > width) {
-      out += "\r\n";
-      ++row;
-      column = 0;
-      rowCells_.push_back(0);
-    }
-  };
-  for (std::size_t pos = 0; pos < prompt_.size();) {
-    if (prompt_[pos] == kEscape) {
-      const std::size_t length = EscapeSequenceLength(prompt_, pos);
-      out.append(prompt_, pos, length);
-      pos += length;
-      continue;
-    }
-    const CodePoint c = DecodeAt(prompt_, pos);
-    if (c.valid && c.value == '\t') {
-      // A tab kept in the player's name: the cells it moves over, as spaces.
-      const int cells = std::min(8 - column % 8, std::max(width - column, 1));
-      place(cells);
-      out.append(static_cast<std::size_t>(cells), ' ');
-      column += cells;
-    } else if (!c.valid) {
-      // A byte of the name that is not UTF-8: what terminals show for it, in the one cell
-      // the frames count for it.
-      place(1);
-      out += kReplacement;
-      ++column;
-    } else {
-      const int cells = CellWidth(c);
-      place(cells);
-      out.append(prompt_, pos, c.length);
-      column += cells;
-    }
-    rowCells_.back() = column;
-    pos += c.length;
-  }
-  int cursorRow = -1;
-  int cursorColumn = 0;
-  std::string shown;
-  for (std::size_t pos = 0; pos < line_.size();) {
-    const std::size_t length = GraphemeLength(line_, pos);
-    shown.clear();
-    const int cells = Shown(std::string_view(line_).substr(pos, length), shown);
-    place(cells);
-    if (cursorRow < 0 && pos >= cursor_ && !toEnd) {
-      cursorRow = row;
-      cursorColumn = column;
-    }
-    out += shown;
-    column += cells;
-    rowCells_.back() = column;
-    pos += length;
-  }
+  RowWriter rows(out, columns_, rowCells_);
+  DrawPrompt(prompt_, rows);
+  Cell cursor = DrawLine(line_, toEnd ? std::string::npos : cursor_, rows);
   endFresh_ = false;
-  if (column >= width) {
+  if (rows.column() >= columns_) {
     // A full row leaves the terminal's cursor waiting at its last cell: the next row is where
     // it stands.
-    out += "\r\n";
-    ++row;
-    column = 0;
-    rowCells_.push_back(0);
+    rows.Break();
     endFresh_ = true;
   }
-  endRow_ = row;
-  if (cursorRow < 0) {
-    cursorRow = row;
-    cursorColumn = column;
-  }
-  Move(out, row - cursorRow, 'A');
-  if (column != cursorColumn) {
+  endRow_ = rows.row();
+  if (cursor.row < 0) cursor = {rows.row(), rows.column()};
+  Move(out, Towards::kUp, rows.row() - cursor.row);
+  if (rows.column() != cursor.column) {
     out += '\r';
-    Move(out, cursorColumn, 'C');
+    Move(out, Towards::kRight, cursor.column);
   }
-  cursorRow_ = cursorRow;
-  cursorColumn_ = cursorColumn;
+  cursorRow_ = cursor.row;
+  cursorColumn_ = cursor.column;
 }
 
 }  // namespace brassvane

@@ -64,18 +64,18 @@ class LineEditor {
   std::size_t cursor() const { return cursor_; }
 
  private:
-  void Run();
+  void UseKeys();
   bool Pasted();
   bool Escape();
-  void Key(char key);
-  void Control(unsigned char byte);
+  void PressKey(char key);
+  void PressControl(unsigned char byte);
   void Insert(std::string_view text);
   void Erase(std::size_t from, std::size_t to);
   void MoveTo(std::size_t pos);
   void Finish();
-  void Recall(int step);
-  std::size_t Previous(std::size_t pos) const;
-  std::size_t Next(std::size_t pos) const;
+  void Recall(int stride);
+  std::size_t PreviousBoundary(std::size_t pos) const;
+  std::size_t NextBoundary(std::size_t pos) const;
   void Drawn(std::string& out);
   void DrawTo(std::string& out, bool toEnd);
 

@@ -8,7 +8,7 @@ namespace brassvane {
 
 namespace {
 
-std::mt19937_64& Engine() {
+std::mt19937_64& SeededEngine() {
   static std::mt19937_64 engine = [] {
     std::random_device device;
     std::seed_seq seed{device(), device(), device(), device()};
@@ -22,7 +22,7 @@ std::mt19937_64& Engine() {
 std::int64_t Draw(std::int64_t lo, std::int64_t hi) {
   const DrawSource& scripted = Console::Current().draws;
   if (scripted) return scripted(lo, hi);
-  return std::uniform_int_distribution<std::int64_t>(lo, hi)(Engine());
+  return std::uniform_int_distribution<std::int64_t>(lo, hi)(SeededEngine());
 }
 
 void SetDrawSource(DrawSource source) {

@@ -52,7 +52,7 @@ RecentBoxes::RecentBoxes(std::size_t budget) : budget_(budget) {
   recall_.fill(kEntries);
 }
 
-std::size_t RecentBoxes::Count() const {
+std::size_t RecentBoxes::StoredResults() const {
   std::size_t n = 0;
   for (std::uint64_t used : used_) n += used != 0 ? 1 : 0;
   return n;
@@ -80,7 +80,7 @@ void RecentBoxes::Join(const Style& leftStyle, std::string_view leftText, const 
                deliver);
 }
 
-bool RecentBoxes::Matches(const Entry& entry, const Style& leftStyle, std::string_view leftText,
+bool RecentBoxes::Matches(const StoredBox& entry, const Style& leftStyle, std::string_view leftText,
                           const Style* rightStyle, std::string_view rightText,
                           ColorDepth depth) const {
   const bool joined = rightStyle != nullptr;
@@ -131,7 +131,7 @@ std::string_view RecentBoxes::Get(const Style& leftStyle, std::string_view leftT
   }
   const std::size_t i = MakeRoom(result.size());
   recalled = i;
-  Entry& entry = entries_[i];
+  StoredBox& entry = entries_[i];
   used_[i] = clock_;
   hashes_[i] = hash;
   entry.depth = depth;
@@ -171,7 +171,7 @@ std::size_t& RecentBoxes::Recall(const char* text, std::size_t size, const Style
 // need, not the most its entries ever held.
 void RecentBoxes::Evict(std::size_t i) {
   stored_ -= entries_[i].result.size();
-  entries_[i] = Entry();
+  entries_[i] = StoredBox();
   used_[i] = 0;
 }
 

@@ -36,7 +36,7 @@ class RecentBoxes {
   // What the store holds: the bytes of its results, how many there are, and whether the
   // box of `text` in `style` at `depth` is among them.
   std::size_t StoredBytes() const { return stored_; }
-  std::size_t Count() const;
+  std::size_t StoredResults() const;
   bool Holds(const Style& style, std::string_view text, ColorDepth depth) const;
 
  private:
@@ -44,7 +44,7 @@ class RecentBoxes {
   static constexpr std::size_t kLargestText = 4096;
   static constexpr std::size_t kLargestResult = 16384;
 
-  struct Entry {
+  struct StoredBox {
     ColorDepth depth = ColorDepth::None;
     bool joined = false;
     Style leftStyle, rightStyle;
@@ -53,7 +53,7 @@ class RecentBoxes {
 
   std::string_view Get(const Style& leftStyle, std::string_view leftText, const Style* rightStyle,
                        std::string_view rightText, ColorDepth depth);
-  bool Matches(const Entry& entry, const Style& leftStyle, std::string_view leftText,
+  bool Matches(const StoredBox& entry, const Style& leftStyle, std::string_view leftText,
                const Style* rightStyle, std::string_view rightText, ColorDepth depth) const;
   const Block& LeftBlock(const Style& style, std::string_view text, ColorDepth depth);
   std::size_t& Recall(const char* text, std::size_t size, const Style* style);
@@ -63,7 +63,7 @@ class RecentBoxes {
   std::size_t budget_;
   std::array<std::size_t, kEntries> hashes_{};
   std::array<std::uint64_t, kEntries> used_{};  // when each entry was last used; 0: empty
-  std::array<Entry, kEntries> entries_;
+  std::array<StoredBox, kEntries> entries_;
   std::string scratchResult_;
   std::array<std::size_t, 256> recall_{};
   RenderScratch scratch_;

@@ -84,13 +84,13 @@ void AnswerThree() {
   PrintLine("You take some of your drugs. You are enjoying your life for once.");
 }
 
-Next DayEnd() {
+Exit DayEnd() {
   ClearScreen();
   ShowStyled(borderStyle, "It is a new day!");
   if (game.days <= 0) {
     PrintLine("You have run out of days...");
     MashEnterKey();
-    return Next::EndGame;
+    return Exit::EndGame;
   }
   game.days -= 1;
   // Leftover fights are lost; a sick officer gets fewer, counted from 10 rather than the total.
@@ -100,12 +100,12 @@ Next DayEnd() {
   const Counter income = escortsProfit - game.childsupport - game.diseases * 25;
   game.money = game.money + income + taxes;
   PrintLine("Cha ching! You now have ", game.money);
-  return Next::EnterMenu;
+  return Exit::EnterMenu;
 }
 
 }  // namespace
 
-Next ClockOut() {
+Exit ClockOut() {
   ClearScreen();
   ShowStyled(pinkStyle, wifeyText);
   PromptChoice();

@@ -11,6 +11,6 @@ extern const std::string_view wifeyText;
 
 // The clock-out: the home scene, then the day end. It enters the main menu for the next day,
 // or ends the game when no days are left or the input has ended.
-Next ClockOut();
+Exit ClockOut();
 
 }  // namespace brassvane

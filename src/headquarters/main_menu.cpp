@@ -22,13 +22,13 @@ namespace brassvane {
 namespace {
 
 // Quitting is the game's end, its screen the game over.
-Next Quit() {
-  return Next::EndGame;
+Exit Quit() {
+  return Exit::EndGame;
 }
 
 }  // namespace
 
-constexpr std::array<Location, 7> locations{{
+constexpr std::array<MenuEntry, 7> locations{{
     {'H', "Hit the Streets", HitTheStreets},
     {'P', "Property Room", PropertyRoom},
     {'B', "Break Room", breakRoom},
@@ -40,14 +40,14 @@ constexpr std::array<Location, 7> locations{{
 
 // The menu box shows each key as the first letter of its label.
 static_assert([] {
-  for (const Location& location : locations) {
+  for (const MenuEntry& location : locations) {
     if (location.label.empty() || location.label.front() != location.key) return false;
   }
   return true;
 }());
 
-char KeyOf(Next (*run)()) {
-  for (const Location& location : locations) {
+char KeyOf(Exit (*run)()) {
+  for (const MenuEntry& location : locations) {
     if (location.run == run) return location.key;
   }
   return '\0';
@@ -59,7 +59,7 @@ namespace {
 const std::string& MenuText() {
   static const std::string text = [] {
     std::string out = "MAIN MENU\n\n";
-    for (const Location& location : locations) {
+    for (const MenuEntry& location : locations) {
       out += '(';
       out += location.key;
       out += ')';
@@ -71,11 +71,11 @@ const std::string& MenuText() {
   return text;
 }
 
-Next RunChoice(const std::string& choice) {
-  for (const Location& location : locations) {
+Exit RunChoice(const std::string& choice) {
+  for (const MenuEntry& location : locations) {
     if (IsChoice(choice, location.key)) return location.run();
   }
-  return Next::ReturnToMenu;
+  return Exit::ReturnToMenu;
 }
 
 }  // namespace
@@ -92,13 +92,13 @@ void MainMachine() {
   // anew ends its own call first, so the stack never grows with the length of the game.
   while (true) {
     ClearScreen();
-    Next next = Next::ReturnToMenu;
-    while (next == Next::ReturnToMenu) {
+    Exit next = Exit::ReturnToMenu;
+    while (next == Exit::ReturnToMenu) {
       ScreenMachine();
       PromptChoice();
       next = OnRead(ReadChoiceWord(), RunChoice);
     }
-    if (next == Next::EndGame) {
+    if (next == Exit::EndGame) {
       GameOver();
       return;
     }

@@ -9,18 +9,18 @@ namespace brassvane {
 
 // One entry of the main menu: the key that picks it, its label (which starts with the key,
 // shown in brackets in the menu box), and the screen it runs.
-struct Location {
+struct MenuEntry {
   char key;
   std::string_view label;
-  Next (*run)();
+  Exit (*run)();
 };
 
 // The main menu, in the order the menu box shows and the choice is tested. The menu box's
 // text and the dispatch both come from it.
-extern const std::array<Location, 7> locations;
+extern const std::array<MenuEntry, 7> locations;
 
 // The key of the location that runs `run`.
-char KeyOf(Next (*run)());
+char KeyOf(Exit (*run)());
 
 // Start-up, then the main menu until the game ends; returns the exit status.
 int RunGame();

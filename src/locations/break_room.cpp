@@ -4,9 +4,9 @@
 
 namespace brassvane {
 
-Next breakRoom() {
+Exit breakRoom() {
   PrintLine("Not Implemented");
-  return Next::EnterMenu;
+  return Exit::EnterMenu;
 }
 
 }  // namespace brassvane

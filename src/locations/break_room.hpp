@@ -5,6 +5,6 @@
 namespace brassvane {
 
 // The break room, not built yet: it says so and enters the main menu anew.
-Next breakRoom();
+Exit breakRoom();
 
 }  // namespace brassvane

@@ -27,7 +27,7 @@ void InvalidChoice();
 // goes on to `then` with what it read, and what `then` leads to is the screen's.
 template <typename T, typename Then>
 auto OnRead(std::optional<T> got, Then&& then) -> decltype(then(std::move(*got))) {
-  if (!got) return Next::EndGame;
+  if (!got) return Exit::EndGame;
   return then(std::move(*got));
 }
 

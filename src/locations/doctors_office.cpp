@@ -30,10 +30,10 @@ namespace {
 
 constexpr Counter curePrice = 100;
 
-Next AnswerCure(bool stdCure);
+Exit AnswerCure(bool stdCure);
 
 // The cure question takes a bare word with no prompt before it.
-Next CureScreen() {
+Exit CureScreen() {
   ClearScreen();
   ShowStyled(storyStyle, "Doctor's Miracle STD/STI Cures");
   PrintLine();
@@ -46,7 +46,7 @@ Next CureScreen() {
   return OnRead(ReadYesNo(), AnswerCure);
 }
 
-Next AnswerCure(bool stdCure) {
+Exit AnswerCure(bool stdCure) {
   if (stdCure) {
     // The doctor takes the money even from a patient with nothing to cure.
     if (game.money >= curePrice) {
@@ -70,12 +70,12 @@ Next AnswerCure(bool stdCure) {
       MashEnterKey();
     }
   }
-  return Next::EnterMenu;
+  return Exit::EnterMenu;
 }
 
 }  // namespace
 
-Next DoctorsOffice() {
+Exit DoctorsOffice() {
   ClearScreen();
   ShowStyled(storyStyle, doctorsRoomText);
   PromptChoice();
@@ -84,7 +84,7 @@ Next DoctorsOffice() {
     ClearScreen();
     PrintLine("You head back to HQ.");
     MashEnterKey();
-    return Next::EnterMenu;
+    return Exit::EnterMenu;
   });
 }
 

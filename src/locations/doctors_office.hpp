@@ -12,6 +12,6 @@ extern const std::string_view doctorsRoomText;
 
 // The doctor's office, where all diseases are cured for $100. Every visit enters the main
 // menu anew, or ends the game when the input has ended.
-Next DoctorsOffice();
+Exit DoctorsOffice();
 
 }  // namespace brassvane

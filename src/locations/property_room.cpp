@@ -36,10 +36,10 @@ Constable Marsh, the property clerk, greets you with a sly smile.
 namespace {
 
 // The confirmation is gone at once; the pause waits on a cleared screen.
-Step HandOverEvidence(const Offer& offer, std::string_view purchaseText) {
+Step HandOverEvidence(const Offer& sale, std::string_view purchaseText) {
   PrintLine(purchaseText);
   ClearScreen();
-  EndPurchase(offer);
+  EndPurchase(sale);
   return kGoOn;
 }
 
@@ -102,8 +102,8 @@ const std::array<Offer, 3> evidenceOffers{{
 
 }  // namespace
 
-Next PropertyRoom() {
-  return SellingRoom(propertyStyle, propertyRoomText, evidenceOffers, Next::EnterMenu);
+Exit PropertyRoom() {
+  return SellingRoom(propertyStyle, propertyRoomText, evidenceOffers, Exit::EnterMenu);
 }
 
 }  // namespace brassvane

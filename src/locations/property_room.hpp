@@ -10,6 +10,6 @@ namespace brassvane {
 extern const std::string_view propertyRoomText;
 
 // The property room: drugs out of the evidence room.
-Next PropertyRoom();
+Exit PropertyRoom();
 
 }  // namespace brassvane

@@ -11,38 +11,38 @@ namespace {
 
 // "Price: " and the price text in red (the joining space makes two spaces before the
 // colour), "Your cash: $" and the money, then the question.
-void ShowOffer(const Offer& offer) {
+void ShowOffer(const Offer& sale) {
   ClearScreen();
-  ShowStyled(*offer.headingStyle, offer.heading);
-  PrintLine("Price: ", Styled(redStyle, offer.priceText));
+  ShowStyled(*sale.headingStyle, sale.heading);
+  PrintLine("Price: ", Styled(redStyle, sale.priceText));
   PrintLine("Your cash: $", game.money);
   PrintLine();
-  PrintLine(offer.question);
-  if (offer.namePrompt) PromptName(game.PlayerName);
+  PrintLine(sale.question);
+  if (sale.namePrompt) PromptName(game.PlayerName);
 }
 
-Step Refuse(const Offer& offer) {
+Step Refuse(const Offer& sale) {
   ClearScreen();
-  ShowStyled(*offer.refusalStyle, offer.refusalText);
-  EndPurchase(offer);
+  ShowStyled(*sale.refusalStyle, sale.refusalText);
+  EndPurchase(sale);
   return kGoOn;
 }
 
 const Offer* OfferFor(std::span<const Offer> offers, const std::string& choice) {
-  for (const Offer& offer : offers) {
-    if (IsChoice(choice, offer.key)) return &offer;
+  for (const Offer& sale : offers) {
+    if (IsChoice(choice, sale.key)) return &sale;
   }
   return nullptr;
 }
 
 }  // namespace
 
-Next SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
-                 Next leave) {
+Exit SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
+                 Exit leave) {
   ClearScreen();
   const auto choose = [offers, leave](const std::string& choice) -> Step {
     if (IsChoice(choice, 'R')) return leave;
-    if (const Offer* offer = OfferFor(offers, choice)) return Buy(*offer);
+    if (const Offer* sale = OfferFor(offers, choice)) return Buy(*sale);
     return kGoOn;
   };
   while (true) {
@@ -52,20 +52,20 @@ Next SellingRoom(const Style& style, std::string_view text, std::span<const Offe
   }
 }
 
-void EndPurchase(const Offer& offer) {
+void EndPurchase(const Offer& sale) {
   MashEnterKey();
-  if (offer.clearsAfterPause) ClearScreen();
+  if (sale.clearsAfterPause) ClearScreen();
 }
 
-Step Buy(const Offer& offer) {
-  ShowOffer(offer);
-  return OnRead(ReadYesNo(), [&offer](bool yes) -> Step {
-    if (!yes && !offer.onCredit) return kGoOn;
-    if (!yes || (!offer.onCredit && game.money < offer.price)) return Refuse(offer);
+Step Buy(const Offer& sale) {
+  ShowOffer(sale);
+  return OnRead(ReadYesNo(), [&sale](bool yes) -> Step {
+    if (!yes && !sale.onCredit) return kGoOn;
+    if (!yes || (!sale.onCredit && game.money < sale.price)) return Refuse(sale);
     const bool extra = game.renegadeRank <= 10;
-    game.*offer.counter += extra ? offer.amountWithExtra : offer.amount;
-    game.money -= offer.price;
-    return offer.deliver(offer, extra ? offer.purchaseWithExtraText : offer.purchaseText);
+    game.*sale.counter += extra ? sale.amountWithExtra : sale.amount;
+    game.money -= sale.price;
+    return sale.deliver(sale, extra ? sale.purchaseWithExtraText : sale.purchaseText);
   });
 }
 

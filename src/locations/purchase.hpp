@@ -18,7 +18,7 @@ struct Offer;
 
 // What a bought offer does once it is paid for and its counter credited, given the purchase
 // text that fits the player; the room goes on unless it says otherwise.
-using Delivery = Step (*)(const Offer& offer, std::string_view purchaseText);
+using Delivery = Step (*)(const Offer& sale, std::string_view purchaseText);
 
 // One thing a room sells, and everything its purchase screen says. The free extra goes to
 // players whose renegade rank is 10 or less.
@@ -45,14 +45,14 @@ struct Offer {
 
 // A room that sells `offers`: its text in `style` and the choice prompt, again after every
 // answer, until R leaves it for `leave` (or the input ends).
-Next SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
-                 Next leave);
+Exit SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
+                 Exit leave);
 
 // The purchase screen: heading, price, cash and question, then the answer; a yes that can
 // pay buys, and the room goes on unless the input ended or the delivery ends the screen.
-[[nodiscard]] Step Buy(const Offer& offer);
+[[nodiscard]] Step Buy(const Offer& sale);
 
 // The pause that ends a purchase, and the clearing after it for an offer that asks for one.
-void EndPurchase(const Offer& offer);
+void EndPurchase(const Offer& sale);
 
 }  // namespace brassvane

@@ -69,25 +69,26 @@ namespace {
 
 // What one answer does. The renegade rank always moves by the opposite of `paragon`, so
 // the two ranks stay mirror images of each other.
-struct Answer {
+struct Effect {
   std::int64_t paragon = 0;
   std::int64_t money = 0;
   std::int64_t cocaines = 0;
   std::int64_t fentanyl = 0;
 };
 
-constexpr std::array<Answer, 2> event1Answers{{{-1}, {+1}}};
-constexpr std::array<Answer, 2> event2Answers{{{-1, 500, 2, 0}, {+1}}};
-constexpr std::array<Answer, 4> event3Answers{{{-2}, {-1}, {+1}, {+2}}};
-constexpr std::array<Answer, 2> event4Answers{{{-1, 0, 0, 2}, {+2}}};
-constexpr std::array<Answer, 2> event5Answers{{{-1, 1000, 0, 0}, {+1}}};
+constexpr std::array<Effect, 2> event1Answers{{{-1}, {+1}}};
+constexpr std::array<Effect, 2> event2Answers{{{-1, 500, 2, 0}, {+1}}};
+constexpr std::array<Effect, 4> event3Answers{{{-2}, {-1}, {+1}, {+2}}};
+constexpr std::array<Effect, 2> event4Answers{{{-1, 0, 0, 2}, {+2}}};
+constexpr std::array<Effect, 2> event5Answers{{{-1, 1000, 0, 0}, {+1}}};
 
-struct Event {
+// One of the moral choices met on the street: its text and what each numbered answer does.
+struct Dilemma {
   const std::string_view* text;
-  std::span<const Answer> answers;  // answer n is at position n - 1
+  std::span<const Effect> answers;  // answer n is at position n - 1
 };
 
-const std::array<Event, 5> events{{
+const std::array<Dilemma, 5> events{{
     {&randomEvent1Text, event1Answers},
     {&randomEvent2Text, event2Answers},
     {&randomEvent3Text, event3Answers},
@@ -95,16 +96,16 @@ const std::array<Event, 5> events{{
     {&randomEvent5Text, event5Answers},
 }};
 
-void Apply(const Answer& answer) {
-  game.paragonRank += answer.paragon;
-  game.renegadeRank -= answer.paragon;
-  game.money += answer.money;
-  game.cocaines += answer.cocaines;
-  game.fentanyl += answer.fentanyl;
+void Apply(const Effect& chosen) {
+  game.paragonRank += chosen.paragon;
+  game.renegadeRank -= chosen.paragon;
+  game.money += chosen.money;
+  game.cocaines += chosen.cocaines;
+  game.fentanyl += chosen.fentanyl;
 }
 
 // Applies the answer `choice` names: the street goes on; nothing when it names none.
-std::optional<Step> Outcome(const Event& event, std::int64_t choice) {
+std::optional<Step> Outcome(const Dilemma& event, std::int64_t choice) {
   if (choice < 1 || choice > static_cast<std::int64_t>(event.answers.size())) return std::nullopt;
   Apply(event.answers[static_cast<std::size_t>(choice - 1)]);
   return kGoOn;
@@ -114,7 +115,7 @@ std::optional<Step> Outcome(const Event& event, std::int64_t choice) {
 
 Step RandomEvent() {
   const std::int64_t eventSelection = Draw(1, 5);
-  const Event& event = events[static_cast<std::size_t>(eventSelection - 1)];
+  const Dilemma& event = events[static_cast<std::size_t>(eventSelection - 1)];
   while (true) {
     ShowStyled(eventStyle, *event.text);
     PromptChoice();

@@ -34,11 +34,11 @@ namespace {
 
 // Each delivery below lets the room go on, unless the input ended at one of its questions.
 
-Step DeliverVice(const Offer& offer, std::string_view purchaseText) {
+Step DeliverVice(const Offer& sale, std::string_view purchaseText) {
   ClearScreen();
   ShowStyled(pinkStyle, purchaseText);
-  for (std::string_view line : offer.afterLines) PrintLine(line);
-  EndPurchase(offer);
+  for (std::string_view line : sale.afterLines) PrintLine(line);
+  EndPurchase(sale);
   return kGoOn;
 }
 
@@ -155,9 +155,9 @@ const std::array<Offer, 4> viceOffers{{
 
 }  // namespace
 
-Next RedRoom() {
+Exit RedRoom() {
   // R goes back to the running menu, which draws the headquarters below the room's output.
-  return SellingRoom(pinkStyle, redRoomText, viceOffers, Next::ReturnToMenu);
+  return SellingRoom(pinkStyle, redRoomText, viceOffers, Exit::ReturnToMenu);
 }
 
 }  // namespace brassvane

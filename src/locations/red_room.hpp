@@ -10,6 +10,6 @@ namespace brassvane {
 extern const std::string_view redRoomText;
 
 // The red room, the department's vice back room.
-Next RedRoom();
+Exit RedRoom();
 
 }  // namespace brassvane

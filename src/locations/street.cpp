@@ -119,7 +119,7 @@ std::optional<Step> FightRound(const std::string& homelessFight, std::string_vie
     PrintLine("You go back to HQ.");
     game.bumfights -= 1;
     MashEnterKey();
-    return Next::EnterMenu;
+    return Exit::EnterMenu;
   }
   const Counter chance = Draw(0, 99);
   if (chance >= 41) {
@@ -137,7 +137,7 @@ std::optional<Step> FightRound(const std::string& homelessFight, std::string_vie
   }
   ShowMiss(enemyName);
   // A beaten player is dropped back at the headquarters with the blows still on screen.
-  if (game.playerHP < 1) return Next::ReturnToMenu;
+  if (game.playerHP < 1) return Exit::ReturnToMenu;
   MashEnterKey();
   return std::nullopt;
 }
@@ -165,13 +165,13 @@ std::optional<Step> FightRound(const std::string& homelessFight, std::string_vie
 
 Step RunChoice(const std::string& choice) {
   if (IsChoice(choice, 'B')) return BumFight();
-  if (IsChoice(choice, 'R')) return Next::EnterMenu;
+  if (IsChoice(choice, 'R')) return Exit::EnterMenu;
   return kGoOn;
 }
 
 }  // namespace
 
-Next HitTheStreets() {
+Exit HitTheStreets() {
   ClearScreen();
   while (true) {
     ClearScreen();

@@ -17,6 +17,6 @@ extern const std::array<std::string_view, 4> enemyList;
 extern const std::array<std::string_view, 7> attackList;
 
 // The street patrol with its bum fights.
-Next HitTheStreets();
+Exit HitTheStreets();
 
 }  // namespace brassvane

@@ -98,7 +98,7 @@ void CheckBlock(const Style& style, std::string_view text, ColorDepth depth) {
   CHECK(!block.lines.empty(), text);
   std::size_t widest = 0;
   for (std::size_t i = 0; i < block.lines.size(); ++i) {
-    CHECK(brassvane::CellWidth(block.Text(i)) == block.lines[i].width, block.Text(i));
+    CHECK(brassvane::CellWidth(block.LineAt(i)) == block.lines[i].width, block.LineAt(i));
     widest = std::max(widest, block.lines[i].width);
   }
   CHECK(widest == block.width, text);
@@ -106,8 +106,8 @@ void CheckBlock(const Style& style, std::string_view text, ColorDepth depth) {
   const std::size_t frame = style.framed ? 2 : 0;
   if (style.framed) {
     CHECK(block.lines.size() >= 3, text);
-    const std::string_view top = block.Text(0);
-    const std::string_view bottom = block.Text(block.lines.size() - 1);
+    const std::string_view top = block.LineAt(0);
+    const std::string_view bottom = block.LineAt(block.lines.size() - 1);
     std::string edge;
     for (std::size_t i = 0; i + 2 < block.width; ++i) edge += kEdge;
     CHECK(top == std::string(kTop) + edge + std::string(kTopRight), top);
@@ -115,7 +115,7 @@ void CheckBlock(const Style& style, std::string_view text, ColorDepth depth) {
   }
   const bool padded = block.lines.size() - frame > 1 || style.width > 0;
   for (std::size_t i = frame / 2; i < block.lines.size() - frame / 2; ++i) {
-    const std::string_view line = block.Text(i);
+    const std::string_view line = block.LineAt(i);
     if (style.framed) CHECK(StartsWith(line, kSide) && EndsWith(line, kSide), line);
     if (style.framed || padded) CHECK(block.lines[i].width == block.width, line);
   }
@@ -125,7 +125,7 @@ void CheckBlock(const Style& style, std::string_view text, ColorDepth depth) {
   // No byte of the text is lost, added or changed.
   std::string content;
   for (std::size_t i = frame / 2; i < block.lines.size() - frame / 2; ++i) {
-    std::string_view line = block.Text(i);
+    std::string_view line = block.LineAt(i);
     if (style.framed) line = line.substr(kSide.size(), line.size() - 2 * kSide.size());
     content += line;
   }

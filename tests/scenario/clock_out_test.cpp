@@ -107,7 +107,7 @@ TEST_F(ClockOutTest, AnswersPlayTheirOutcomeThenTheDayEnds) {
     Input(c.input);
     const std::size_t drawsBefore = DrawRanges().size();
 
-    EXPECT_EQ(ClockOut(), Next::EnterMenu);
+    EXPECT_EQ(ClockOut(), Exit::EnterMenu);
     EXPECT_EQ(Visible(TakeOutput()), Visible(Home() + c.outcome + NewDay() + Booked(2300)));
     EXPECT_EQ(game.cocaines, c.cocaines);  // the cocaine is shown, never used up
     ASSERT_EQ(DrawRanges().size() - drawsBefore, c.draws.size());
@@ -149,7 +149,7 @@ TEST_F(ClockOutTest, DayEndBooksTheDay) {
     game.childsupport = 4000;  // the old charge is replaced, not added to
     Input("4\n");
 
-    EXPECT_EQ(ClockOut(), Next::EnterMenu);
+    EXPECT_EQ(ClockOut(), Exit::EnterMenu);
     EXPECT_EQ(Visible(TakeOutput()), Visible(Home() + NewDay() + Booked(c.wantMoney)));
     EXPECT_EQ(game.days, c.wantDays);
     EXPECT_EQ(game.bumfights, c.wantBumfights);
@@ -169,12 +169,12 @@ TEST_F(ClockOutTest, ClockOutWithNoDaysLeftEndsTheGame) {
   game.offspring = 1;
   game.diseases = 3;
   Input("4\n2\nleft\n");
-  EXPECT_EQ(ClockOut(), Next::EnterMenu);
+  EXPECT_EQ(ClockOut(), Exit::EnterMenu);
   EXPECT_EQ(game.days, 0);
   TakeOutput();
 
   const auto before = Counters();
-  EXPECT_EQ(ClockOut(), Next::EndGame);
+  EXPECT_EQ(ClockOut(), Exit::EndGame);
   const std::string answerTwo =
       Box(womanPictureText) +
       "You force yourself on your wife.\n\n"
@@ -186,7 +186,7 @@ TEST_F(ClockOutTest, ClockOutWithNoDaysLeftEndsTheGame) {
 
   game.days = -3;
   Input("4\n");
-  EXPECT_EQ(ClockOut(), Next::EndGame);
+  EXPECT_EQ(ClockOut(), Exit::EndGame);
   EXPECT_EQ(Visible(TakeOutput()), Visible(Home() + RunOut()));
   EXPECT_EQ(game.days, -3);
 }
@@ -198,7 +198,7 @@ TEST_F(ClockOutTest, EndOfInputAtTheQuestionEndsTheGameWithoutADayEnd) {
     NewGame();
     Input(input);
     const auto before = Counters();
-    EXPECT_EQ(ClockOut(), Next::EndGame);
+    EXPECT_EQ(ClockOut(), Exit::EndGame);
     EXPECT_EQ(Visible(TakeOutput()), Visible(Home()));
     EXPECT_EQ(Counters(), before);
   }
@@ -209,7 +209,7 @@ TEST_F(ClockOutTest, CocaineStrikeAtTrueColour) {
   game.cocaines = 1;
   Draws({Percent(50)});
   Input("1\n\n");
-  EXPECT_EQ(ClockOut(), Next::EnterMenu);
+  EXPECT_EQ(ClockOut(), Exit::EnterMenu);
 
   auto shown = [](const Style& style, std::string_view text) {
     return Render(style, text, ColorDepth::TrueColor) + "\n";

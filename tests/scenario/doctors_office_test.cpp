@@ -64,7 +64,7 @@ TEST_F(DoctorsOfficeTest, CureQuestionRows) {
     game.diseases = c.diseases;
     Input("c\n" + c.answer + "\n\n");
 
-    EXPECT_EQ(DoctorsOffice(), Next::EnterMenu);
+    EXPECT_EQ(DoctorsOffice(), Exit::EnterMenu);
     EXPECT_EQ(Visible(TakeOutput()), Visible(Office() + CureScreen() + c.after));
     EXPECT_EQ(game.money, c.wantMoney);
     EXPECT_EQ(game.diseases, c.wantDiseases);
@@ -78,7 +78,7 @@ TEST_F(DoctorsOfficeTest, AnyOtherWordHeadsBackToHeadquarters) {
     game.diseases = 2;
     Input(word + "\n\nleft");
 
-    EXPECT_EQ(DoctorsOffice(), Next::EnterMenu);
+    EXPECT_EQ(DoctorsOffice(), Exit::EnterMenu);
     EXPECT_EQ(Visible(TakeOutput()),
               Visible(Office() + std::string(kClearScreen) + "You head back to HQ.\n" + Pause()));
     EXPECT_EQ(game.money, 1800);
@@ -89,12 +89,12 @@ TEST_F(DoctorsOfficeTest, AnyOtherWordHeadsBackToHeadquarters) {
 
 TEST_F(DoctorsOfficeTest, EndOfInputAtEitherReadEndsTheGame) {
   Input("");
-  EXPECT_EQ(DoctorsOffice(), Next::EndGame);
+  EXPECT_EQ(DoctorsOffice(), Exit::EndGame);
   EXPECT_EQ(Visible(TakeOutput()), Visible(Office()));
 
   game.diseases = 3;
   Input("C\n \n");
-  EXPECT_EQ(DoctorsOffice(), Next::EndGame);
+  EXPECT_EQ(DoctorsOffice(), Exit::EndGame);
   EXPECT_EQ(Visible(TakeOutput()), Visible(Office() + CureScreen()));
   EXPECT_EQ(game.money, 1800);
   EXPECT_EQ(game.diseases, 3);
@@ -104,7 +104,7 @@ TEST_F(DoctorsOfficeTest, CureAtTrueColour) {
   Depth(ColorDepth::TrueColor);
   game.diseases = 1;
   Input("c\ny\n\n");
-  EXPECT_EQ(DoctorsOffice(), Next::EnterMenu);
+  EXPECT_EQ(DoctorsOffice(), Exit::EnterMenu);
 
   auto shown = [](const Style& style, std::string_view text) {
     return Render(style, text, ColorDepth::TrueColor) + "\n";

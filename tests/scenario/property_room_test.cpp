@@ -96,7 +96,7 @@ TEST_F(PropertyRoomTest, EveryOfferAtTheFundsAndRankBoundaries) {
     game.renegadeRank = c.rank;
     game.paragonRank = -c.rank;
     Input(std::string(c.offer.key) + "\n" + c.answer + "\n\nr\n");
-    EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
+    EXPECT_EQ(PropertyRoom(), Exit::EnterMenu);
 
     std::string outcome;
     if (c.outcome == Outcome::Sold || c.outcome == Outcome::SoldWithExtra) {
@@ -119,7 +119,7 @@ TEST_F(PropertyRoomTest, EveryOfferAtTheFundsAndRankBoundaries) {
 TEST_F(PropertyRoomTest, LowerCaseKeysBuyOneAfterAnotherWithoutClearingBetweenPasses) {
   game.money = 1600;
   Input("c\ny\n\nl\ny\n\nf\ny\n\nr\n");
-  EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
+  EXPECT_EQ(PropertyRoom(), Exit::EnterMenu);
   const std::string want = kClearText + Room() + Screen(kOffers[0], 1600) +
                            kOffers[0].purchaseWithExtra + "\n" + kClearText + Pause() + Room() +
                            Screen(kOffers[1], 600) + kOffers[1].purchaseWithExtra + "\n" +
@@ -134,7 +134,7 @@ TEST_F(PropertyRoomTest, LowerCaseKeysBuyOneAfterAnotherWithoutClearingBetweenPa
 
 TEST_F(PropertyRoomTest, WordsThatAreNotOneKeyRedrawTheSceneWithNoMessage) {
   Input("rr\nreturn\ncc\nx\n  R  \n");
-  EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
+  EXPECT_EQ(PropertyRoom(), Exit::EnterMenu);
   std::string want = kClearText;
   for (int pass = 0; pass < 5; ++pass) want += Room();
   EXPECT_EQ(Visible(TakeOutput()), Visible(want));
@@ -144,7 +144,7 @@ TEST_F(PropertyRoomTest, RefusalAtTrueColourWithANegativeCashLine) {
   Depth(ColorDepth::TrueColor);
   game.money = -250;
   Input("C\ny\n\nr\n");
-  EXPECT_EQ(PropertyRoom(), Next::EnterMenu);
+  EXPECT_EQ(PropertyRoom(), Exit::EnterMenu);
   const std::string redOn = "\033[38;2;242;11;11m";
   const std::string off = "\033[0m";
   const std::string room = Render(propertyStyle, propertyRoomText, ColorDepth::TrueColor) + "\n" +
@@ -179,7 +179,7 @@ TEST_F(PropertyRoomTest, EndOfInputEndsTheGame) {
     SCOPED_TRACE(c.input);
     NewGame();
     Input(c.input);
-    EXPECT_EQ(PropertyRoom(), Next::EndGame);
+    EXPECT_EQ(PropertyRoom(), Exit::EndGame);
     EXPECT_EQ(Visible(TakeOutput()), Visible(c.want));
     EXPECT_EQ(game.LSD, Counter(c.tabs));
   }

@@ -115,7 +115,7 @@ TEST_F(EventTest, EndOfInputGivesUpInsteadOfAskingForever) {
     SCOPED_TRACE(input);
     Draws({EventPick(5)});
     Input(input);
-    EXPECT_EQ(RandomEvent(), Step(Next::EndGame));
+    EXPECT_EQ(RandomEvent(), Step(Exit::EndGame));
     EXPECT_EQ(game.paragonRank, 3);
     EXPECT_EQ(game.money, 1800);
   }

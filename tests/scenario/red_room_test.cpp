@@ -121,7 +121,7 @@ TEST_F(RedRoomTest, EveryOutcomeThenTheNextPass) {
     game.money = c.money;
     game.condoms = c.condoms;
     Input(std::string(c.key) + "\n" + c.answer + "\n\nr\n");
-    EXPECT_EQ(RedRoom(), Next::ReturnToMenu);
+    EXPECT_EQ(RedRoom(), Exit::ReturnToMenu);
     EXPECT_EQ(Visible(TakeOutput()),
               Visible(kClearText + Room() + c.screen(c.money) + c.outcome + Room()));
     EXPECT_EQ(game.money, Counter(c.moneyAfter));
@@ -137,7 +137,7 @@ TEST_F(RedRoomTest, EveryOutcomeThenTheNextPass) {
 TEST_F(RedRoomTest, ALapDanceOnCreditShowsOnTheNextCashLine) {
   game.money = 0;
   Input("l\ny\n\np\nn\nr\n");
-  EXPECT_EQ(RedRoom(), Next::ReturnToMenu);
+  EXPECT_EQ(RedRoom(), Exit::ReturnToMenu);
   const std::string want = kClearText + Room() + DanceScreen(0) + kClearText + Box(kDance, 75) +
                            "\n" + kDanceReaction + "\n" + Pause() + Room() + CondomScreen(-20) +
                            Room();
@@ -180,7 +180,7 @@ TEST_F(RedRoomTest, TheHourWithoutACondom) {
     if (c.disease) input += "\n";
     if (c.sale) input += std::string(c.sale) + "\n\n";
     Input(input + "r\n");
-    EXPECT_EQ(RedRoom(), Next::ReturnToMenu);
+    EXPECT_EQ(RedRoom(), Exit::ReturnToMenu);
 
     const bool sold = c.sold;
     std::string want = kClearText + Room() + HourScreen(100) + kClearText +
@@ -211,7 +211,7 @@ TEST_F(RedRoomTest, TheHourAtTrueColour) {
   game.money = 100;
   Draws({Percent(50), Percent(25)});
   Input("F\ny\n\n\ny\n\nr\n");
-  EXPECT_EQ(RedRoom(), Next::ReturnToMenu);
+  EXPECT_EQ(RedRoom(), Exit::ReturnToMenu);
 
   const auto shown = [](const Style& style, std::string_view text) {
     return Render(style, text, ColorDepth::TrueColor) + "\n";
@@ -235,7 +235,7 @@ TEST_F(RedRoomTest, TheHourAtTrueColour) {
 
 TEST_F(RedRoomTest, WordsThatAreNotOneKeyRedrawTheMenuText) {
   Input("rr\nreturn\nbb\n  r\n");
-  EXPECT_EQ(RedRoom(), Next::ReturnToMenu);
+  EXPECT_EQ(RedRoom(), Exit::ReturnToMenu);
   std::string want = kClearText;
   for (int pass = 0; pass < 4; ++pass) want += Room();
   EXPECT_EQ(Visible(TakeOutput()), Visible(want));
@@ -282,7 +282,7 @@ TEST_F(RedRoomTest, EndOfInputEndsTheGame) {
     game.money = 100;
     for (std::int64_t draw : c.draws) Draws({Percent(draw)});
     Input(c.input);
-    EXPECT_EQ(RedRoom(), Next::EndGame);
+    EXPECT_EQ(RedRoom(), Exit::EndGame);
     EXPECT_EQ(Visible(TakeOutput()), Visible(c.want));
     EXPECT_EQ(game.money, Counter(c.money));
     EXPECT_EQ(game.offspring, Counter(0));

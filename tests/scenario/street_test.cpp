@@ -98,7 +98,7 @@ TEST_P(WholeFight, TranscriptIsExact) {
   // The chance boundaries: 40 is the highest miss, 41 the lowest hit.
   Draws({kNoEvent, EnemyPick(2), HitChance(60), HitChance(40), AttackPick(2), HitChance(41),
          HitChance(99)});
-  EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
+  EXPECT_EQ(HitTheStreets(), Exit::EnterMenu);
 
   const std::string goblin = "filthy dumpster goblin";
   const std::string fresh = Sheet("200", "1", "1800", "0", "25");
@@ -140,7 +140,7 @@ TEST_P(Punishment, OnlyAtRankTenAndOneDrawInThree) {
   game.level = c.level;
   Draws(c.draws);
   Input(c.shot ? "\n\nr\n" : "r\n");
-  EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
+  EXPECT_EQ(HitTheStreets(), Exit::EnterMenu);
 
   std::string punishment;
   if (c.shot) {
@@ -177,7 +177,7 @@ TEST_F(StreetTest, EveryRedrawChecksThePunishmentAgain) {
   game.paragonRank = 10;
   Input("x\nbx\nr\n");
   Draws({PunishmentChance(0), PunishmentChance(2), PunishmentChance(0)});
-  EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
+  EXPECT_EQ(HitTheStreets(), Exit::EnterMenu);
   EXPECT_EQ(DrawRanges().size(), 3u);
 }
 
@@ -201,7 +201,7 @@ TEST_P(Damage, OneHitAgainstAFreshBum) {
   Input("b\nf\n\n");
   Draws({kNoEvent, EnemyPick(0), kHit});
   // The input ends at the next fight prompt, which ends the game without walking away.
-  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  EXPECT_EQ(HitTheStreets(), Exit::EndGame);
   const std::string out = TakeOutput();
   EXPECT_TRUE(Contains(out, std::string("You smash the bum for  ") + c.attack +
                                 " hit points!\nThe bum has  " + c.left + "  HP left\n"))
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Damage,
 TEST_F(StreetTest, FentanylFromTheEventHitsInTheFightThatFollows) {
   Input("b\n1\nf\n\n");
   Draws({kEvent, EventPick(4), EnemyPick(0), kHit});
-  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  EXPECT_EQ(HitTheStreets(), Exit::EndGame);
   const std::string out = TakeOutput();
   // The event is shown on the screen the fight has just cleared.
   EXPECT_TRUE(Contains(out, Prompt(kPlayerName) + std::string(kClearScreen) +
@@ -256,7 +256,7 @@ TEST_P(Reward, WinBooksMoneyExperienceAndTwoFights) {
   game.fentanyl = 10;  // one hit fells the bum
   Input("b\nf\n\n");
   Draws({kNoEvent, EnemyPick(1), kHit});
-  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  EXPECT_EQ(HitTheStreets(), Exit::EndGame);
   EXPECT_EQ(game.money, c.wantMoney);
   EXPECT_EQ(game.experience, c.wantExperience);
   EXPECT_EQ(game.bumfights, 23);
@@ -284,7 +284,7 @@ TEST_F(StreetTest, FiveWinsReachLevelTwoAfterTheNextPunishment) {
     Draws({PunishmentChance(0), kNoEvent, EnemyPick(3), kHit, kHit, kHit});
   }
   Draws({kPunish});
-  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  EXPECT_EQ(HitTheStreets(), Exit::EndGame);
   const std::string out = TakeOutput();
   EXPECT_TRUE(Contains(out, "You get shot for  100  HP!\n"));
   EXPECT_EQ(game.playerHP, 100);
@@ -300,7 +300,7 @@ class WalkAway : public StreetTest, public ::testing::WithParamInterface<const c
 TEST_P(WalkAway, AnyWordButFCostsOneFightAndEntersTheMenu) {
   Draws({kNoEvent, EnemyPick(0)});
   Input(std::string("b\n") + GetParam() + "\n\n");
-  EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
+  EXPECT_EQ(HitTheStreets(), Exit::EnterMenu);
   const std::string out = TakeOutput();
   const std::string tail = Prompt(kPlayerName) + "You go back to HQ.\n" + Pause();
   ASSERT_GE(out.size(), tail.size());
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Words, WalkAway, ::testing::Values("g", "fight", "ff", 
 
 TEST_F(StreetTest, StreetWordsOnlyBOrRAloneAnswer) {
   Input("bb\nrr\nR\n");
-  EXPECT_EQ(HitTheStreets(), Next::EnterMenu);
+  EXPECT_EQ(HitTheStreets(), Exit::EnterMenu);
   const std::string out = TakeOutput();
   const std::string street = Box(hitTheStreetsText, 75);
   int shown = 0;
@@ -339,7 +339,7 @@ class EndOfInput : public StreetTest, public ::testing::WithParamInterface<EndCa
 TEST_P(EndOfInput, EndsTheGameWithoutWalkingAway) {
   Draws(GetParam().draws);
   Input(GetParam().input);
-  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  EXPECT_EQ(HitTheStreets(), Exit::EndGame);
   const std::string out = TakeOutput();
   EXPECT_EQ(out.substr(out.size() - Prompt(kPlayerName).size()), Prompt(kPlayerName));
   EXPECT_EQ(game.bumfights, 25);
@@ -396,7 +396,7 @@ TEST_F(StreetTest, MoneySaturatesAfterManyLevelTwoWins) {
   constexpr int wins = 64;
   Input(Repeat("b\nf\n\n", wins));
   for (int win = 0; win < wins; ++win) Draws({kNoEvent, EnemyPick(0), kHit});
-  EXPECT_EQ(HitTheStreets(), Next::EndGame);
+  EXPECT_EQ(HitTheStreets(), Exit::EndGame);
   EXPECT_EQ(game.money, Counter::kMax);
   EXPECT_EQ(game.experience, wins * 400);
   // Nothing tests the fights left: they go on below zero.

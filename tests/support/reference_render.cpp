@@ -22,7 +22,7 @@ std::string BlockText(const Block& block) {
   std::string out;
   for (std::size_t i = 0; i < block.lines.size(); ++i) {
     if (i > 0) out += '\n';
-    out += block.Text(i);
+    out += block.LineAt(i);
   }
   return out;
 }
@@ -33,7 +33,7 @@ std::string JoinSideBySide(const Block& left, const Block& right) {
   auto append = [&](const Block& block, std::size_t i) {
     std::size_t width = 0;
     if (i < block.lines.size()) {
-      out += block.Text(i);
+      out += block.LineAt(i);
       width = block.lines[i].width;
     }
     out.append(block.width - width, ' ');

@@ -43,7 +43,7 @@ inline constexpr std::size_t kPauseLines = 4;
 inline constexpr std::size_t kClockOuts = 31;
 
 // The menu key that runs `run`, as a player types it: from the game's own menu table.
-inline std::string MenuKey(Next (*run)()) {
+inline std::string MenuKey(Exit (*run)()) {
   return std::string(1, static_cast<char>(KeyOf(run) - 'A' + 'a'));
 }
 

@@ -33,7 +33,7 @@ TEST(ConsoleScopeTest, TheConsoleBeforeComesBackWhenAFailedAssertionEndsTheScope
 
   // Nothing of the inner console is left: its output, depth, draws and store went with it.
   EXPECT_EQ(CurrentColorDepth(), ColorDepth::None);
-  EXPECT_EQ(TheRecentBoxes().Count(), 0u);
+  EXPECT_EQ(TheRecentBoxes().StoredResults(), 0u);
   Write("outer");
   EXPECT_EQ(outer.TakeOutput(), "outer");
   outer.Draws([](std::int64_t, std::int64_t hi) { return hi; });

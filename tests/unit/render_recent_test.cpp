@@ -89,7 +89,8 @@ TEST(RenderRecent, ATextChangedInPlaceIsDrawnAnew) {
 TEST(RecentBoxes, ASmallBudgetEvictsTheLeastRecentlyUsed) {
   RecentBoxes store(200);
   auto draw = [&](std::string_view text) {
-    EXPECT_EQ(store.Render(borderStyle, text, ColorDepth::None), Render(borderStyle, text, ColorDepth::None));
+    EXPECT_EQ(store.Render(borderStyle, text, ColorDepth::None),
+              Render(borderStyle, text, ColorDepth::None));
   };
   draw("box AAAA");
   draw("box BBBB");
@@ -98,12 +99,12 @@ TEST(RecentBoxes, ASmallBudgetEvictsTheLeastRecentlyUsed) {
   EXPECT_TRUE(store.Holds(borderStyle, "box AAAA", ColorDepth::None));
   EXPECT_FALSE(store.Holds(borderStyle, "box BBBB", ColorDepth::None));
   EXPECT_TRUE(store.Holds(borderStyle, "box CCCC", ColorDepth::None));
-  EXPECT_EQ(store.Count(), 2u);
+  EXPECT_EQ(store.StoredResults(), 2u);
   EXPECT_LE(store.StoredBytes(), 200u);
 
   // A box larger than the whole budget is drawn all the same, and pushes nothing out.
   draw("a box far too wide to be kept in a store of two hundred bytes, at no colour at all");
-  EXPECT_EQ(store.Count(), 2u);
+  EXPECT_EQ(store.StoredResults(), 2u);
   EXPECT_TRUE(store.Holds(borderStyle, "box CCCC", ColorDepth::None));
   // An evicted box drawn again is the box rendered anew.
   draw("box BBBB");
@@ -112,8 +113,9 @@ TEST(RecentBoxes, ASmallBudgetEvictsTheLeastRecentlyUsed) {
 
 TEST(RecentBoxes, HoldsAtMostSixtyFourBoxes) {
   RecentBoxes store;
-  for (int i = 0; i <= 64; ++i) store.Render(redStyle, "box " + std::to_string(i), ColorDepth::None);
-  EXPECT_EQ(store.Count(), 64u);
+  for (int i = 0; i <= 64; ++i)
+    store.Render(redStyle, "box " + std::to_string(i), ColorDepth::None);
+  EXPECT_EQ(store.StoredResults(), 64u);
   EXPECT_FALSE(store.Holds(redStyle, "box 0", ColorDepth::None));
   EXPECT_TRUE(store.Holds(redStyle, "box 64", ColorDepth::None));
   // Another style or depth is another box.

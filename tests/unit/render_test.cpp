@@ -93,7 +93,7 @@ TEST(Render, WideCharactersKeepTheFrameClosed) {
   const Block block = RenderBlock(statsStyle, "Name \n\xe6\x9d\xb1\xe4\xba\xac\nHit Points: 200",
                                   ColorDepth::TrueColor);
   ASSERT_EQ(block.lines.size(), 5u);
-  for (const Block::Line& line : block.lines) EXPECT_EQ(line.width, 17u);
+  for (const Block::Stretch& line : block.lines) EXPECT_EQ(line.width, 17u);
   EXPECT_EQ(block.width, 17u);
 }
 

@@ -10,21 +10,6 @@ namespace brassvane {
 
 namespace {
 
-class StringSource final : public ByteSource {
- public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min(size, bytes_.size() - offset_);
-    bytes_.copy(buffer, n, offset_);
-    offset_ += n;
-    return n;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t offset_ = 0;
-};
-
 InputStream& StandardIn() {
   return Console::Current().input;
 }
@@ -189,18 +174,6 @@ std::optional<std::string> ReadLine() {
   // A line read always holds at least its line feed, or what the input's end left of it.
   if (line.empty()) return std::nullopt;
   return line;
-}
-
-void ScriptInput(std::string bytes) {
-  StandardIn().SetSource(std::make_unique<StringSource>(std::move(bytes)));
-}
-
-void UseStandardInput() {
-  StandardIn().SetSource(Console::Current().host.OpenInput());
-}
-
-void SetInputSource(std::unique_ptr<ByteSource> source) {
-  StandardIn().SetSource(std::move(source));
 }
 
 }  // namespace brassvane

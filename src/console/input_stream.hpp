@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/host.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
+#include "console/standard_input.hpp"
 #include "console/text.hpp"
+#include "platform/host.hpp"
 
 namespace brassvane {
 
@@ -18,7 +19,7 @@ namespace brassvane {
 // is exactly what the next one sees.
 class InputStream {
  public:
-  // Reads from what `host` opens, at the first read that needs a byte.
+  // Reads from `host`'s input, opened at the first read that needs a byte.
   explicit InputStream(Host& host) : host_(host) {}
 
   // Makes at least `count` bytes available from the read position unless the input ends;
@@ -142,7 +143,7 @@ class InputStream {
 
  private:
   void Refill() {
-    if (!source_) source_ = host_.OpenInput();
+    if (!source_) source_ = OpenHostInput(host_);
     // Nothing may be left unshown while the game waits for the player; a line editor shows
     // the unfinished last line itself, as its prompt.
     if (!source_->ShowsPrompt()) FlushOutput();

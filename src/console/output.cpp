@@ -2,7 +2,6 @@
 
 #include "console/console.hpp"
 #include "console/recent_boxes.hpp"
-#include "platform/terminal.hpp"
 
 namespace brassvane {
 
@@ -17,10 +16,6 @@ OutputState& OutState() {
 void Emit(OutputState& out, std::string_view text) {
   if (text.empty() || out.lost) return;
   out.lineStarted = text.back() != '\n';
-  if (out.sink) {
-    out.sink(text);
-    return;
-  }
   Console& console = Console::Current();
   if (!console.host.Write(text)) {
     // A game nobody can see is over: its input ends here, and the game with it, as after Q.
@@ -101,19 +96,6 @@ void WriteStyled(const Style& style, std::string_view text) {
 void ShowStyled(const Style& style, std::string_view text) {
   WriteStyled(style, text);
   Write("\n");
-}
-
-void PrepareConsole() {
-  platform::PrepareStandardStreams();
-}
-
-void SetOutputSink(OutputSink sink) {
-  FlushOutput();
-  OutState().sink = std::move(sink);
-}
-
-void ForceColorDepth(std::optional<ColorDepth> depth) {
-  OutState().depth = depth;
 }
 
 }  // namespace brassvane

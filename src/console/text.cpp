@@ -143,23 +143,6 @@ bool IsWhiteSpace(std::int32_t codePoint) {
   }
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
-    const CodePoint c = DecodeAt(text, pos);
-    if (!c.valid) {
-      out += text[pos];
-    } else {
-      utf8proc_uint8_t buffer[4];
-      const auto n = utf8proc_encode_char(utf8proc_toupper(c.value), buffer);
-      out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    }
-    pos += c.length;
-  }
-  return out;
-}
-
 bool IsChoice(std::string_view word, char letter) {
   if (word.empty() || word.size() > 4) return false;  // one character is at most four bytes
   const CodePoint c = DecodeAt(word, 0);

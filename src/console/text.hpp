@@ -40,9 +40,6 @@ bool IsWhiteSpace(std::int32_t codePoint);
 // letter marks.
 bool IsBidiControl(std::int32_t codePoint);
 
-// The text with every character mapped by the Unicode simple upper-case mapping.
-std::string UpperCase(std::string_view text);
-
 // A letter choice: true when the upper-cased word is exactly the one capital `letter`.
 bool IsChoice(std::string_view word, char letter);
 

@@ -7,14 +7,33 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstddef>
 #include <string_view>
 
 #include "platform/posix_streams.hpp"
-#include "platform/terminal.hpp"
+#include "platform/host.hpp"
 
 namespace brassvane::platform {
 
 namespace {
+
+// The process's standard streams as a POSIX system's file descriptors: a terminal, with its
+// keys for the line editor, or pipes and files.
+class PosixTerminal final : public Host {
+ public:
+  void Prepare() override;
+  std::size_t ReadInput(char* buffer, std::size_t size) override {
+    return detail::ReadFromInput(buffer, size);
+  }
+  bool Write(std::string_view bytes) override { return detail::WriteAllToOutput(bytes); }
+  bool OutputIsTerminal() override { return ::isatty(1) != 0; }
+  const char* Env(const char* name) override { return std::getenv(name); }
+  bool KeysFromTerminal() override;
+  void StartKeyInput() override;
+  void StopKeyInput() override;
+  KeyRead ReadKeys(char* buffer, std::size_t size) override;
+  int TerminalColumns() override;
+};
 
 // The terminal's settings as the game found them, put back on every way out. Only what a
 // signal handler may touch lives here.
@@ -114,11 +133,11 @@ void StopBySignal(int signal) {
 
 }  // namespace
 
-void PrepareStandardStreams() {
+void PosixTerminal::Prepare() {
   // A reader that goes away must not end the game by a signal: the failed write ends its
   // input instead, and the game with it.
   std::signal(SIGPIPE, SIG_IGN);
-  outputIsTerminal = StandardOutputIsTerminal() ? 1 : 0;
+  outputIsTerminal = OutputIsTerminal() ? 1 : 0;
   if (::isatty(0) != 0 && ::tcgetattr(0, &foundSettings) == 0) haveFoundSettings = 1;
   if (haveFoundSettings == 0 && outputIsTerminal == 0) return;
   // SIGABRT too: whatever aborts the game leaves the terminal as it was found.
@@ -131,20 +150,11 @@ void PrepareStandardStreams() {
   });
 }
 
-// A terminal interprets escape sequences as it is.
-bool SwitchOnConsoleEscapes() {
-  return false;
-}
-
-bool AnotherGame() {
-  return false;
-}
-
-bool KeysFromTerminal() {
+bool PosixTerminal::KeysFromTerminal() {
   return haveFoundSettings != 0 && outputIsTerminal != 0;
 }
 
-void StartKeyInput() {
+void PosixTerminal::StartKeyInput() {
   if (noticeReader < 0) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -165,12 +175,12 @@ void StartKeyInput() {
   ::tcsetattr(0, TCSANOW, &keys);
 }
 
-void StopKeyInput() {
+void PosixTerminal::StopKeyInput() {
   ::tcsetattr(0, TCSANOW, &foundSettings);
   takingKeys = 0;
 }
 
-KeyRead ReadKeys(char* buffer, std::size_t size) {
+KeyRead PosixTerminal::ReadKeys(char* buffer, std::size_t size) {
   KeyRead read;
   while (true) {
     if (windowResized != 0) {
@@ -201,12 +211,17 @@ KeyRead ReadKeys(char* buffer, std::size_t size) {
   }
 }
 
-int TerminalColumns() {
+int PosixTerminal::TerminalColumns() {
   winsize size{};
   for (int fd : {1, 0}) {
     if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   }
   return 80;
+}
+
+Host& StandardHost() {
+  static PosixTerminal terminal;
+  return terminal;
 }
 
 }  // namespace brassvane::platform

@@ -2,10 +2,11 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
-#include "platform/terminal.hpp"
+#include "platform/host.hpp"
 
 namespace brassvane::platform {
 
@@ -163,9 +164,23 @@ class ConsoleReader {
   std::size_t end_ = 0;
 };
 
+// The process's standard streams on Windows: a console, with its own line input, or pipes
+// and files.
+class WindowsConsole final : public Host {
+ public:
+  void Prepare() override;
+  std::size_t ReadInput(char* buffer, std::size_t size) override;
+  bool Write(std::string_view text) override;
+  bool OutputIsTerminal() override { return _isatty(1) != 0; }
+  const char* Env(const char* name) override { return std::getenv(name); }
+  bool SwitchOnConsoleEscapes() override;
+  // The console's own line input already edits and calls back lines: the kit's line editor
+  // is not asked for (KeysFromTerminal stays false).
+};
+
 }  // namespace
 
-void PrepareStandardStreams() {
+void WindowsConsole::Prepare() {
   // The streams carry the game's UTF-8 bytes unchanged.
   _setmode(0, _O_BINARY);
   _setmode(1, _O_BINARY);
@@ -188,7 +203,7 @@ void PrepareStandardStreams() {
 
 // True when the console agreed: standard output is a console that understands escape
 // sequences (Windows 10 1703 and later).
-bool SwitchOnConsoleEscapes() {
+bool WindowsConsole::SwitchOnConsoleEscapes() {
   HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode) ||
@@ -199,7 +214,7 @@ bool SwitchOnConsoleEscapes() {
   return true;
 }
 
-std::size_t ReadStandardInput(char* buffer, std::size_t size) {
+std::size_t WindowsConsole::ReadInput(char* buffer, std::size_t size) {
   if (found.input != nullptr) {
     static ConsoleReader reader;
     return reader.Read(buffer, size);
@@ -252,7 +267,7 @@ class SplitCharacterHold {
 
 }  // namespace
 
-bool WriteStandardOutput(std::string_view text) {
+bool WindowsConsole::Write(std::string_view text) {
   std::string joined;
   if (found.output != nullptr) {
     static SplitCharacterHold hold;
@@ -273,29 +288,9 @@ bool WriteStandardOutput(std::string_view text) {
   return true;
 }
 
-bool StandardOutputIsTerminal() {
-  return _isatty(1) != 0;
-}
-
-bool AnotherGame() {
-  return false;
-}
-
-// The console's own line input already edits and calls back lines.
-bool KeysFromTerminal() {
-  return false;
-}
-
-void StartKeyInput() {}
-
-void StopKeyInput() {}
-
-KeyRead ReadKeys(char*, std::size_t) {
-  return {};
-}
-
-int TerminalColumns() {
-  return 80;
+Host& StandardHost() {
+  static WindowsConsole console;
+  return console;
 }
 
 }  // namespace brassvane::platform

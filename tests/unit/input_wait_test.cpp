@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/input.hpp"
+#include "platform/host.hpp"
 #include "support/harness.hpp"
 
 namespace brassvane {

@@ -91,20 +91,21 @@ class InputStream {
   }
 
   // Appends the bytes up to and including the next line feed to `line` (empty at the call),
-  // keeping at most `keep` bytes before the feed, cut where a character begins. The rest is
+  // keeping at most `most` bytes before the line feed, cut where a character begins. The rest is
   // consumed a buffer at a time and dropped, so a line with no end takes no memory.
-  void TakeLine(std::string& line, std::size_t keep) {
+  void TakeLine(std::string& line, std::size_t most) {
     bool full = false;
     while (Ensure(1) > 0) {
       const char* start = buffer_.data() + pos_;
       const std::size_t available = end_ - pos_;
-      const void* feed = std::memchr(start, '\n', available);
+      const void* lineEnd = std::memchr(start, '\n', available);
       const std::size_t taken =
-          feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1
-                          : available;
-      const std::size_t text = feed != nullptr ? taken - 1 : taken;
+          lineEnd != nullptr
+              ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1
+              : available;
+      const std::size_t text = lineEnd != nullptr ? taken - 1 : taken;
       if (!full) {
-        const std::size_t room = keep - line.size();
+        const std::size_t room = most - line.size();
         line.append(start, std::min(text, room));
         if (text > room) {
           DropCutCharacter(line);
@@ -112,7 +113,7 @@ class InputStream {
         }
       }
       Advance(taken);
-      if (feed != nullptr) {
+      if (lineEnd != nullptr) {
         line += '\n';
         return;
       }

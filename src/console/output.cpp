@@ -41,12 +41,12 @@ void Write(std::string_view text) {
 
 std::string TakeUnfinishedLine() {
   OutputState& out = OutState();
-  const std::size_t feed = out.pending.rfind('\n');
-  if (out.lineStarted && feed == std::string::npos) {
+  const std::size_t lineEnd = out.pending.rfind('\n');
+  if (out.lineStarted && lineEnd == std::string::npos) {
     FlushOutput();
     return {};
   }
-  const std::size_t start = feed == std::string::npos ? 0 : feed + 1;
+  const std::size_t start = lineEnd == std::string::npos ? 0 : lineEnd + 1;
   std::string line = out.pending.substr(start);
   out.pending.resize(start);
   FlushOutput();

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/color.hpp"
 #include "base/decimal.hpp"
+#include "console/color.hpp"
 #include "console/style.hpp"
 
 namespace brassvane {

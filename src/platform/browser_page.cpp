@@ -73,15 +73,15 @@ class BrowserPage final : public Host {
   void StopKeyInput() override {}
 
   KeyRead ReadKeys(char* buffer, std::size_t size) override {
-    KeyRead read;
+    KeyRead got;
     const int n = BrassvaneReadKeys(buffer, static_cast<int>(size), lineStarts_);
     if (n < 0) {
-      read.resized = true;
+      got.resized = true;
     } else {
-      read.size = static_cast<std::size_t>(n);
+      got.size = static_cast<std::size_t>(n);
       lineStarts_ = false;
     }
-    return read;
+    return got;
   }
 
   int TerminalColumns() override {

@@ -31,14 +31,14 @@ volatile LONG escapesOn = 0;
 volatile LONG interrupted = 0;
 HANDLE interruption = nullptr;
 
-bool IsSet(volatile LONG& flag) {
+bool FlagIsUp(volatile LONG& flag) {
   return InterlockedCompareExchange(&flag, 0, 0) != 0;
 }
 
 void PutConsoleBack() {
   if (InterlockedExchange(&putBack, 1) != 0) return;
   if (found.output != nullptr) {
-    if (IsSet(interrupted) && IsSet(escapesOn)) {
+    if (FlagIsUp(interrupted) && FlagIsUp(escapesOn)) {
       // An interruption may fall in the middle of a coloured run.
       static constexpr char kReset[] = "\033[0m";
       DWORD written = 0;
@@ -64,11 +64,11 @@ BOOL WINAPI EndByControlEvent(DWORD) {
 }
 
 HANDLE ConsoleHandle(DWORD which, DWORD& mode) {
-  HANDLE handle = GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+  HANDLE stream = GetStdHandle(which);
+  if (stream == nullptr || stream == INVALID_HANDLE_VALUE || !GetConsoleMode(stream, &mode)) {
     return nullptr;
   }
-  return handle;
+  return stream;
 }
 
 // The console hands over UTF-16; the game reads UTF-8. A line is converted whole and handed
@@ -102,9 +102,9 @@ class ConsoleReader {
     wchar_t units[kUnits + 1];
     DWORD count = held_ != 0 ? 1 : 0;
     if (held_ != 0) units[0] = held_;
-    DWORD read = 0;
+    DWORD unitsRead = 0;
     SetLastError(ERROR_SUCCESS);
-    if (!ReadConsoleW(found.input, units + count, kUnits, &read, nullptr) || read == 0) {
+    if (!ReadConsoleW(found.input, units + count, kUnits, &unitsRead, nullptr) || unitsRead == 0) {
       // Ctrl-C and Ctrl-Break cut the read short; the control handler ends the game then.
       if (AwaitInterruption()) return true;
       // A high surrogate that the input ended after stands alone.
@@ -119,7 +119,7 @@ class ConsoleReader {
     // Ctrl-Z at the start of a line, then Enter, is the console's end of input, as its own
     // byte reads have it.
     if (lineStart_ && units[count] == kEndOfInputKey) return false;
-    count += read;
+    count += unitsRead;
     lineStart_ = units[count - 1] == L'\n';
     held_ = 0;
     if (IsHigh(units[count - 1])) {
@@ -152,7 +152,7 @@ class ConsoleReader {
     if (interruption != nullptr && WaitForSingleObject(interruption, 10000) == WAIT_OBJECT_0) {
       Sleep(INFINITE);
     }
-    return !IsSet(interrupted);
+    return !FlagIsUp(interrupted);
   }
 
   wchar_t held_ = 0;
@@ -275,7 +275,7 @@ bool WindowsConsole::Write(std::string_view text) {
   }
   const char* data = text.data();
   std::size_t left = text.size();
-  while (left > 0 && !IsSet(interrupted)) {
+  while (left > 0 && !FlagIsUp(interrupted)) {
     const unsigned chunk = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
     const int n = _write(1, data, chunk);
     if (n <= 0) return false;

@@ -93,7 +93,8 @@ TEST(RenderRecent, ATextChangedInPlaceIsDrawnAnew) {
 TEST(RecentBoxes, ASmallBudgetEvictsTheLeastRecentlyUsed) {
   RecentBoxes store(200);
   auto draw = [&](std::string_view text) {
-    EXPECT_EQ(store.Render(borderStyle, text, ColorDepth::None), Render(borderStyle, text, ColorDepth::None));
+    EXPECT_EQ(store.Render(borderStyle, text, ColorDepth::None),
+              Render(borderStyle, text, ColorDepth::None));
   };
   draw("box AAAA");
   draw("box BBBB");
@@ -116,7 +117,8 @@ TEST(RecentBoxes, ASmallBudgetEvictsTheLeastRecentlyUsed) {
 
 TEST(RecentBoxes, HoldsAtMostSixtyFourBoxes) {
   RecentBoxes store;
-  for (int i = 0; i <= 64; ++i) store.Render(redStyle, "box " + std::to_string(i), ColorDepth::None);
+  for (int i = 0; i <= 64; ++i)
+    store.Render(redStyle, "box " + std::to_string(i), ColorDepth::None);
   EXPECT_EQ(store.Count(), 64u);
   EXPECT_FALSE(store.Holds(redStyle, "box 0", ColorDepth::None));
   EXPECT_TRUE(store.Holds(redStyle, "box 64", ColorDepth::None));

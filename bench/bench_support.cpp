@@ -1,8 +1,6 @@
 #include "bench_support.hpp"
 
-#include "console/input.hpp"
 #include "console/output.hpp"
-#include "console/random.hpp"
 #include "state/game_state.hpp"
 
 namespace brassvane::bench {
@@ -38,20 +36,15 @@ void Count(std::string_view text) {
 
 }  // namespace
 
-QuietGame::QuietGame(ColorDepth depth, bool countScreens) {
+QuietGame::QuietGame(ColorDepth depth, bool countScreens) : console_(depth) {
   countingScreens = countScreens;
-  ForceColorDepth(depth);
-  SetOutputSink(Count);
-  SetDrawSource(NextDraw);
+  console_.Output(Count);
+  console_.Draws(NextDraw);
   Restart();
 }
 
 QuietGame::~QuietGame() {
   FlushOutput();
-  SetOutputSink(nullptr);
-  SetDrawSource(nullptr);
-  ForceColorDepth(std::nullopt);
-  ScriptInput("");
 }
 
 void QuietGame::Restart() {

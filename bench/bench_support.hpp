@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/color.hpp"
+#include "support/console_scope.hpp"
 #include "support/texts.hpp"
 
 namespace brassvane::bench {
@@ -31,6 +32,11 @@ class QuietGame {
   // Starts the draw sequence and the game state over.
   void Restart();
   const OutputCount& Output() const;
+  // The console the game runs on: its input, and where its output goes.
+  testing::ConsoleScope& Scope() { return console_; }
+
+ private:
+  testing::ConsoleScope console_;
 };
 
 }  // namespace brassvane::bench

@@ -22,7 +22,7 @@ void BM_WholeSession(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     quiet.Restart();
-    SetInputSource(std::make_unique<SessionSource>(answers));
+    quiet.Scope().Input(std::make_unique<SessionSource>(answers));
     state.ResumeTiming();
     RunGame();
   }

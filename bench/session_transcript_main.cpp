@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
   const int depth = argc > 2 ? std::atoi(argv[2]) : 0;
   if (depth < 0 || depth > 3) return 2;
   bench::QuietGame quiet(static_cast<ColorDepth>(depth));
-  SetOutputSink([](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
-  SetInputSource(std::make_unique<testing::SessionSource>(answers));
+  quiet.Scope().Output(
+      [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+  quiet.Scope().Input(std::make_unique<testing::SessionSource>(answers));
   RunGame();
   FlushOutput();
   return std::fflush(stdout) == 0 ? 0 : 1;

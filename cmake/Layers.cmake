@@ -1,18 +1,20 @@
 # The game's libraries, one per layer, each linked only to the layers it names below it:
 #
-#   base <- platform <- kit (src/console) <- screens (src/locations) <- headquarters <- the program
-#   base <- state <- screens
+#   base <- platform <- console <- locations <- headquarters <- the program
+#   base <- state <- locations
 #
-# base holds what both the kit and the state need and does no I/O, so that the state, which
-# only counts, links neither the kit nor the platform.
+# Each layer is the folder of src/ of its name.
+#
+# base holds what both the console kit and the state need and does no I/O, so that the state, which
+# only counts, links neither the console kit nor the platform.
 #
 # A layer's headers are reachable only through its own include root, a folder in the build
 # tree that holds nothing but a link to that layer's sources; a library sees its own root and
 # those of the layers it links. So an include that points up names a header that is not on
 # the path, and the build stops there.
 
-# Where the bytes come from and go to: the system's own primitives only. The line editor is
-# the kit's, above them.
+# Where the bytes come from and go to: each system's one host over its own primitives. The
+# line editor is the console kit's, above them.
 if(WIN32)
   set(BRASSVANE_PLATFORM_SOURCES src/platform/windows_console.cpp)
   set(BRASSVANE_PLATFORM_LIBRARIES)
@@ -23,7 +25,7 @@ else()
   set(BRASSVANE_PLATFORM_SOURCES src/platform/posix_terminal.cpp src/platform/posix_streams.cpp)
   set(BRASSVANE_PLATFORM_LIBRARIES)
 endif()
-set(BRASSVANE_KIT_SOURCES
+set(BRASSVANE_CONSOLE_SOURCES
     src/console/box.cpp
     src/console/color.cpp
     src/console/console.cpp
@@ -39,7 +41,7 @@ set(BRASSVANE_KIT_SOURCES
     src/console/wrap.cpp)
 set(BRASSVANE_STATE_SOURCES
     src/state/game_state.cpp)
-set(BRASSVANE_SCREENS_SOURCES
+set(BRASSVANE_LOCATIONS_SOURCES
     src/locations/break_room.cpp
     src/locations/dialogue.cpp
     src/locations/doctors_office.cpp
@@ -74,10 +76,10 @@ endfunction()
 
 # What each layer links besides the libraries of its own: the layers right below it.
 set(BRASSVANE_PLATFORM_BELOW)
-set(BRASSVANE_KIT_BELOW platform base)
+set(BRASSVANE_CONSOLE_BELOW platform base)
 set(BRASSVANE_STATE_BELOW base)
-set(BRASSVANE_SCREENS_BELOW kit state)
-set(BRASSVANE_HEADQUARTERS_BELOW screens)
+set(BRASSVANE_LOCATIONS_BELOW console state)
+set(BRASSVANE_HEADQUARTERS_BELOW locations)
 
 # Defines the libraries, named brassvane_<layer><suffix>, compiled with the warnings and any
 # further options given. base is headers alone.
@@ -85,18 +87,12 @@ function(brassvane_layers suffix)
   brassvane_include_root(base base_root)
   add_library(brassvane_base${suffix} INTERFACE)
   target_include_directories(brassvane_base${suffix} INTERFACE ${base_root})
-  foreach(layer platform kit state screens headquarters)
+  foreach(layer platform console state locations headquarters)
     string(TOUPPER ${layer} upper)
-    set(folder ${layer})
-    if(layer STREQUAL "kit")
-      set(folder console)
-    elseif(layer STREQUAL "screens")
-      set(folder locations)
-    endif()
     set(target brassvane_${layer}${suffix})
     list(TRANSFORM BRASSVANE_${upper}_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
     add_library(${target} STATIC ${sources})
-    brassvane_include_root(${folder} root)
+    brassvane_include_root(${layer} root)
     target_include_directories(${target} PUBLIC ${root})
     target_compile_options(${target} PRIVATE ${BRASSVANE_WARNINGS} ${ARGN})
     foreach(under IN LISTS BRASSVANE_${upper}_BELOW)
@@ -104,7 +100,7 @@ function(brassvane_layers suffix)
     endforeach()
     if(layer STREQUAL "platform")
       target_link_libraries(${target} PUBLIC ${BRASSVANE_PLATFORM_LIBRARIES})
-    elseif(layer STREQUAL "kit")
+    elseif(layer STREQUAL "console")
       target_link_libraries(${target} PUBLIC Utf8proc::Utf8proc)
     endif()
   endforeach()

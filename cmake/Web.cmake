@@ -5,7 +5,7 @@ set(BRASSVANE_SITE ${CMAKE_BINARY_DIR}/site)
 set(BRASSVANE_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 
 # The same entry point as the terminal program's, in a target of its own that takes the page's
-# link options instead of the native ones; the page is the platform under the kit.
+# link options instead of the native ones; the page is the platform's host under the console.
 set_target_properties(brassvane PROPERTIES EXCLUDE_FROM_ALL ON)
 add_executable(brassvane_web src/main.cpp src/browser_widths.cpp)
 target_link_libraries(brassvane_web PRIVATE brassvane_headquarters)

@@ -8,6 +8,6 @@
 // places each one exactly where the game's frames and wrapping counted it: a terminal with
 // tables of its own would put a box's right edge off by a column for any character the two
 // disagree on (newer emoji, conjoining jamo).
-extern "C" EMSCRIPTEN_KEEPALIVE int BrassvaneCellWidth(std::int32_t codePoint) {
-  return brassvane::CellWidth(brassvane::CodePoint{codePoint, 1, true});
+extern "C" EMSCRIPTEN_KEEPALIVE int BrassvaneCellWidth(std::int32_t point) {
+  return brassvane::CellWidth(brassvane::CodePoint{point, 1, true});
 }

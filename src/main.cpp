@@ -1,19 +1,29 @@
 #include "console/console.hpp"
-#include "console/output.hpp"
 #include "headquarters/main_menu.hpp"
-#include "platform/terminal.hpp"
+#include "platform/host.hpp"
 #include "state/game_state.hpp"
 
+namespace {
+
+// One game on a console of its own over `host`, so that nothing typed or decided in one game
+// carries over to the next.
+int PlayOneGame(brassvane::Host& host) {
+  brassvane::Console console(host);
+  const brassvane::UseConsole inUse(console);
+  return brassvane::RunGame();
+}
+
+}  // namespace
+
 int main() {
-  brassvane::PrepareConsole();
-  int status = brassvane::RunGame();
+  brassvane::Host& host = brassvane::platform::StandardHost();
+  host.Prepare();
+  int status = PlayOneGame(host);
   // Where the platform offers another game (a page does), each one starts from a fresh game
-  // state on a console of its own, so that nothing typed or decided in one carries over.
-  while (brassvane::platform::AnotherGame()) {
+  // state too.
+  while (host.AnotherGame()) {
     brassvane::ResetGameState();
-    brassvane::Console console(brassvane::StandardHost());
-    const brassvane::UseConsole inUse(console);
-    status = brassvane::RunGame();
+    status = PlayOneGame(host);
   }
   return status;
 }

@@ -1,25 +1,26 @@
 #pragma once
 
-#include "console/host.hpp"
 #include "console/input_stream.hpp"
 #include "console/output_state.hpp"
 #include "console/random.hpp"
 #include "console/recent_boxes.hpp"
+#include "platform/host.hpp"
 
 namespace brassvane {
 
 // Everything the game's input and output hold, in one object: the input stream, the output
-// buffer and where it goes, the colour depth, the random draws and the store of recent
-// boxes, over one host. The kit's free functions (the reads, Write, Draw, the styled boxes)
-// work on the current console, so the screens never name it.
+// buffer, the colour depth, the random draws and the store of recent boxes, over one host.
+// The kit's free functions (the reads, Write, Draw, the styled boxes) work on the current
+// console, so the screens never name it; the program makes its console current before any
+// of them is called, and so does every test.
 class Console {
  public:
   explicit Console(Host& outside) : host(outside), input(outside) {}
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // The console installed last (see UseConsole), or else the one over the standard streams.
-  static Console& Current() { return current_ != nullptr ? *current_ : Standard(); }
+  // The console installed last (see UseConsole).
+  static Console& Current() { return *current_; }
 
   Host& host;
   InputStream input;
@@ -29,7 +30,6 @@ class Console {
 
  private:
   friend class UseConsole;
-  static Console& Standard();
   static Console* current_;
 };
 

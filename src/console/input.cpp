@@ -10,21 +10,6 @@ namespace brassvane {
 
 namespace {
 
-class StringSource final : public ByteSource {
- public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min(size, bytes_.size() - offset_);
-    bytes_.copy(buffer, n, offset_);
-    offset_ += n;
-    return n;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t offset_ = 0;
-};
-
 InputStream& StandardIn() {
   return Console::Current().input;
 }
@@ -84,8 +69,8 @@ class Literal {
  public:
   void SetNegative(bool negative) { negative_ = negative; }
   void SetBase(int base) { base_ = base; }
-  int Base() const { return base_; }
-  std::size_t Taken() const { return taken_; }
+  int Radix() const { return base_; }
+  std::size_t CharactersTaken() const { return taken_; }
 
   // Takes one digit or underscore after any base prefix.
   void Take(int c) {
@@ -107,7 +92,7 @@ class Literal {
   }
 
   // The literal's value, or nothing when it is no valid number or does not fit.
-  TypedNumber Value() const {
+  TypedNumber ToNumber() const {
     // Underscores only stand between two digits.
     if (taken_ == 0 || underscoreFirst_ || underscoreLast_ || underscoresTogether_ || tooLarge_) {
       return std::nullopt;
@@ -159,7 +144,8 @@ Literal ScanLiteral(InputStream& in) {
   while (true) {
     const int c = in.Peek();
     if (c < 0) break;
-    if (c == '_' ? (!leadingZero && literal.Taken() == 0) : DigitValue(c) >= literal.Base()) {
+    if (c == '_' ? (!leadingZero && literal.CharactersTaken() == 0)
+                 : DigitValue(c) >= literal.Radix()) {
       break;
     }
     literal.Take(c);
@@ -176,7 +162,7 @@ std::optional<TypedNumber> ReadChoiceNumber() {
   const Literal literal = ScanLiteral(in);
   const CodePoint ending = in.PeekCodePoint();
   if (ending.length > 0) in.ConsumeEnding(ending);
-  const TypedNumber value = literal.Value();
+  const TypedNumber value = literal.ToNumber();
   // A scan that the end of input cut off before it made a number is no answer at all: the
   // player can type nothing more, so it counts as the end of input, not as a wrong answer.
   if (!value && ending.length == 0) return std::nullopt;
@@ -189,18 +175,6 @@ std::optional<std::string> ReadLine() {
   // A line read always holds at least its line feed, or what the input's end left of it.
   if (line.empty()) return std::nullopt;
   return line;
-}
-
-void ScriptInput(std::string bytes) {
-  StandardIn().SetSource(std::make_unique<StringSource>(std::move(bytes)));
-}
-
-void UseStandardInput() {
-  StandardIn().SetSource(Console::Current().host.OpenInput());
-}
-
-void SetInputSource(std::unique_ptr<ByteSource> source) {
-  StandardIn().SetSource(std::move(source));
 }
 
 }  // namespace brassvane

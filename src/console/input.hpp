@@ -2,23 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace brassvane {
-
-// Where the reads get their bytes: standard input in the game, a string in tests.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Reads up to `size` bytes into `buffer`; 0 means the input has ended (errors included).
-  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-  // True for a line editor, which shows the unfinished last line of output itself, as its
-  // prompt: the reads then leave that line to it instead of flushing it first.
-  virtual bool ShowsPrompt() const { return false; }
-};
 
 // The most any one read keeps of a word, a number's digits or a line (before its line feed).
 // What comes beyond it, up to the end of that word or line, is read and dropped, so that no
@@ -46,10 +34,5 @@ using TypedNumber = std::optional<std::int64_t>;
 // or std::nullopt when nothing is. Of a longer line, the first characters that fit in
 // kReadKeepsAtMost and its line feed.
 [[nodiscard]] std::optional<std::string> ReadLine();
-
-// Test seams: read from `bytes` instead of the console's host, or go back to the host's input.
-void ScriptInput(std::string bytes);
-void UseStandardInput();
-void SetInputSource(std::unique_ptr<ByteSource> source);
 
 }  // namespace brassvane

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/host.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
+#include "console/standard_input.hpp"
 #include "console/text.hpp"
+#include "platform/host.hpp"
 
 namespace brassvane {
 
@@ -18,7 +19,7 @@ namespace brassvane {
 // is exactly what the next one sees.
 class InputStream {
  public:
-  // Reads from what `host` opens, at the first read that needs a byte.
+  // Reads from `host`'s input, opened at the first read that needs a byte.
   explicit InputStream(Host& host) : host_(host) {}
 
   // Makes at least `count` bytes available from the read position unless the input ends;
@@ -90,20 +91,21 @@ class InputStream {
   }
 
   // Appends the bytes up to and including the next line feed to `line` (empty at the call),
-  // keeping at most `keep` bytes before the feed, cut where a character begins. The rest is
+  // keeping at most `most` bytes before the line feed, cut where a character begins. The rest is
   // consumed a buffer at a time and dropped, so a line with no end takes no memory.
-  void TakeLine(std::string& line, std::size_t keep) {
+  void TakeLine(std::string& line, std::size_t most) {
     bool full = false;
     while (Ensure(1) > 0) {
       const char* start = buffer_.data() + pos_;
       const std::size_t available = end_ - pos_;
-      const void* feed = std::memchr(start, '\n', available);
+      const void* lineEnd = std::memchr(start, '\n', available);
       const std::size_t taken =
-          feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1
-                          : available;
-      const std::size_t text = feed != nullptr ? taken - 1 : taken;
+          lineEnd != nullptr
+              ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1
+              : available;
+      const std::size_t text = lineEnd != nullptr ? taken - 1 : taken;
       if (!full) {
-        const std::size_t room = keep - line.size();
+        const std::size_t room = most - line.size();
         line.append(start, std::min(text, room));
         if (text > room) {
           DropCutCharacter(line);
@@ -111,7 +113,7 @@ class InputStream {
         }
       }
       Advance(taken);
-      if (feed != nullptr) {
+      if (lineEnd != nullptr) {
         line += '\n';
         return;
       }
@@ -142,7 +144,7 @@ class InputStream {
 
  private:
   void Refill() {
-    if (!source_) source_ = host_.OpenInput();
+    if (!source_) source_ = OpenHostInput(host_);
     // Nothing may be left unshown while the game waits for the player; a line editor shows
     // the unfinished last line itself, as its prompt.
     if (!source_->ShowsPrompt()) FlushOutput();

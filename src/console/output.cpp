@@ -2,7 +2,6 @@
 
 #include "console/console.hpp"
 #include "console/recent_boxes.hpp"
-#include "platform/terminal.hpp"
 
 namespace brassvane {
 
@@ -17,10 +16,6 @@ OutputState& OutState() {
 void Emit(OutputState& out, std::string_view text) {
   if (text.empty() || out.lost) return;
   out.lineStarted = text.back() != '\n';
-  if (out.sink) {
-    out.sink(text);
-    return;
-  }
   Console& console = Console::Current();
   if (!console.host.Write(text)) {
     // A game nobody can see is over: its input ends here, and the game with it, as after Q.
@@ -46,12 +41,12 @@ void Write(std::string_view text) {
 
 std::string TakeUnfinishedLine() {
   OutputState& out = OutState();
-  const std::size_t feed = out.pending.rfind('\n');
-  if (out.lineStarted && feed == std::string::npos) {
+  const std::size_t lineEnd = out.pending.rfind('\n');
+  if (out.lineStarted && lineEnd == std::string::npos) {
     FlushOutput();
     return {};
   }
-  const std::size_t start = feed == std::string::npos ? 0 : feed + 1;
+  const std::size_t start = lineEnd == std::string::npos ? 0 : lineEnd + 1;
   std::string line = out.pending.substr(start);
   out.pending.resize(start);
   FlushOutput();
@@ -101,19 +96,6 @@ void WriteStyled(const Style& style, std::string_view text) {
 void ShowStyled(const Style& style, std::string_view text) {
   WriteStyled(style, text);
   Write("\n");
-}
-
-void PrepareConsole() {
-  platform::PrepareStandardStreams();
-}
-
-void SetOutputSink(OutputSink sink) {
-  FlushOutput();
-  OutState().sink = std::move(sink);
-}
-
-void ForceColorDepth(std::optional<ColorDepth> depth) {
-  OutState().depth = depth;
 }
 
 }  // namespace brassvane

@@ -2,18 +2,17 @@
 
 #include <concepts>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "console/color.hpp"
 #include "base/decimal.hpp"
+#include "console/color.hpp"
 #include "console/style.hpp"
 
 namespace brassvane {
 
-// Everything the game writes goes through one buffer, handed to the sink when a read is about
+// Everything the game writes goes through one buffer, handed to the host when a read is about
 // to wait, when the buffer grows large, and when the game ends: a screen is written in one
 // go, never trickled out piece by piece.
 void Write(std::string_view text);
@@ -89,16 +88,5 @@ void PrintText(const Pieces&... pieces) {
   (detail::AppendPiece(text, pieces), ...);
   detail::FlushIfFull();
 }
-
-// Readies the process's standard streams once at start, through the platform: a closed
-// output never kills the game, the terminal is put back however the game ends, and on
-// Windows the streams carry UTF-8 bytes unchanged.
-void PrepareConsole();
-
-// Test seams. A sink receives every flushed piece of output (empty: the console's host).
-using OutputSink = std::function<void(std::string_view)>;
-void SetOutputSink(OutputSink sink);
-// Fixes the colour depth (std::nullopt: decide it again from the terminal at the next use).
-void ForceColorDepth(std::optional<ColorDepth> depth);
 
 }  // namespace brassvane

@@ -9,7 +9,7 @@
 
 namespace brassvane {
 
-// The output of one console: the buffer, where it goes, and the colour depth it is drawn at.
+// The output of one console: the buffer and the colour depth it is drawn at.
 struct OutputState {
   static constexpr std::size_t kFlushThreshold = 1 << 16;
 
@@ -18,7 +18,6 @@ struct OutputState {
   OutputState() { pending.reserve(2 * kFlushThreshold); }
 
   std::string pending;
-  OutputSink sink;  // empty: the console's host
   std::optional<ColorDepth> depth;
   // Whether the last byte handed on was not a line feed: part of the last line is out.
   bool lineStarted = false;

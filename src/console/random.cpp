@@ -25,8 +25,4 @@ std::int64_t Draw(std::int64_t lo, std::int64_t hi) {
   return std::uniform_int_distribution<std::int64_t>(lo, hi)(SeededEngine());
 }
 
-void SetDrawSource(DrawSource source) {
-  Console::Current().draws = std::move(source);
-}
-
 }  // namespace brassvane

@@ -4,7 +4,6 @@
 
 #include "console/line_editor.hpp"
 #include "console/output.hpp"
-#include "platform/terminal.hpp"
 
 namespace brassvane {
 
@@ -12,14 +11,19 @@ namespace {
 
 class PlainInput final : public ByteSource {
  public:
+  explicit PlainInput(Host& host) : host_(host) {}
   std::size_t Read(char* buffer, std::size_t size) override {
-    return platform::ReadStandardInput(buffer, size);
+    return host_.ReadInput(buffer, size);
   }
+
+ private:
+  Host& host_;
 };
 
 // The player's keys through the line editor: each read hands over a finished line.
 class EditedInput final : public ByteSource {
  public:
+  explicit EditedInput(Host& host) : host_(host) {}
   bool ShowsPrompt() const override { return true; }
 
   std::size_t Read(char* buffer, std::size_t size) override {
@@ -38,25 +42,26 @@ class EditedInput final : public ByteSource {
   // One line, or nothing at the end of the input. The prompt the game has just written is
   // not on screen yet: the editor draws it, and again whenever it redraws the line.
   std::string Edit() {
-    platform::StartKeyInput();
-    platform::WriteStandardOutput(editor_.Begin(TakeUnfinishedLine(), platform::TerminalColumns()));
+    host_.StartKeyInput();
+    host_.Write(editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns()));
     char keys[4096];
     while (editor_.state() == LineEditor::State::kEditing) {
-      const platform::KeyRead read = platform::ReadKeys(keys, sizeof keys);
+      const KeyRead typed = host_.ReadKeys(keys, sizeof keys);
       std::string out;
-      if (read.resized) out += editor_.Resize(platform::TerminalColumns());
-      if (read.continued) out += editor_.Redraw();
-      if (read.size > 0) {
-        out += editor_.Feed(std::string_view(keys, read.size));
-      } else if (!read.resized && !read.continued) {
+      if (typed.resized) out += editor_.Resize(host_.TerminalColumns());
+      if (typed.continued) out += editor_.Redraw();
+      if (typed.size > 0) {
+        out += editor_.Feed(std::string_view(keys, typed.size));
+      } else if (!typed.resized && !typed.continued) {
         out += editor_.EndOfInput();
       }
-      platform::WriteStandardOutput(out);
+      host_.Write(out);
     }
-    platform::StopKeyInput();
+    host_.StopKeyInput();
     return editor_.TakeLine();
   }
 
+  Host& host_;
   LineEditor editor_;
   std::string line_;
   std::size_t offset_ = 0;
@@ -64,9 +69,9 @@ class EditedInput final : public ByteSource {
 
 }  // namespace
 
-std::unique_ptr<ByteSource> MakeStandardInput() {
-  if (platform::KeysFromTerminal()) return std::make_unique<EditedInput>();
-  return std::make_unique<PlainInput>();
+std::unique_ptr<ByteSource> OpenHostInput(Host& host) {
+  if (host.KeysFromTerminal()) return std::make_unique<EditedInput>(host);
+  return std::make_unique<PlainInput>(host);
 }
 
 }  // namespace brassvane

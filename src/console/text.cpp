@@ -35,16 +35,16 @@ bool IsControl(const CodePoint& c) {
 std::size_t GraphemeLength(std::string_view text, std::size_t pos) {
   const CodePoint first = DecodeAt(text, pos);
   if (!first.valid || IsControl(first)) return first.length;
-  utf8proc_int32_t state = 0;
-  utf8proc_int32_t previous = first.value;
+  utf8proc_int32_t breakState = 0;
+  utf8proc_int32_t before = first.value;
   std::size_t end = pos + first.length;
   while (end < text.size()) {
     const CodePoint next = DecodeAt(text, end);
     if (!next.valid || IsControl(next) ||
-        utf8proc_grapheme_break_stateful(previous, next.value, &state)) {
+        utf8proc_grapheme_break_stateful(before, next.value, &breakState)) {
       break;
     }
-    previous = next.value;
+    before = next.value;
     end += next.length;
   }
   return end - pos;
@@ -56,11 +56,11 @@ namespace {
 std::uint64_t NotPrintable(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  const std::uint64_t high = word & kHigh;                              // a byte of 0x80 or more
-  const std::uint64_t control = (word - 0x20 * kOnes) & ~word & kHigh;  // a byte below 0x20
+  const std::uint64_t high = word & kHigh;                                 // a byte of 0x80 or more
+  const std::uint64_t belowSpace = (word - 0x20 * kOnes) & ~word & kHigh;  // a byte below 0x20
   const std::uint64_t del = word ^ (0x7f * kOnes);
   const std::uint64_t isDel = (del - kOnes) & ~del & kHigh;  // a byte that is 0x7f
-  return high | control | isDel;
+  return high | belowSpace | isDel;
 }
 
 }  // namespace
@@ -101,18 +101,17 @@ std::size_t CellWidth(std::string_view text) {
   return cells;
 }
 
-bool IsBidiControl(std::int32_t codePoint) {
+bool IsBidiControl(std::int32_t point) {
   // The three marks have strong classes of their own in the data, as letters do, so they are
   // named; every other bidi control has a class that only controls have.
   constexpr std::int32_t kArabicLetterMark = 0x061c;
   constexpr std::int32_t kLeftToRightMark = 0x200e;
   constexpr std::int32_t kRightToLeftMark = 0x200f;
-  if (codePoint == kArabicLetterMark || codePoint == kLeftToRightMark ||
-      codePoint == kRightToLeftMark) {
+  if (point == kArabicLetterMark || point == kLeftToRightMark || point == kRightToLeftMark) {
     return true;
   }
-  if (codePoint < 0 || codePoint > 0x10ffff) return false;
-  switch (utf8proc_get_property(codePoint)->bidi_class) {
+  if (point < 0 || point > 0x10ffff) return false;
+  switch (utf8proc_get_property(point)->bidi_class) {
     case UTF8PROC_BIDI_CLASS_LRE:
     case UTF8PROC_BIDI_CLASS_LRO:
     case UTF8PROC_BIDI_CLASS_RLE:
@@ -128,12 +127,12 @@ bool IsBidiControl(std::int32_t codePoint) {
   }
 }
 
-bool IsWhiteSpace(std::int32_t codePoint) {
-  if (codePoint == ' ' || (codePoint >= '\t' && codePoint <= '\r') || codePoint == 0x85) {
+bool IsWhiteSpace(std::int32_t point) {
+  if (point == ' ' || (point >= '\t' && point <= '\r') || point == 0x85) {
     return true;
   }
-  if (codePoint < 0xa0) return false;
-  switch (utf8proc_category(codePoint)) {
+  if (point < 0xa0) return false;
+  switch (utf8proc_category(point)) {
     case UTF8PROC_CATEGORY_ZS:
     case UTF8PROC_CATEGORY_ZL:
     case UTF8PROC_CATEGORY_ZP:
@@ -141,23 +140,6 @@ bool IsWhiteSpace(std::int32_t codePoint) {
     default:
       return false;
   }
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
-    const CodePoint c = DecodeAt(text, pos);
-    if (!c.valid) {
-      out += text[pos];
-    } else {
-      utf8proc_uint8_t buffer[4];
-      const auto n = utf8proc_encode_char(utf8proc_toupper(c.value), buffer);
-      out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    }
-    pos += c.length;
-  }
-  return out;
 }
 
 bool IsChoice(std::string_view word, char letter) {

@@ -33,15 +33,12 @@ std::size_t CellWidth(std::string_view text);
 
 // Unicode white space (the White_Space property): ASCII tab to carriage return, space,
 // next line, and the space, line and paragraph separators.
-bool IsWhiteSpace(std::int32_t codePoint);
+bool IsWhiteSpace(std::int32_t point);
 
 // The characters that steer a bidi-aware terminal's direction of writing: the embeddings,
 // overrides and isolates with their pops, and the left-to-right, right-to-left and Arabic
 // letter marks.
-bool IsBidiControl(std::int32_t codePoint);
-
-// The text with every character mapped by the Unicode simple upper-case mapping.
-std::string UpperCase(std::string_view text);
+bool IsBidiControl(std::int32_t point);
 
 // A letter choice: true when the upper-cased word is exactly the one capital `letter`.
 bool IsChoice(std::string_view word, char letter);

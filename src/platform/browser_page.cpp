@@ -1,8 +1,9 @@
 #include <emscripten.h>
 
 #include <cstddef>
+#include <cstdlib>
 
-#include "platform/terminal.hpp"
+#include "platform/host.hpp"
 
 // The browser build: the standard streams are the page's terminal. The page supplies
 // Module.brassvaneHost with write(bytes); read(size, lineStarts), which resolves to at most
@@ -38,68 +39,66 @@ namespace brassvane::platform {
 
 namespace {
 
-// Set when the editor starts a line, cleared by the first keys it reads for it.
-bool lineStarts = false;
+// The page's terminal as the standard streams.
+class BrowserPage final : public Host {
+ public:
+  // Nothing to ready: no signals reach a page, and it has no terminal settings to put back.
+  void Prepare() override {}
+
+  // Every read goes through the line editor (KeysFromTerminal), so the plain one is never made.
+  std::size_t ReadInput(char*, std::size_t) override { return 0; }
+
+  // The page takes every write.
+  bool Write(std::string_view bytes) override {
+    BrassvaneWrite(bytes.data(), bytes.size());
+    return true;
+  }
+
+  bool OutputIsTerminal() override { return true; }
+  const char* Env(const char* name) override { return std::getenv(name); }
+
+  bool AnotherGame() override {
+    BrassvaneGameEnded();
+    return true;
+  }
+
+  // The page's terminal is the player's keyboard: the kit's line editor takes its keys,
+  // echoes them and draws the line, the same editor as at a terminal.
+  bool KeysFromTerminal() override { return true; }
+
+  // The page's terminal has no modes to switch: its keys come unechoed, one report at a
+  // time. A line that starts is noted, so that the page can tell a wait for a new answer
+  // from a wait for the next key of one.
+  void StartKeyInput() override { lineStarts_ = true; }
+  void StopKeyInput() override {}
+
+  KeyRead ReadKeys(char* buffer, std::size_t size) override {
+    KeyRead got;
+    const int n = BrassvaneReadKeys(buffer, static_cast<int>(size), lineStarts_);
+    if (n < 0) {
+      got.resized = true;
+    } else {
+      got.size = static_cast<std::size_t>(n);
+      lineStarts_ = false;
+    }
+    return got;
+  }
+
+  int TerminalColumns() override {
+    const int columns = BrassvaneColumns();
+    return columns > 0 ? columns : 80;
+  }
+
+ private:
+  // Set when the editor starts a line, cleared by the first keys it reads for it.
+  bool lineStarts_ = false;
+};
 
 }  // namespace
 
-// Nothing to ready: no signals reach a page, and it has no terminal settings to put back.
-void PrepareStandardStreams() {}
-
-// Every read goes through the line editor (KeysFromTerminal), so the plain one is never made.
-std::size_t ReadStandardInput(char*, std::size_t) {
-  return 0;
-}
-
-// The page takes every write.
-bool WriteStandardOutput(std::string_view text) {
-  BrassvaneWrite(text.data(), text.size());
-  return true;
-}
-
-bool StandardOutputIsTerminal() {
-  return true;
-}
-
-bool SwitchOnConsoleEscapes() {
-  return false;
-}
-
-// The page's terminal is the player's keyboard: the kit's line editor takes its keys, echoes
-// them and draws the line, the same editor as at a terminal.
-bool KeysFromTerminal() {
-  return true;
-}
-
-// The page's terminal has no modes to switch: its keys come unechoed, one report at a time.
-// A line that starts is noted, so that the page can tell a wait for a new answer from a wait
-// for the next key of one.
-void StartKeyInput() {
-  lineStarts = true;
-}
-
-void StopKeyInput() {}
-
-KeyRead ReadKeys(char* buffer, std::size_t size) {
-  KeyRead read;
-  const int n = BrassvaneReadKeys(buffer, static_cast<int>(size), lineStarts);
-  if (n < 0) {
-    read.resized = true;
-  } else {
-    read.size = static_cast<std::size_t>(n);
-    lineStarts = false;
-  }
-  return read;
-}
-
-int TerminalColumns() {
-  const int columns = BrassvaneColumns();
-  return columns > 0 ? columns : 80;
-}
-
-bool AnotherGame() {
-  BrassvaneGameEnded();
-  return true;
+Host& StandardHost() {
+  static BrowserPage page;
+  return page;
 }
 
 }  // namespace brassvane::platform

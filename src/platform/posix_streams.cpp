@@ -5,8 +5,6 @@
 
 #include <cerrno>
 
-#include "platform/terminal.hpp"
-
 // The standard streams as a POSIX system's file descriptors.
 namespace brassvane::platform {
 
@@ -40,21 +38,13 @@ bool detail::WriteAllToOutput(std::string_view text, int waitMs) {
   return true;
 }
 
-std::size_t ReadStandardInput(char* buffer, std::size_t size) {
+std::size_t detail::ReadFromInput(char* buffer, std::size_t size) {
   while (true) {
     const ssize_t n = ::read(0, buffer, size);
     if (n < 0 && errno == EINTR) continue;
     // A read error is treated as the end of the input.
     return n > 0 ? static_cast<std::size_t>(n) : 0;
   }
-}
-
-bool WriteStandardOutput(std::string_view text) {
-  return detail::WriteAllToOutput(text);
-}
-
-bool StandardOutputIsTerminal() {
-  return ::isatty(1) != 0;
 }
 
 }  // namespace brassvane::platform

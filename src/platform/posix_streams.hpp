@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace brassvane::platform::detail {
@@ -9,5 +10,9 @@ namespace brassvane::platform::detail {
 // the output to take each piece, so that a stopped terminal (Ctrl-S) cannot hold the caller;
 // with -1, as long as it takes. Async-signal-safe: only poll(2) and write(2).
 bool WriteAllToOutput(std::string_view text, int waitMs = -1);
+
+// Up to `size` bytes of standard input, retried after an interruption; 0 at its end or on
+// a read error.
+std::size_t ReadFromInput(char* buffer, std::size_t size);
 
 }  // namespace brassvane::platform::detail

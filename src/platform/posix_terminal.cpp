@@ -6,21 +6,40 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/host.hpp"
 #include "platform/posix_streams.hpp"
-#include "platform/terminal.hpp"
 
 namespace brassvane::platform {
 
 namespace {
 
+// The process's standard streams as a POSIX system's file descriptors: a terminal, with its
+// keys for the line editor, or pipes and files.
+class PosixTerminal final : public Host {
+ public:
+  void Prepare() override;
+  std::size_t ReadInput(char* buffer, std::size_t size) override {
+    return detail::ReadFromInput(buffer, size);
+  }
+  bool Write(std::string_view bytes) override { return detail::WriteAllToOutput(bytes); }
+  bool OutputIsTerminal() override { return ::isatty(1) != 0; }
+  const char* Env(const char* name) override { return std::getenv(name); }
+  bool KeysFromTerminal() override;
+  void StartKeyInput() override;
+  void StopKeyInput() override;
+  KeyRead ReadKeys(char* buffer, std::size_t size) override;
+  int TerminalColumns() override;
+};
+
 // The terminal's settings as the game found them, put back on every way out. Only what a
 // signal handler may touch lives here.
 termios foundSettings;
 volatile std::sig_atomic_t haveFoundSettings = 0;
-volatile std::sig_atomic_t outputIsTerminal = 0;
+volatile std::sig_atomic_t outputIsTty = 0;
 // Set while the line editor takes keys, when the terminal is in its mode for that and sends
 // pastes bracketed.
 volatile std::sig_atomic_t takingKeys = 0;
@@ -58,7 +77,7 @@ void PasteModeOff() {
 
 // Async-signal-safe: only poll, write and tcsetattr.
 void PutTerminalBack() {
-  if (outputIsTerminal != 0) {
+  if (outputIsTty != 0) {
     // An interruption may fall in the middle of a coloured run.
     static constexpr std::string_view kReset = "\033[0m";
     detail::WriteAllToOutput(kReset, kHandlerWaitMs);
@@ -78,9 +97,9 @@ void EndBySignal(int signal) {
 
 // Installs `handler` for `signal` unless the game was started with the signal ignored (as a
 // job in the background of a shell without job control is).
-void Handle(int signal, void (*handler)(int), int flags) {
-  struct sigaction current {};
-  if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+void InstallHandler(int signal, void (*handler)(int), int flags) {
+  struct sigaction installed {};
+  if (::sigaction(signal, nullptr, &installed) != 0 || installed.sa_handler == SIG_IGN) return;
   struct sigaction wanted {};
   wanted.sa_handler = handler;
   wanted.sa_flags = flags;
@@ -114,44 +133,35 @@ void StopBySignal(int signal) {
 
 }  // namespace
 
-void PrepareStandardStreams() {
+void PosixTerminal::Prepare() {
   // A reader that goes away must not end the game by a signal: the failed write ends its
   // input instead, and the game with it.
   std::signal(SIGPIPE, SIG_IGN);
-  outputIsTerminal = StandardOutputIsTerminal() ? 1 : 0;
+  outputIsTty = OutputIsTerminal() ? 1 : 0;
   if (::isatty(0) != 0 && ::tcgetattr(0, &foundSettings) == 0) haveFoundSettings = 1;
-  if (haveFoundSettings == 0 && outputIsTerminal == 0) return;
+  if (haveFoundSettings == 0 && outputIsTty == 0) return;
   // SIGABRT too: whatever aborts the game leaves the terminal as it was found.
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
-    Handle(signal, EndBySignal, static_cast<int>(SA_RESETHAND));
-  Handle(SIGTSTP, StopBySignal, 0);
+    InstallHandler(signal, EndBySignal, static_cast<int>(SA_RESETHAND));
+  InstallHandler(SIGTSTP, StopBySignal, 0);
   // The normal end: the editor has put its settings back by then, this makes sure of it.
   std::atexit([] {
     if (haveFoundSettings != 0) ::tcsetattr(0, TCSADRAIN, &foundSettings);
   });
 }
 
-// A terminal interprets escape sequences as it is.
-bool SwitchOnConsoleEscapes() {
-  return false;
+bool PosixTerminal::KeysFromTerminal() {
+  return haveFoundSettings != 0 && outputIsTty != 0;
 }
 
-bool AnotherGame() {
-  return false;
-}
-
-bool KeysFromTerminal() {
-  return haveFoundSettings != 0 && outputIsTerminal != 0;
-}
-
-void StartKeyInput() {
+void PosixTerminal::StartKeyInput() {
   if (noticeReader < 0) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
       noticeReader = ends[0];
       noticeWriter = ends[1];
     }
-    Handle(SIGWINCH, NoteResize, 0);
+    InstallHandler(SIGWINCH, NoteResize, 0);
   }
   termios keys = foundSettings;
   // Each key as it comes, unechoed, every byte as typed: CR stays CR, Ctrl-V and Ctrl-O
@@ -165,27 +175,27 @@ void StartKeyInput() {
   ::tcsetattr(0, TCSANOW, &keys);
 }
 
-void StopKeyInput() {
+void PosixTerminal::StopKeyInput() {
   ::tcsetattr(0, TCSANOW, &foundSettings);
   takingKeys = 0;
 }
 
-KeyRead ReadKeys(char* buffer, std::size_t size) {
-  KeyRead read;
+KeyRead PosixTerminal::ReadKeys(char* buffer, std::size_t size) {
+  KeyRead got;
   while (true) {
     if (windowResized != 0) {
       windowResized = 0;
-      read.resized = true;
+      got.resized = true;
     }
     if (continued != 0) {
       continued = 0;
-      read.continued = true;
+      got.continued = true;
     }
-    if (read.resized || read.continued) return read;
+    if (got.resized || got.continued) return got;
     pollfd waits[2] = {{0, POLLIN, 0}, {noticeReader, POLLIN, 0}};
     if (::poll(waits, noticeReader >= 0 ? 2 : 1, -1) < 0) {
       if (errno == EINTR) continue;
-      return read;
+      return got;
     }
     if (noticeReader >= 0 && (waits[1].revents & POLLIN) != 0) {
       char notices[64];
@@ -196,17 +206,22 @@ KeyRead ReadKeys(char* buffer, std::size_t size) {
     if (waits[0].revents == 0) continue;
     const ssize_t n = ::read(0, buffer, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n > 0) read.size = static_cast<std::size_t>(n);
-    return read;
+    if (n > 0) got.size = static_cast<std::size_t>(n);
+    return got;
   }
 }
 
-int TerminalColumns() {
+int PosixTerminal::TerminalColumns() {
   winsize size{};
   for (int fd : {1, 0}) {
     if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   }
   return 80;
+}
+
+Host& StandardHost() {
+  static PosixTerminal terminal;
+  return terminal;
 }
 
 }  // namespace brassvane::platform

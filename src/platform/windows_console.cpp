@@ -2,10 +2,11 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
-#include "platform/terminal.hpp"
+#include "platform/host.hpp"
 
 namespace brassvane::platform {
 
@@ -30,14 +31,14 @@ volatile LONG escapesOn = 0;
 volatile LONG interrupted = 0;
 HANDLE interruption = nullptr;
 
-bool IsSet(volatile LONG& flag) {
+bool FlagIsUp(volatile LONG& flag) {
   return InterlockedCompareExchange(&flag, 0, 0) != 0;
 }
 
 void PutConsoleBack() {
   if (InterlockedExchange(&putBack, 1) != 0) return;
   if (found.output != nullptr) {
-    if (IsSet(interrupted) && IsSet(escapesOn)) {
+    if (FlagIsUp(interrupted) && FlagIsUp(escapesOn)) {
       // An interruption may fall in the middle of a coloured run.
       static constexpr char kReset[] = "\033[0m";
       DWORD written = 0;
@@ -63,11 +64,11 @@ BOOL WINAPI EndByControlEvent(DWORD) {
 }
 
 HANDLE ConsoleHandle(DWORD which, DWORD& mode) {
-  HANDLE handle = GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+  HANDLE stream = GetStdHandle(which);
+  if (stream == nullptr || stream == INVALID_HANDLE_VALUE || !GetConsoleMode(stream, &mode)) {
     return nullptr;
   }
-  return handle;
+  return stream;
 }
 
 // The console hands over UTF-16; the game reads UTF-8. A line is converted whole and handed
@@ -101,9 +102,9 @@ class ConsoleReader {
     wchar_t units[kUnits + 1];
     DWORD count = held_ != 0 ? 1 : 0;
     if (held_ != 0) units[0] = held_;
-    DWORD read = 0;
+    DWORD unitsRead = 0;
     SetLastError(ERROR_SUCCESS);
-    if (!ReadConsoleW(found.input, units + count, kUnits, &read, nullptr) || read == 0) {
+    if (!ReadConsoleW(found.input, units + count, kUnits, &unitsRead, nullptr) || unitsRead == 0) {
       // Ctrl-C and Ctrl-Break cut the read short; the control handler ends the game then.
       if (AwaitInterruption()) return true;
       // A high surrogate that the input ended after stands alone.
@@ -118,7 +119,7 @@ class ConsoleReader {
     // Ctrl-Z at the start of a line, then Enter, is the console's end of input, as its own
     // byte reads have it.
     if (lineStart_ && units[count] == kEndOfInputKey) return false;
-    count += read;
+    count += unitsRead;
     lineStart_ = units[count - 1] == L'\n';
     held_ = 0;
     if (IsHigh(units[count - 1])) {
@@ -151,7 +152,7 @@ class ConsoleReader {
     if (interruption != nullptr && WaitForSingleObject(interruption, 10000) == WAIT_OBJECT_0) {
       Sleep(INFINITE);
     }
-    return !IsSet(interrupted);
+    return !FlagIsUp(interrupted);
   }
 
   wchar_t held_ = 0;
@@ -163,9 +164,23 @@ class ConsoleReader {
   std::size_t end_ = 0;
 };
 
+// The process's standard streams on Windows: a console, with its own line input, or pipes
+// and files.
+class WindowsConsole final : public Host {
+ public:
+  void Prepare() override;
+  std::size_t ReadInput(char* buffer, std::size_t size) override;
+  bool Write(std::string_view text) override;
+  bool OutputIsTerminal() override { return _isatty(1) != 0; }
+  const char* Env(const char* name) override { return std::getenv(name); }
+  bool SwitchOnConsoleEscapes() override;
+  // The console's own line input already edits and calls back lines: the kit's line editor
+  // is not asked for (KeysFromTerminal stays false).
+};
+
 }  // namespace
 
-void PrepareStandardStreams() {
+void WindowsConsole::Prepare() {
   // The streams carry the game's UTF-8 bytes unchanged.
   _setmode(0, _O_BINARY);
   _setmode(1, _O_BINARY);
@@ -188,7 +203,7 @@ void PrepareStandardStreams() {
 
 // True when the console agreed: standard output is a console that understands escape
 // sequences (Windows 10 1703 and later).
-bool SwitchOnConsoleEscapes() {
+bool WindowsConsole::SwitchOnConsoleEscapes() {
   HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode) ||
@@ -199,7 +214,7 @@ bool SwitchOnConsoleEscapes() {
   return true;
 }
 
-std::size_t ReadStandardInput(char* buffer, std::size_t size) {
+std::size_t WindowsConsole::ReadInput(char* buffer, std::size_t size) {
   if (found.input != nullptr) {
     static ConsoleReader reader;
     return reader.Read(buffer, size);
@@ -252,7 +267,7 @@ class SplitCharacterHold {
 
 }  // namespace
 
-bool WriteStandardOutput(std::string_view text) {
+bool WindowsConsole::Write(std::string_view text) {
   std::string joined;
   if (found.output != nullptr) {
     static SplitCharacterHold hold;
@@ -260,7 +275,7 @@ bool WriteStandardOutput(std::string_view text) {
   }
   const char* data = text.data();
   std::size_t left = text.size();
-  while (left > 0 && !IsSet(interrupted)) {
+  while (left > 0 && !FlagIsUp(interrupted)) {
     const unsigned chunk = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
     const int n = _write(1, data, chunk);
     if (n <= 0) return false;
@@ -273,29 +288,9 @@ bool WriteStandardOutput(std::string_view text) {
   return true;
 }
 
-bool StandardOutputIsTerminal() {
-  return _isatty(1) != 0;
-}
-
-bool AnotherGame() {
-  return false;
-}
-
-// The console's own line input already edits and calls back lines.
-bool KeysFromTerminal() {
-  return false;
-}
-
-void StartKeyInput() {}
-
-void StopKeyInput() {}
-
-KeyRead ReadKeys(char*, std::size_t) {
-  return {};
-}
-
-int TerminalColumns() {
-  return 80;
+Host& StandardHost() {
+  static WindowsConsole console;
+  return console;
 }
 
 }  // namespace brassvane::platform

@@ -27,6 +27,7 @@
 #include "console/text.hpp"
 #include "headquarters/main_menu.hpp"
 #include "state/game_state.hpp"
+#include "support/console_scope.hpp"
 #include "support/reference_render.hpp"
 
 namespace {
@@ -184,10 +185,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             ((data[0] & 4) != 0 && input.find('\033') == std::string::npos));
 
   brassvane::ResetGameState();
-  brassvane::ForceColorDepth(depth);
-  brassvane::SetOutputSink(Sink);
-  brassvane::SetDrawSource(AnswerDraw);
-  brassvane::ScriptInput(input);
+  // One console for the whole run, as the game has.
+  static brassvane::testing::ConsoleScope console;
+  console.Depth(depth);
+  console.Output(Sink);
+  console.Draws(AnswerDraw);
+  console.Input(input);
 
   const int status = brassvane::RunGame();
   brassvane::FlushOutput();
@@ -214,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (game.level != 1 && game.level != 2) Fail("a level other than 1 or 2");
 
-  brassvane::SetOutputSink(nullptr);
-  brassvane::SetDrawSource(nullptr);
+  console.Output(nullptr);
+  console.Draws(nullptr);
   return 0;
 }

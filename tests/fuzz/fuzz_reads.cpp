@@ -23,6 +23,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/text.hpp"
+#include "support/console_scope.hpp"
 
 namespace {
 
@@ -254,10 +255,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned mode = data[0];
   const unsigned program = data[1];
   const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
+  // One console for the whole run, as the game has.
+  static brassvane::testing::ConsoleScope console;
   if (mode & 1) {
-    brassvane::SetInputSource(std::make_unique<Trickle>(text, mode >> 1));
+    console.Input(std::make_unique<Trickle>(text, mode >> 1));
   } else {
-    brassvane::ScriptInput(text);
+    console.Input(text);
   }
 
   Reference ref{text};

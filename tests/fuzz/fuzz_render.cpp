@@ -25,6 +25,7 @@
 #include "console/recent_boxes.hpp"
 #include "console/style.hpp"
 #include "console/text.hpp"
+#include "support/console_scope.hpp"
 #include "support/reference_render.hpp"
 
 namespace {
@@ -190,6 +191,8 @@ void CheckJoinRecent(const Style& left, std::string_view leftText, const Style& 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
+  // One console, and so one store of recent boxes, for the whole run, as the game has.
+  static brassvane::testing::ConsoleScope console;
   const std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
 
   Style extra;

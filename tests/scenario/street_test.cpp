@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utf8proc.h>
 
 #include <cstdint>
 #include <string>
@@ -405,6 +406,22 @@ TEST_F(StreetTest, MoneySaturatesAfterManyLevelTwoWins) {
   EXPECT_EQ(game.cocaines, 0);
 }
 
+// Whether the simple upper-case mapping of every character of `text` keeps its length in
+// bytes.
+bool UpperCaseKeepsLength(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const CodePoint c = DecodeAt(text, pos);
+    if (c.valid) {
+      utf8proc_uint8_t buffer[4];
+      if (static_cast<std::size_t>(utf8proc_encode_char(utf8proc_toupper(c.value), buffer)) !=
+          c.length)
+        return false;
+    }
+    pos += c.length;
+  }
+  return true;
+}
+
 TEST(StreetTexts, ListsKeepTheirShape) {
   EXPECT_EQ(attackList[0], "a broken whiskey bottle!");
   EXPECT_EQ(attackList[1], "a tinfoil hat!");
@@ -416,7 +433,7 @@ TEST(StreetTexts, ListsKeepTheirShape) {
 
   for (std::string_view enemy : enemyList) {
     SCOPED_TRACE(enemy);
-    EXPECT_EQ(UpperCase(enemy).size(), enemy.size());
+    EXPECT_TRUE(UpperCaseKeepsLength(enemy));
     for (char ch : enemy) EXPECT_FALSE(ch >= 'A' && ch <= 'Z');
     EXPECT_FALSE(enemy.starts_with("a ") || enemy.starts_with("an ") || enemy.starts_with("the "));
     EXPECT_TRUE(enemy.back() >= 'a' && enemy.back() <= 'z');

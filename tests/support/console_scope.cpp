@@ -1,32 +1,39 @@
 #include "support/console_scope.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace brassvane::testing {
 
 namespace {
 
-class NoInput final : public ByteSource {
+class StringSource final : public ByteSource {
  public:
-  std::size_t Read(char*, std::size_t) override { return 0; }
+  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min(size, bytes_.size() - offset_);
+    bytes_.copy(buffer, n, offset_);
+    offset_ += n;
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t offset_ = 0;
 };
 
 }  // namespace
-
-std::unique_ptr<ByteSource> ConsoleScope::TestHost::OpenInput() {
-  return std::make_unique<NoInput>();
-}
 
 ConsoleScope::ConsoleScope(ColorDepth depth) : host_(captured_), console_(host_), use_(console_) {
   console_.output.depth = depth;
 }
 
 void ConsoleScope::Input(std::string bytes) {
-  ScriptInput(std::move(bytes));
+  console_.input.SetSource(std::make_unique<StringSource>(std::move(bytes)));
 }
 
 void ConsoleScope::Input(std::unique_ptr<ByteSource> source) {
-  SetInputSource(std::move(source));
+  console_.input.SetSource(std::move(source));
 }
 
 void ConsoleScope::Draws(DrawSource draws) {
@@ -38,7 +45,8 @@ void ConsoleScope::Depth(ColorDepth depth) {
 }
 
 void ConsoleScope::Output(OutputSink sink) {
-  SetOutputSink(std::move(sink));
+  FlushOutput();
+  host_.sink = std::move(sink);
 }
 
 std::string ConsoleScope::TakeOutput() {

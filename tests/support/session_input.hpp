@@ -32,6 +32,7 @@
 #include "locations/property_room.hpp"
 #include "locations/red_room.hpp"
 #include "locations/street.hpp"
+#include "platform/host.hpp"
 
 namespace brassvane::testing {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/input.hpp"
+#include "support/console_scope.hpp"
 #include "support/harness.hpp"
 
 namespace brassvane {
@@ -29,11 +30,14 @@ void PrintTo(const WordCase& c, std::ostream* os) {
   *os << testing::Quoted(c.input);
 }
 
-class WordRead : public ::testing::TestWithParam<WordCase> {};
+class WordRead : public ::testing::TestWithParam<WordCase> {
+ protected:
+  testing::ConsoleScope console_;
+};
 
 TEST_P(WordRead, TakesOneWordAndItsEnding) {
   const WordCase& c = GetParam();
-  ScriptInput(c.input);
+  console_.Input(c.input);
   const std::optional<std::string> word = ReadChoiceWord();
   EXPECT_EQ(word ? ReadStatus::Read : ReadStatus::EndOfInput, c.status);
   EXPECT_EQ(word.value_or("before"), c.word);
@@ -73,11 +77,14 @@ void PrintTo(const NumberCase& c, std::ostream* os) {
 
 constexpr std::int64_t kUnchanged = 777;
 
-class NumberRead : public ::testing::TestWithParam<NumberCase> {};
+class NumberRead : public ::testing::TestWithParam<NumberCase> {
+ protected:
+  testing::ConsoleScope console_;
+};
 
 TEST_P(NumberRead, ReadsALiteralAndItsEnding) {
   const NumberCase& c = GetParam();
-  ScriptInput(c.input);
+  console_.Input(c.input);
   const std::optional<TypedNumber> number = ReadChoiceNumber();
   EXPECT_EQ(!number   ? ReadStatus::EndOfInput
             : *number ? ReadStatus::Read
@@ -126,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& instance) { return instance.param.name; });
 
 TEST(LineRead, TakesTheLineWithItsTerminatorAndNothingMore) {
-  ScriptInput("Sam \r\n\nlast");
+  testing::ConsoleScope console_;
+  console_.Input("Sam \r\n\nlast");
   EXPECT_EQ(ReadLine(), "Sam \r\n");
   EXPECT_EQ(ReadLine(), "\n");
   EXPECT_EQ(ReadLine(), "last");
@@ -134,7 +142,8 @@ TEST(LineRead, TakesTheLineWithItsTerminatorAndNothingMore) {
 }
 
 TEST(Reads, ShareOneStreamInOrder) {
-  ScriptInput("h 12\nrest of line\nx");
+  testing::ConsoleScope console_;
+  console_.Input("h 12\nrest of line\nx");
   EXPECT_EQ(ReadChoiceWord(), "h");
   EXPECT_EQ(ReadChoiceNumber(), TypedNumber(12));
   EXPECT_EQ(ReadLine(), "rest of line\n");
@@ -158,17 +167,23 @@ const std::string kFull(kReadKeepsAtMost, 'n');
 const std::string kAllButOne(kReadKeepsAtMost - 1, 'n');
 const std::string kFar(3 * kReadKeepsAtMost + 5, 'x');
 
-class LineBound : public ::testing::TestWithParam<BoundCase> {};
-class WordBound : public ::testing::TestWithParam<BoundCase> {};
+class LineBound : public ::testing::TestWithParam<BoundCase> {
+ protected:
+  testing::ConsoleScope console_;
+};
+class WordBound : public ::testing::TestWithParam<BoundCase> {
+ protected:
+  testing::ConsoleScope console_;
+};
 
 TEST_P(LineBound, KeepsWholeCharactersUpToTheBound) {
-  ScriptInput(GetParam().input);
+  console_.Input(GetParam().input);
   EXPECT_EQ(ReadLine(), GetParam().kept);
   EXPECT_EQ(ReadChoiceWord().value_or("none"), GetParam().next);
 }
 
 TEST_P(WordBound, KeepsWholeCharactersUpToTheBound) {
-  ScriptInput(GetParam().input);
+  console_.Input(GetParam().input);
   EXPECT_EQ(ReadChoiceWord(), GetParam().kept);
   EXPECT_EQ(ReadChoiceWord().value_or("none"), GetParam().next);
 }
@@ -197,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A number's digits are judged as they come, so any number of them reads exactly.
 TEST(NumberBound, DigitsBeyondTheBoundStillCount) {
   const std::string zeros(3 * kReadKeepsAtMost, '0');
-  ScriptInput(zeros + "17 " + "1" + zeros + " -0x" + zeros + "_f ");
+  testing::ConsoleScope console_;
+  console_.Input(zeros + "17 " + "1" + zeros + " -0x" + zeros + "_f ");
   EXPECT_EQ(ReadChoiceNumber(), TypedNumber(017));
   EXPECT_EQ(ReadChoiceNumber(), std::optional<TypedNumber>(TypedNumber{}));  // no number
   EXPECT_EQ(ReadChoiceNumber(), TypedNumber(-15));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/input.hpp"
+#include "platform/host.hpp"
 #include "support/harness.hpp"
 
 namespace brassvane {
@@ -55,7 +56,7 @@ class WordWait : public ::testing::TestWithParam<WaitCase> {
 TEST_P(WordWait, TakesNoMoreLinesThanTheWordNeeds) {
   const WaitCase& c = GetParam();
   int reads = 0;
-  SetInputSource(std::make_unique<TypedLines>(c.lines, reads));
+  console_.Input(std::make_unique<TypedLines>(c.lines, reads));
   EXPECT_EQ(ReadChoiceWord(), c.word);
   EXPECT_EQ(reads, c.reads);
 }
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumberWait, AStrayLeadByteEndsTheNumberWithoutWaiting) {
   testing::ConsoleScope console;
   int reads = 0;
-  SetInputSource(std::make_unique<TypedLines>(std::vector<std::string>{"7\xf0\n", "q\n"}, reads));
+  console.Input(std::make_unique<TypedLines>(std::vector<std::string>{"7\xf0\n", "q\n"}, reads));
   EXPECT_EQ(ReadChoiceNumber(), TypedNumber(7));
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(ReadLine(), "\n");

@@ -8,6 +8,7 @@
 
 #include "console/recent_boxes.hpp"
 #include "console/style.hpp"
+#include "support/console_scope.hpp"
 #include "support/harness.hpp"
 #include "support/reference_render.hpp"
 #include "support/texts.hpp"
@@ -33,6 +34,7 @@ struct JoinCase {
 };
 
 TEST(RenderRecent, JoinsAndBoxesAreThoseRenderedAnew) {
+  const testing::ConsoleScope console;  // and so an empty store of recent boxes
   const std::string longName = testing::Words(70'000);
   const JoinCase cases[] = {
       {"right taller", "MAIN MENU\n\n(H)it\n", "a\nb\nc\nd\ne\nf\ng"},
@@ -58,6 +60,7 @@ TEST(RenderRecent, JoinsAndBoxesAreThoseRenderedAnew) {
 }
 
 TEST(RenderRecent, KeepsStylesAndDepthsApart) {
+  const testing::ConsoleScope console;  // and so an empty store of recent boxes
   // The same text drawn in turn in styles that differ in one property only, and at each
   // depth: each result must be its own.
   Style narrow = storyStyle;
@@ -76,6 +79,7 @@ TEST(RenderRecent, KeepsStylesAndDepthsApart) {
 }
 
 TEST(RenderRecent, ATextChangedInPlaceIsDrawnAnew) {
+  const testing::ConsoleScope console;  // and so an empty store of recent boxes
   // The sheets are rebuilt in the same string; only the middle digits change.
   std::string sheet = "Name: X\nHit Points: 200\nMoney: $1800";
   const std::string first(RenderRecent(statsStyle, sheet, ColorDepth::TrueColor));

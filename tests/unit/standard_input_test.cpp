@@ -1,5 +1,3 @@
-#include "console/standard_input.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +6,7 @@
 
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "support/harness.hpp"
+#include "support/console_scope.hpp"
 
 namespace brassvane::testing {
 namespace {
@@ -41,16 +39,15 @@ class Editor final : public ByteSource {
   std::vector<std::string>& shown_;
 };
 
-class EditedInputTest : public GameTest {};
-
 // The prompt is not written before the read: the editor gets it and draws it itself, so it
 // is on screen once. A line typed ahead answers the next prompt without the editor.
-TEST_F(EditedInputTest, EditorGetsTheUnfinishedLineAsItsPrompt) {
+TEST(EditedInput, EditorGetsTheUnfinishedLineAsItsPrompt) {
+  ConsoleScope console;
   std::vector<std::string> prompts;
   std::vector<std::string> shown;
   std::string output;
-  SetOutputSink([&output](std::string_view text) { output += text; });
-  SetInputSource(
+  console.Output([&output](std::string_view text) { output += text; });
+  console.Input(
       std::make_unique<Editor>(std::vector<std::string>{"h q\n", "\n"}, prompts, output, shown));
   Write("Your choice,\nSam>");
   EXPECT_EQ(ReadChoiceWord(), "h");

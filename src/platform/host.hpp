@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace brassvane {
+
+// Where the reads get their bytes: the host's input in the game, a string in tests.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `size` bytes into `buffer`; 0 means the input has ended (errors included).
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // True for a line editor, which shows the unfinished last line of output itself, as its
+  // prompt: the reads then leave that line to it instead of flushing it first.
+  virtual bool ShowsPrompt() const { return false; }
+};
+
+// What one wait for keys brings: some bytes of keys, or notices; nothing at all is the end
+// of the input (a read error counts as its end).
+struct KeyRead {
+  std::size_t size = 0;
+  bool resized = false;    // the terminal has a new width
+  bool continued = false;  // the game was stopped and goes on: the shell has written over the line
+};
+
+// The world outside a console: where its bytes come from and go to, and what it may ask of
+// the terminal. Each system's standard streams are one host (a terminal, a Windows console,
+// a browser page), and a test can bring its own.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Readies the streams once at start: a reader that goes away never kills the game, and the
+  // terminal is left as it was found however the game ends.
+  virtual void Prepare() {}
+
+  // Up to `size` bytes of input, as many as have come; 0 at its end (a read error counts as
+  // its end). Not asked where the keys come one at a time (KeysFromTerminal).
+  virtual std::size_t ReadInput(char* buffer, std::size_t size) = 0;
+  // Takes all of `bytes`; false when they could not all be written, and nothing written later
+  // can be either (the reader has gone, the disk is full).
+  virtual bool Write(std::string_view bytes) = 0;
+  // Whether the output is a terminal; asked once, at the first styled output.
+  virtual bool OutputIsTerminal() = 0;
+  // An environment variable (the colour switches), nullptr when unset.
+  virtual const char* Env(const char* name) = 0;
+  // Where a console interprets escape sequences only when asked to, asks it, and says whether
+  // it agreed: such a console shows true colour.
+  virtual bool SwitchOnConsoleEscapes() { return false; }
+
+  // Whether the player asks for another game once one has ended, waiting for the answer: a
+  // page offers one; a terminal's one game is the program's whole run.
+  virtual bool AnotherGame() { return false; }
+
+  // Keys as the player types them, for the kit's line editor. True where input and output
+  // are both a terminal that gives keys one at a time; elsewhere (pipes, files, a console
+  // with a line input of its own) false, and the calls below are not made.
+  virtual bool KeysFromTerminal() { return false; }
+  // While a line is edited the terminal hands over each key as it is typed, echoes nothing
+  // and keeps Ctrl-C, Ctrl-\ and Ctrl-Z as signals; after it, its settings are the game's
+  // own again.
+  virtual void StartKeyInput() {}
+  virtual void StopKeyInput() {}
+  virtual KeyRead ReadKeys(char* /*buffer*/, std::size_t /*size*/) { return {}; }
+  // The terminal's width in cells; 80 when it cannot tell.
+  virtual int TerminalColumns() { return 80; }
+};
+
+namespace platform {
+
+// This system's standard streams: the one host the program runs over.
+Host& StandardHost();
+
+}  // namespace platform
+
+}  // namespace brassvane

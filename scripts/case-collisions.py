@@ -8,10 +8,6 @@ they stand: after a type or a declaring keyword, before what ends a declarator. 
 literals (raw ones too) and #include lines are blanked first, so a word of the game's text
 never counts, and a library's names met only in calls (std::find, .begin()) do not either.
 
-Collisions listed in scripts/case-collisions.known (one line of spellings each, sorted and
-joined by spaces) are reported but do not fail: they stand where others are at work now,
-and each line goes once its names are mended.
-
 Usage: case-collisions.py FOLDER... ; prints each collision with where its spellings stand.
 """
 
@@ -35,7 +31,6 @@ DECLARED = re.compile(
     r"(?:\b(?:struct|class|enum|union|namespace|using|concept)\s+(?:class\s+)?"
     r"|(?P<type>[A-Za-z_0-9]+|>|\*|&)\s*[&*]*\s+)"
     r"(?P<name>[A-Za-z_][A-Za-z0-9_]*)\s*(?=[;=({\[,):])")
-KNOWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "case-collisions.known")
 
 
 def code_of(text):
@@ -63,13 +58,10 @@ def main(folders):
                 path = os.path.join(root, file)
                 for name, line in names(path):
                     where[name.casefold()].setdefault(name, f"{path}:{line}")
-    with open(KNOWN, encoding="utf-8") as f:
-        known = {line.strip() for line in f if line.strip() and not line.startswith("#")}
     failed = False
     for spellings in sorted((v for v in where.values() if len(v) > 1), key=sorted):
-        key = " ".join(sorted(spellings))
-        failed |= key not in known
-        print(("known, " if key in known else "") + "names that differ only by case: " +
+        failed = True
+        print("names that differ only by case: " +
               ", ".join(f"{name} ({place})" for name, place in sorted(spellings.items())),
               file=sys.stderr)
     return 1 if failed else 0

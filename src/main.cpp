@@ -5,25 +5,25 @@
 
 namespace {
 
-// One game on a console of its own over `host`, so that nothing typed or decided in one game
+// One game on a console of its own over `outside`, so that nothing typed or decided in one game
 // carries over to the next.
-int PlayOneGame(brassvane::Host& host) {
-  brassvane::Console console(host);
-  const brassvane::UseConsole inUse(console);
+int PlayOneGame(brassvane::Host& outside) {
+  brassvane::Console ofTheGame(outside);
+  const brassvane::UseConsole inUse(ofTheGame);
   return brassvane::RunGame();
 }
 
 }  // namespace
 
 int main() {
-  brassvane::Host& host = brassvane::platform::StandardHost();
-  host.Prepare();
-  int status = PlayOneGame(host);
+  brassvane::Host& outside = brassvane::platform::StandardHost();
+  outside.Prepare();
+  int status = PlayOneGame(outside);
   // Where the platform offers another game (a page does), each one starts from a fresh game
   // state too.
-  while (host.AnotherGame()) {
+  while (outside.AnotherGame()) {
     brassvane::ResetGameState();
-    status = PlayOneGame(host);
+    status = PlayOneGame(outside);
   }
   return status;
 }

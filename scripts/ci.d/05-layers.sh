@@ -25,7 +25,7 @@ while IFS=: read -r file line include; do
   fi
 done < <(grep -rnE '^\s*#\s*include\s+"[^/"]+/' src)
 [ "$bad" -eq 0 ] && echo "no include points upward or across"
-# Names that differ only by case read as one name; the known ones are listed, not failed.
-python3 scripts/case-collisions.py src 2>/dev/null || { python3 scripts/case-collisions.py src; bad=1; }
-[ "$bad" -eq 0 ] && echo "no new names that differ only by case"
+# Names that differ only by case read as one name.
+python3 scripts/case-collisions.py src || bad=1
+[ "$bad" -eq 0 ] && echo "no names that differ only by case"
 exit "$bad"

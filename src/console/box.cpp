@@ -9,7 +9,7 @@ namespace brassvane {
 
 namespace {
 
-// Tabs become four spaces and CR LF a single line feed, before anything is measured. The
+// Tabs become four spaces and CR LF a single line lineEnd, before anything is measured. The
 // text is copied only when it holds something to change.
 std::string_view Normalise(std::string_view text, std::string& storage) {
   if (text.find('\t') == std::string_view::npos && text.find('\r') == std::string_view::npos) {
@@ -21,7 +21,7 @@ std::string_view Normalise(std::string_view text, std::string& storage) {
     if (c == '\t') {
       storage += "    ";
     } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      // the line feed follows on the next turn
+      // the line lineEnd follows on the next turn
     } else {
       storage += c;
     }
@@ -81,7 +81,7 @@ struct BoxLayout {
   bool pad = false;  // rows narrower than the content are padded to it
 };
 
-BoxLayout ArrangeRows(const Style& style, std::string_view normalised, RenderScratch& scratch) {
+BoxLayout ArrangeRows(const Style& look, std::string_view normalised, RenderScratch& scratch) {
   std::vector<std::string>& wrapped = scratch.wrapped;
   std::vector<std::string_view>& rows = scratch.rows;
   std::vector<std::size_t>& widths = scratch.widths;
@@ -90,24 +90,24 @@ BoxLayout ArrangeRows(const Style& style, std::string_view normalised, RenderScr
   widths.clear();
   std::string_view rest = normalised;
   while (true) {
-    const std::size_t feed = rest.find('\n');
-    const std::string_view row = rest.substr(0, feed);
-    if (style.width > 0) {
-      WrapLine(row, style.width, wrapped, widths);
+    const std::size_t lineEnd = rest.find('\n');
+    const std::string_view row = rest.substr(0, lineEnd);
+    if (look.width > 0) {
+      WrapLine(row, look.width, wrapped, widths);
     } else {
       rows.push_back(row);
       widths.push_back(CellWidth(row));
     }
-    if (feed == std::string_view::npos) break;
-    rest.remove_prefix(feed + 1);
+    if (lineEnd == std::string_view::npos) break;
+    rest.remove_prefix(lineEnd + 1);
   }
   // Views are taken once the wrapped lines no longer move.
-  if (style.width > 0) rows.assign(wrapped.begin(), wrapped.end());
+  if (look.width > 0) rows.assign(wrapped.begin(), wrapped.end());
 
   BoxLayout layout;
-  layout.contentWidth = style.width;
+  layout.contentWidth = look.width;
   for (std::size_t w : widths) layout.contentWidth = std::max(layout.contentWidth, w);
-  layout.pad = rows.size() > 1 || style.width > 0;
+  layout.pad = rows.size() > 1 || look.width > 0;
   return layout;
 }
 
@@ -115,20 +115,20 @@ BoxLayout ArrangeRows(const Style& style, std::string_view normalised, RenderScr
 // Where the receiver takes pieces, a line that grows long is handed on as it is made.
 class BoxPainter {
  public:
-  BoxPainter(const Style& style, ColorDepth depth, const BoxLayout& layout, RenderScratch& scratch,
+  BoxPainter(const Style& look, ColorDepth depth, const BoxLayout& layout, RenderScratch& scratch,
              BoxLines& out)
-      : style_(style), layout_(layout), line_(scratch.line), out_(out), pieces_(out.TakesPieces()) {
+      : style_(look), layout_(layout), line_(scratch.line), out_(out), pieces_(out.TakesPieces()) {
     line_.clear();
-    if (style.framed) {
-      AppendSgr(frameOn_, style.frameForeground, style.frameBackground, depth);
+    if (look.framed) {
+      AppendSgr(frameOn_, look.frameForeground, look.frameBackground, depth);
       side_ = frameOn_;
       side_ += "│";
       if (!frameOn_.empty()) side_ += kSgrReset;
     }
     // The colour switches of the text and of the padding are the same on every line: written
     // once here, they are then copied, as AppendColoredRun would write them.
-    textColoured_ = AppendSgr(textOn_, style.foreground, style.background, depth);
-    padColoured_ = AppendSgr(padOn_, Color{}, style.background, depth);
+    textColoured_ = AppendSgr(textOn_, look.foreground, look.background, depth);
+    padColoured_ = AppendSgr(padOn_, Color{}, look.background, depth);
   }
 
   // A frame edge as one coloured run, on a line of its own.
@@ -219,24 +219,24 @@ class BoxPainter {
 
 }  // namespace
 
-void RenderBox(const Style& style, std::string_view text, ColorDepth depth, RenderScratch& scratch,
+void RenderBox(const Style& look, std::string_view text, ColorDepth depth, RenderScratch& scratch,
                BoxLines& out) {
   std::string storage;
   const std::string_view normalised = Normalise(text, storage);
-  const BoxLayout layout = ArrangeRows(style, normalised, scratch);
+  const BoxLayout layout = ArrangeRows(look, normalised, scratch);
   const std::vector<std::string_view>& rows = scratch.rows;
 
   // Every line carries at most four colour switches of at most 40 bytes each.
   constexpr std::size_t kLineExtra = 4 * 40 + 2 * 3;
   const std::size_t width = layout.contentWidth;
   out.Begin(normalised.size() + rows.size() * (width + kLineExtra) +
-                (style.framed ? 2 * (3 * width + kLineExtra) : 0),
-            width + (style.framed ? 2 : 0));
+                (look.framed ? 2 * (3 * width + kLineExtra) : 0),
+            width + (look.framed ? 2 : 0));
 
-  BoxPainter painter(style, depth, layout, scratch, out);
-  if (style.framed) painter.Edge("┌", "┐");
+  BoxPainter painter(look, depth, layout, scratch, out);
+  if (look.framed) painter.Edge("┌", "┐");
   for (std::size_t i = 0; i < rows.size(); ++i) painter.PaintRow(rows[i], scratch.widths[i]);
-  if (style.framed) painter.Edge("└", "┘");
+  if (look.framed) painter.Edge("└", "┘");
 
   // A text of thousands of lines does not leave its room behind.
   if (rows.capacity() > kKeptLines) {
@@ -246,21 +246,21 @@ void RenderBox(const Style& style, std::string_view text, ColorDepth depth, Rend
   }
 }
 
-std::string Render(const Style& style, std::string_view text, ColorDepth depth,
+std::string Render(const Style& look, std::string_view text, ColorDepth depth,
                    RenderScratch& scratch) {
   std::string out;
   TextLines lines(out);
-  RenderBox(style, text, depth, scratch, lines);
+  RenderBox(look, text, depth, scratch, lines);
   return out;
 }
 
-void RenderBlock(const Style& style, std::string_view text, ColorDepth depth,
-                 RenderScratch& scratch, Block& rendered) {
+void RenderBlock(const Style& look, std::string_view text, ColorDepth depth, RenderScratch& scratch,
+                 Block& rendered) {
   rendered.text.clear();
   rendered.lines.clear();
   rendered.width = 0;
   BlockLines lines(rendered);
-  RenderBox(style, text, depth, scratch, lines);
+  RenderBox(look, text, depth, scratch, lines);
 }
 
 }  // namespace brassvane

@@ -35,19 +35,19 @@ class BoxLines {
   virtual void AddPiece(std::string_view /*piece*/) {}
 };
 
-// Renders `text` in `style` at `depth`: tabs become four spaces and CR LF a line feed; the
+// Renders `text` in `look` at `depth`: tabs become four spaces and CR LF a line feed; the
 // text is wrapped to the style's width, if it has one; every line is coloured on its own,
 // padded to the block width when there are several lines or a width, and framed when the
 // style has a frame.
-void RenderBox(const Style& style, std::string_view text, ColorDepth depth, RenderScratch& scratch,
+void RenderBox(const Style& look, std::string_view text, ColorDepth depth, RenderScratch& scratch,
                BoxLines& out);
 
 // render(style, text): the box's lines joined by line feeds, with none after the last.
-std::string Render(const Style& style, std::string_view text, ColorDepth depth,
+std::string Render(const Style& look, std::string_view text, ColorDepth depth,
                    RenderScratch& scratch);
 
 // The box as a block, in place of what `rendered` held.
-void RenderBlock(const Style& style, std::string_view text, ColorDepth depth,
-                 RenderScratch& scratch, Block& rendered);
+void RenderBlock(const Style& look, std::string_view text, ColorDepth depth, RenderScratch& scratch,
+                 Block& rendered);
 
 }  // namespace brassvane

@@ -15,14 +15,14 @@ namespace brassvane {
 // of them is called, and so does every test.
 class Console {
  public:
-  explicit Console(Host& outside) : host(outside), input(outside) {}
+  explicit Console(Host& from) : outside(from), input(from) {}
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
   // The console installed last (see UseConsole).
   static Console& Current() { return *current_; }
 
-  Host& host;
+  Host& outside;
   InputStream input;
   OutputState output;
   DrawSource draws;  // empty: the real random source
@@ -33,13 +33,11 @@ class Console {
   static Console* current_;
 };
 
-// Makes `console` the current one for the scope, and the one before it current again when the
+// Makes `made` the current one for the scope, and the one before it current again when the
 // scope ends.
 class UseConsole {
  public:
-  explicit UseConsole(Console& console) : previous_(Console::current_) {
-    Console::current_ = &console;
-  }
+  explicit UseConsole(Console& made) : previous_(Console::current_) { Console::current_ = &made; }
   ~UseConsole() { Console::current_ = previous_; }
   UseConsole(const UseConsole&) = delete;
   UseConsole& operator=(const UseConsole&) = delete;

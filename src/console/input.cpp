@@ -119,9 +119,9 @@ class Literal {
 // Takes every character that can continue a literal of the base in use; anything after a
 // digit or underscore that is neither ends the scan. Validity is judged afterwards.
 Literal ScanLiteral(InputStream& in) {
-  Literal literal;
+  Literal scanned;
   if (in.Peek() == '+' || in.Peek() == '-') {
-    literal.SetNegative(in.Peek() == '-');
+    scanned.SetNegative(in.Peek() == '-');
     in.Advance(1);
   }
   bool leadingZero = false;
@@ -134,24 +134,24 @@ Literal ScanLiteral(InputStream& in) {
                      : next == 'x' || next == 'X' ? 16
                                                   : 0;
     if (base != 0) {
-      literal.SetBase(base);
+      scanned.SetBase(base);
       in.Advance(1);
     } else {
-      literal.SetBase(8);
-      literal.Take('0');
+      scanned.SetBase(8);
+      scanned.Take('0');
     }
   }
   while (true) {
     const int c = in.Peek();
     if (c < 0) break;
-    if (c == '_' ? (!leadingZero && literal.CharactersTaken() == 0)
-                 : DigitValue(c) >= literal.Radix()) {
+    if (c == '_' ? (!leadingZero && scanned.CharactersTaken() == 0)
+                 : DigitValue(c) >= scanned.Radix()) {
       break;
     }
-    literal.Take(c);
+    scanned.Take(c);
     in.Advance(1);
   }
-  return literal;
+  return scanned;
 }
 
 }  // namespace
@@ -159,10 +159,10 @@ Literal ScanLiteral(InputStream& in) {
 std::optional<TypedNumber> ReadChoiceNumber() {
   InputStream& in = StandardIn();
   if (!in.SkipWhiteSpace()) return std::nullopt;
-  const Literal literal = ScanLiteral(in);
+  const Literal scanned = ScanLiteral(in);
   const CodePoint ending = in.PeekCodePoint();
   if (ending.length > 0) in.ConsumeEnding(ending);
-  const TypedNumber value = literal.ToNumber();
+  const TypedNumber value = scanned.ToNumber();
   // A scan that the end of input cut off before it made a number is no answer at all: the
   // player can type nothing more, so it counts as the end of input, not as a wrong answer.
   if (!value && ending.length == 0) return std::nullopt;

@@ -19,8 +19,8 @@ namespace brassvane {
 // is exactly what the next one sees.
 class InputStream {
  public:
-  // Reads from `host`'s input, opened at the first read that needs a byte.
-  explicit InputStream(Host& host) : host_(host) {}
+  // Reads from `outside`'s input, opened at the first read that needs a byte.
+  explicit InputStream(Host& outside) : host_(outside) {}
 
   // Makes at least `count` bytes available from the read position unless the input ends;
   // returns how many are available.

@@ -84,10 +84,10 @@ class JoinedLines final : public BoxLines {
 
 }  // namespace
 
-void JoinStreamed(const Block& left, const Style& style, std::string_view text, ColorDepth depth,
+void JoinStreamed(const Block& left, const Style& look, std::string_view text, ColorDepth depth,
                   RenderScratch& scratch, const TextWriter& deliver) {
   JoinedLines lines(left, deliver);
-  RenderBox(style, text, depth, scratch, lines);
+  RenderBox(look, text, depth, scratch, lines);
   lines.Finish();
 }
 

@@ -155,7 +155,7 @@ std::string LineEditor::Begin(std::string_view prompt, int columns) {
   cursorRow_ = 0;
   rowCells_.clear();
   drawn_ = false;
-  state_ = inputEnded_ ? State::kEnded : State::kEditing;
+  phase_ = inputEnded_ ? Phase::kEnded : Phase::kEditing;
   std::string out(kPasteOn);
   UseKeys();
   changed_ = true;
@@ -165,26 +165,26 @@ std::string LineEditor::Begin(std::string_view prompt, int columns) {
 
 std::string LineEditor::Feed(std::string_view keys) {
   keys_.append(keys);
-  if (state_ != State::kEditing) return {};
+  if (phase_ != Phase::kEditing) return {};
   UseKeys();
   std::string out;
   // A paste is drawn once, as it ends, however many reads bring it: a drawing per read
   // would cost time that grows with the square of its length.
-  if (state_ == State::kEditing && pasting_) return out;
-  if (changed_ || state_ != State::kEditing) Drawn(out);
+  if (phase_ == Phase::kEditing && pasting_) return out;
+  if (changed_ || phase_ != Phase::kEditing) Drawn(out);
   return out;
 }
 
 std::string LineEditor::EndOfInput() {
   inputEnded_ = true;
   std::string out;
-  if (state_ != State::kEditing) return out;
+  if (phase_ != Phase::kEditing) return out;
   // What was typed before the end still reaches the game, as a pipe's last line does.
   if (line_.empty()) {
-    state_ = State::kEnded;
+    phase_ = Phase::kEnded;
   } else {
     finished_ = line_;
-    state_ = State::kLine;
+    phase_ = Phase::kLine;
   }
   Drawn(out);
   return out;
@@ -192,7 +192,7 @@ std::string LineEditor::EndOfInput() {
 
 std::string LineEditor::Resize(int columns) {
   columns = std::max(columns, 1);
-  if (state_ != State::kEditing) {
+  if (phase_ != Phase::kEditing) {
     columns_ = columns;
     return {};
   }
@@ -212,7 +212,7 @@ std::string LineEditor::Resize(int columns) {
 }
 
 std::string LineEditor::Redraw() {
-  if (state_ != State::kEditing) return {};
+  if (phase_ != Phase::kEditing) return {};
   cursorRow_ = 0;
   std::string out(kPasteOn);
   DrawTo(out, false);
@@ -221,20 +221,20 @@ std::string LineEditor::Redraw() {
 
 std::string LineEditor::TakeLine() {
   std::string line;
-  if (state_ == State::kLine) {
+  if (phase_ == Phase::kLine) {
     line.swap(finished_);
-    state_ = State::kIdle;
+    phase_ = Phase::kIdle;
   }
   return line;
 }
 
 void LineEditor::UseKeys() {
-  while (state_ == State::kEditing && head_ < keys_.size()) {
+  while (phase_ == Phase::kEditing && head_ < keys_.size()) {
     if (line_.size() >= kLineLimit) {
       // Memory must not grow with the input: the game gets what the line holds so far, and
       // the rest of it comes as the next line, from a row of its own.
       finished_ = line_;
-      state_ = State::kLine;
+      phase_ = Phase::kLine;
       break;
     }
     const auto byte = static_cast<unsigned char>(keys_[head_]);
@@ -388,7 +388,7 @@ void LineEditor::PressControl(unsigned char byte) {
       break;
     case 0x04:  // Ctrl-D: the end of input on an empty line, as at a shell's prompt
       if (line_.empty()) {
-        state_ = State::kEnded;
+        phase_ = Phase::kEnded;
       } else {
         PressKey('~');
       }
@@ -466,7 +466,7 @@ void LineEditor::Finish() {
   }
   finished_ = line_;
   finished_ += '\n';
-  state_ = State::kLine;
+  phase_ = Phase::kLine;
 }
 
 // Up (-1) and Down (+1) through the lines entered before; the line being typed waits below
@@ -500,11 +500,11 @@ std::size_t LineEditor::NextBoundary(std::size_t pos) const {
 void LineEditor::Drawn(std::string& out) {
   const bool changed = changed_;
   changed_ = false;
-  if (state_ == State::kEditing) {
+  if (phase_ == Phase::kEditing) {
     DrawTo(out, false);
     return;
   }
-  if (state_ == State::kIdle) return;
+  if (phase_ == Phase::kIdle) return;
   if (changed || !drawn_) {
     DrawTo(out, true);
   } else {

@@ -26,7 +26,7 @@ class LineEditor {
   // what follows starts the next line: the editor's memory is bounded whatever is pasted.
   static constexpr std::size_t kLineLimit = std::size_t{1} << 20;
 
-  enum class State {
+  enum class Phase {
     kIdle,     // no line asked for: keys fed are kept for the next Begin
     kEditing,  // a line is being edited
     kLine,     // Enter finished it: TakeLine hands it over
@@ -54,7 +54,7 @@ class LineEditor {
   // continue, when the shell has written over them).
   std::string Redraw();
 
-  State state() const { return state_; }
+  Phase progress() const { return phase_; }
 
   // The finished line and its line feed; the editor is idle after it.
   std::string TakeLine();
@@ -79,7 +79,7 @@ class LineEditor {
   void Drawn(std::string& out);
   void DrawTo(std::string& out, bool toEnd);
 
-  State state_ = State::kIdle;
+  Phase phase_ = Phase::kIdle;
   std::string prompt_;
   int columns_ = 80;
   std::string line_;

@@ -16,11 +16,11 @@ OutputState& OutState() {
 void Emit(OutputState& out, std::string_view text) {
   if (text.empty() || out.lost) return;
   out.lineStarted = text.back() != '\n';
-  Console& console = Console::Current();
-  if (!console.host.Write(text)) {
+  Console& active = Console::Current();
+  if (!active.outside.Write(text)) {
     // A game nobody can see is over: its input ends here, and the game with it, as after Q.
     out.lost = true;
-    console.input.Abandon();
+    active.input.Abandon();
   }
 }
 
@@ -72,29 +72,29 @@ void FlushOutput() {
 ColorDepth CurrentColorDepth() {
   OutputState& out = OutState();
   if (!out.depth) {
-    Host& host = Console::Current().host;
-    const bool trueColorConsole = host.SwitchOnConsoleEscapes();
+    Host& outside = Console::Current().outside;
+    const bool trueColorConsole = outside.SwitchOnConsoleEscapes();
     out.depth = DetectColorDepth(
-        host.OutputIsTerminal(), [&host](const char* name) { return host.Env(name); },
+        outside.OutputIsTerminal(), [&outside](const char* name) { return outside.Env(name); },
         trueColorConsole);
   }
   return *out.depth;
 }
 
-std::string Styled(const Style& style, std::string_view text) {
-  return std::string(RenderRecent(style, text, CurrentColorDepth()));
+std::string Styled(const Style& look, std::string_view text) {
+  return std::string(RenderRecent(look, text, CurrentColorDepth()));
 }
 
 void ClearScreen() {
   Write(kClearScreen);
 }
 
-void WriteStyled(const Style& style, std::string_view text) {
-  Write(RenderRecent(style, text, CurrentColorDepth()));
+void WriteStyled(const Style& look, std::string_view text) {
+  Write(RenderRecent(look, text, CurrentColorDepth()));
 }
 
-void ShowStyled(const Style& style, std::string_view text) {
-  WriteStyled(style, text);
+void ShowStyled(const Style& look, std::string_view text) {
+  WriteStyled(look, text);
   Write("\n");
 }
 

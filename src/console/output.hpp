@@ -25,16 +25,16 @@ std::string TakeUnfinishedLine();
 ColorDepth CurrentColorDepth();
 
 // render(style, text) at this run's colour depth.
-std::string Styled(const Style& style, std::string_view text);
+std::string Styled(const Style& look, std::string_view text);
 
 // Cursor to the top left corner, then the whole screen erased.
 inline constexpr std::string_view kClearScreen = "\033[H\033[2J";
 
 void ClearScreen();
 // render(style, text), with no line feed after it.
-void WriteStyled(const Style& style, std::string_view text);
+void WriteStyled(const Style& look, std::string_view text);
 // render(style, text) and a line feed.
-void ShowStyled(const Style& style, std::string_view text);
+void ShowStyled(const Style& look, std::string_view text);
 
 // A value that prints as an integer: its type says how through a function `FormatAs`, found
 // beside the type, that returns the integer. This keeps the printing of lines free of the

@@ -58,15 +58,15 @@ std::size_t RecentBoxes::StoredResults() const {
   return n;
 }
 
-bool RecentBoxes::Holds(const Style& style, std::string_view text, ColorDepth depth) const {
+bool RecentBoxes::Holds(const Style& look, std::string_view text, ColorDepth depth) const {
   for (std::size_t i = 0; i < kEntries; ++i) {
-    if (used_[i] != 0 && Matches(entries_[i], style, text, nullptr, {}, depth)) return true;
+    if (used_[i] != 0 && Matches(entries_[i], look, text, nullptr, {}, depth)) return true;
   }
   return false;
 }
 
-std::string_view RecentBoxes::Render(const Style& style, std::string_view text, ColorDepth depth) {
-  return Get(style, text, nullptr, {}, depth);
+std::string_view RecentBoxes::Render(const Style& look, std::string_view text, ColorDepth depth) {
+  return Get(look, text, nullptr, {}, depth);
 }
 
 void RecentBoxes::Join(const Style& leftStyle, std::string_view leftText, const Style& rightStyle,
@@ -148,10 +148,10 @@ std::string_view RecentBoxes::Get(const Style& leftStyle, std::string_view leftT
 
 // The left block of the last join: the headquarters screen joins the same menu box to a
 // stats box that changes, so the menu box is rendered once.
-const Block& RecentBoxes::LeftBlock(const Style& style, std::string_view text, ColorDepth depth) {
-  if (!haveLeft_ || leftDepth_ != depth || !Same(leftText_, text) || leftStyle_ != style) {
-    RenderBlock(style, text, depth, scratch_, left_);
-    leftStyle_ = style;
+const Block& RecentBoxes::LeftBlock(const Style& look, std::string_view text, ColorDepth depth) {
+  if (!haveLeft_ || leftDepth_ != depth || !Same(leftText_, text) || leftStyle_ != look) {
+    RenderBlock(look, text, depth, scratch_, left_);
+    leftStyle_ = look;
     leftText_.assign(text);
     leftDepth_ = depth;
     haveLeft_ = text.size() <= kLargestText;
@@ -161,9 +161,9 @@ const Block& RecentBoxes::LeftBlock(const Style& style, std::string_view text, C
 
 // Where the entry for a text at this address, of this length and in this style was found
 // last; only a guess, to be checked.
-std::size_t& RecentBoxes::Recall(const char* text, std::size_t size, const Style* style) {
+std::size_t& RecentBoxes::Recall(const char* text, std::size_t size, const Style* look) {
   const auto key = reinterpret_cast<std::uintptr_t>(text) ^ (size << 20) ^
-                   (reinterpret_cast<std::uintptr_t>(style) << 7);
+                   (reinterpret_cast<std::uintptr_t>(look) << 7);
   return recall_[(key ^ (key >> 9) ^ (key >> 17)) % recall_.size()];
 }
 
@@ -197,8 +197,8 @@ RecentBoxes& TheRecentBoxes() {
   return Console::Current().boxes;
 }
 
-std::string_view RenderRecent(const Style& style, std::string_view text, ColorDepth depth) {
-  return TheRecentBoxes().Render(style, text, depth);
+std::string_view RenderRecent(const Style& look, std::string_view text, ColorDepth depth) {
+  return TheRecentBoxes().Render(look, text, depth);
 }
 
 void JoinRecent(const Style& leftStyle, std::string_view leftText, const Style& rightStyle,

@@ -26,7 +26,7 @@ class RecentBoxes {
   explicit RecentBoxes(std::size_t budget = kDefaultBudget);
 
   // render(style, text) at `depth`. The view is valid until the next call of Render or Join.
-  std::string_view Render(const Style& style, std::string_view text, ColorDepth depth);
+  std::string_view Render(const Style& look, std::string_view text, ColorDepth depth);
 
   // The two texts rendered in their styles and joined side by side, handed to `deliver`; a
   // join too large to keep is handed on in pieces as it is drawn.
@@ -34,10 +34,10 @@ class RecentBoxes {
             std::string_view rightText, ColorDepth depth, const TextWriter& deliver);
 
   // What the store holds: the bytes of its results, how many there are, and whether the
-  // box of `text` in `style` at `depth` is among them.
+  // box of `text` in `look` at `depth` is among them.
   std::size_t StoredBytes() const { return stored_; }
   std::size_t StoredResults() const;
-  bool Holds(const Style& style, std::string_view text, ColorDepth depth) const;
+  bool Holds(const Style& look, std::string_view text, ColorDepth depth) const;
 
  private:
   static constexpr std::size_t kEntries = 64;
@@ -55,8 +55,8 @@ class RecentBoxes {
                        std::string_view rightText, ColorDepth depth);
   bool Matches(const StoredBox& entry, const Style& leftStyle, std::string_view leftText,
                const Style* rightStyle, std::string_view rightText, ColorDepth depth) const;
-  const Block& LeftBlock(const Style& style, std::string_view text, ColorDepth depth);
-  std::size_t& Recall(const char* text, std::size_t size, const Style* style);
+  const Block& LeftBlock(const Style& look, std::string_view text, ColorDepth depth);
+  std::size_t& Recall(const char* text, std::size_t size, const Style* look);
   void Evict(std::size_t i);
   std::size_t MakeRoom(std::size_t size);
 
@@ -80,7 +80,7 @@ class RecentBoxes {
 RecentBoxes& TheRecentBoxes();
 
 // TheRecentBoxes().Render and TheRecentBoxes().Join.
-std::string_view RenderRecent(const Style& style, std::string_view text, ColorDepth depth);
+std::string_view RenderRecent(const Style& look, std::string_view text, ColorDepth depth);
 void JoinRecent(const Style& leftStyle, std::string_view leftText, const Style& rightStyle,
                 std::string_view rightText, ColorDepth depth, const TextWriter& deliver);
 

@@ -11,7 +11,7 @@ namespace {
 
 class PlainInput final : public ByteSource {
  public:
-  explicit PlainInput(Host& host) : host_(host) {}
+  explicit PlainInput(Host& outside) : host_(outside) {}
   std::size_t Read(char* buffer, std::size_t size) override {
     return host_.ReadInput(buffer, size);
   }
@@ -23,7 +23,7 @@ class PlainInput final : public ByteSource {
 // The player's keys through the line editor: each read hands over a finished line.
 class EditedInput final : public ByteSource {
  public:
-  explicit EditedInput(Host& host) : host_(host) {}
+  explicit EditedInput(Host& outside) : host_(outside) {}
   bool ShowsPrompt() const override { return true; }
 
   std::size_t Read(char* buffer, std::size_t size) override {
@@ -45,7 +45,7 @@ class EditedInput final : public ByteSource {
     host_.StartKeyInput();
     host_.Write(editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns()));
     char keys[4096];
-    while (editor_.state() == LineEditor::State::kEditing) {
+    while (editor_.progress() == LineEditor::Phase::kEditing) {
       const KeyRead typed = host_.ReadKeys(keys, sizeof keys);
       std::string out;
       if (typed.resized) out += editor_.Resize(host_.TerminalColumns());
@@ -69,9 +69,9 @@ class EditedInput final : public ByteSource {
 
 }  // namespace
 
-std::unique_ptr<ByteSource> OpenHostInput(Host& host) {
-  if (host.KeysFromTerminal()) return std::make_unique<EditedInput>(host);
-  return std::make_unique<PlainInput>(host);
+std::unique_ptr<ByteSource> OpenHostInput(Host& outside) {
+  if (outside.KeysFromTerminal()) return std::make_unique<EditedInput>(outside);
+  return std::make_unique<PlainInput>(outside);
 }
 
 }  // namespace brassvane

@@ -6,9 +6,9 @@
 
 namespace brassvane {
 
-// The input of `host`: where the player types at a terminal, each line comes from the line
+// The input of `outside`: where the player types at a terminal, each line comes from the line
 // editor, which shows the unfinished last line of output as its prompt; anywhere else
 // (pipes, files) the bytes come as they are.
-std::unique_ptr<ByteSource> OpenHostInput(Host& host);
+std::unique_ptr<ByteSource> OpenHostInput(Host& outside);
 
 }  // namespace brassvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "locations/next.hpp"
+#include "locations/exit.hpp"
 
 namespace brassvane {
 

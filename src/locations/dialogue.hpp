@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "locations/next.hpp"
+#include "locations/exit.hpp"
 
 namespace brassvane {
 

@@ -37,7 +37,7 @@ const Offer* OfferFor(std::span<const Offer> offers, const std::string& choice) 
 
 }  // namespace
 
-Exit SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
+Exit SellingRoom(const Style& look, std::string_view text, std::span<const Offer> offers,
                  Exit leave) {
   ClearScreen();
   const auto choose = [offers, leave](const std::string& choice) -> Step {
@@ -46,7 +46,7 @@ Exit SellingRoom(const Style& style, std::string_view text, std::span<const Offe
     return kGoOn;
   };
   while (true) {
-    ShowStyled(style, text);
+    ShowStyled(look, text);
     PromptChoice();
     if (const Step end = OnRead(ReadChoiceWord(), choose)) return *end;
   }

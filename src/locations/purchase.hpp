@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/style.hpp"
-#include "locations/next.hpp"
+#include "locations/exit.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 
@@ -43,9 +43,9 @@ struct Offer {
   std::span<const std::string_view> afterLines;  // plain lines some deliveries write after it
 };
 
-// A room that sells `offers`: its text in `style` and the choice prompt, again after every
+// A room that sells `offers`: its text in `look` and the choice prompt, again after every
 // answer, until R leaves it for `leave` (or the input ends).
-Exit SellingRoom(const Style& style, std::string_view text, std::span<const Offer> offers,
+Exit SellingRoom(const Style& look, std::string_view text, std::span<const Offer> offers,
                  Exit leave);
 
 // The purchase screen: heading, price, cash and question, then the answer; a yes that can

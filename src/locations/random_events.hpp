@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "locations/next.hpp"
+#include "locations/exit.hpp"
 
 namespace brassvane {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "locations/next.hpp"
+#include "locations/exit.hpp"
 
 namespace brassvane {
 

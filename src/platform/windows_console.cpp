@@ -289,8 +289,8 @@ bool WindowsConsole::Write(std::string_view text) {
 }
 
 Host& StandardHost() {
-  static WindowsConsole console;
-  return console;
+  static WindowsConsole standard;
+  return standard;
 }
 
 }  // namespace brassvane::platform

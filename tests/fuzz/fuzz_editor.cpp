@@ -85,11 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pos += piece;
     if (editor.cursor() > editor.line().size()) Fail("the cursor outside the line", {});
     if (turn % 16 == 0) CheckWritten(editor.Resize(width % 7 + static_cast<int>(turn % 50) + 1));
-    if (editor.state() == LineEditor::State::kLine) {
+    if (editor.progress() == LineEditor::Phase::kLine) {
       editor.TakeLine();
       CheckWritten(editor.Begin("> ", width));
     }
-    if (editor.state() == LineEditor::State::kEnded) break;
+    if (editor.progress() == LineEditor::Phase::kEnded) break;
   }
   if (pasted && editor.line() != text) Fail("a paste that is not the line", text);
   CheckWritten(editor.EndOfInput());

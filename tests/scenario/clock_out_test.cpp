@@ -11,7 +11,7 @@
 #include "console/style.hpp"
 #include "headquarters/clock_out.hpp"
 #include "headquarters/main_menu.hpp"
-#include "locations/next.hpp"
+#include "locations/exit.hpp"
 #include "locations/woman_picture.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"

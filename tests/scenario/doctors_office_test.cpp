@@ -7,7 +7,7 @@
 #include "console/input.hpp"
 #include "console/style.hpp"
 #include "locations/doctors_office.hpp"
-#include "locations/next.hpp"
+#include "locations/exit.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"

@@ -12,7 +12,7 @@
 namespace brassvane::testing {
 namespace {
 
-using State = LineEditor::State;
+using Phase = LineEditor::Phase;
 
 // A terminal just able to show what the editor writes: characters by the kit's widths, with
 // the wrap a terminal does, CR, LF, cursor up, down and forward, erase below, colours and the
@@ -174,7 +174,7 @@ TEST_P(EditorTableTest, ShowsTheLineAndHandsItOver) {
     } else {
       screen.Write(editor.Feed(c.keys));
     }
-    ASSERT_EQ(editor.state(), State::kEditing);
+    ASSERT_EQ(editor.progress(), Phase::kEditing);
     ASSERT_EQ(screen.Rows(), c.shows.size());
     const std::string first = Cells(screen, 0);
     ASSERT_EQ(first.substr(0, table.prompt.size() - 1),
@@ -189,7 +189,7 @@ TEST_P(EditorTableTest, ShowsTheLineAndHandsItOver) {
     EXPECT_TRUE(screen.pasteMode());
 
     screen.Write(editor.Feed("\r"));
-    ASSERT_EQ(editor.state(), State::kLine);
+    ASSERT_EQ(editor.progress(), Phase::kLine);
     EXPECT_EQ(editor.TakeLine(), c.line + "\n");
     // The game's next output starts on a row of its own, below the whole line.
     EXPECT_EQ(screen.row(), static_cast<int>(c.shows.size() - (c.shows.back().empty() ? 1 : 0)));
@@ -215,8 +215,8 @@ std::vector<std::string> Lines(LineEditor& editor, std::string_view keys, int pr
     std::string out = editor.Begin("> ", 80);
     if (i == 0) out += editor.Feed(keys);
     if (screen != nullptr) screen->Write(out);
-    if (editor.state() == State::kEnded) break;
-    if (editor.state() != State::kLine) {
+    if (editor.progress() == Phase::kEnded) break;
+    if (editor.progress() != Phase::kLine) {
       lines.push_back("(still editing: " + editor.line() + ")");
       break;
     }
@@ -251,7 +251,7 @@ TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInputOnARowOfItsOwn) {
   Screen screen(80);
   screen.Write(editor.Begin("Sam>", 80));
   screen.Write(editor.Feed("\x04"));
-  EXPECT_EQ(editor.state(), State::kEnded);
+  EXPECT_EQ(editor.progress(), Phase::kEnded);
   EXPECT_EQ(Cells(screen, 0), "Sam>");
   EXPECT_EQ(screen.row(), 1);
   EXPECT_EQ(screen.column(), 0);
@@ -276,11 +276,11 @@ TEST(LineEditorTest, TheTerminalsEndHandsOverWhatWasTypedThenEnds) {
   screen.Write(editor.Begin("> ", 80));
   screen.Write(editor.Feed("ab"));
   screen.Write(editor.EndOfInput());
-  ASSERT_EQ(editor.state(), State::kLine);
+  ASSERT_EQ(editor.progress(), Phase::kLine);
   EXPECT_EQ(editor.TakeLine(), "ab");
   EXPECT_EQ(screen.row(), 1);
   screen.Write(editor.Begin("> ", 80));
-  EXPECT_EQ(editor.state(), State::kEnded);
+  EXPECT_EQ(editor.progress(), Phase::kEnded);
 }
 
 TEST(LineEditorTest, UpAndDownCallBackTheLinesOfThisEditor) {
@@ -364,12 +364,12 @@ TEST(LineEditorTest, ALineBeyondTheLimitIsHandedOverInPieces) {
   std::size_t pos = 0;
   while (pieces < 10) {
     editor.Begin("", 80);
-    while (editor.state() == State::kEditing && pos < keys.size()) {
+    while (editor.progress() == Phase::kEditing && pos < keys.size()) {
       editor.Feed(keys.substr(pos, 4096));
       pos += 4096;
       ASSERT_LE(editor.line().size(), LineEditor::kLineLimit + 4096);
     }
-    ASSERT_EQ(editor.state(), State::kLine);
+    ASSERT_EQ(editor.progress(), Phase::kLine);
     received += editor.TakeLine();
     ++pieces;
     if (!received.empty() && received.back() == '\n') break;
@@ -398,7 +398,7 @@ TEST(LineEditorTest, RandomKeysNeverReachTheScreen) {
     LineEditor typed;
     Screen screen(10);
     screen.Write(typed.Begin("> ", 10));
-    for (std::size_t pos = 0; pos < keys.size() && typed.state() == State::kEditing;) {
+    for (std::size_t pos = 0; pos < keys.size() && typed.progress() == Phase::kEditing;) {
       const std::size_t piece = 1 + random() % 5;
       screen.Write(typed.Feed(keys.substr(pos, piece)));
       pos += piece;

@@ -75,7 +75,7 @@ function(brassvane_include_root folder out)
 endfunction()
 
 # What each layer links besides the libraries of its own: the layers right below it.
-set(BRASSVANE_PLATFORM_BELOW)
+set(BRASSVANE_PLATFORM_BELOW base)
 set(BRASSVANE_CONSOLE_BELOW platform base)
 set(BRASSVANE_STATE_BELOW base)
 set(BRASSVANE_LOCATIONS_BELOW console state)

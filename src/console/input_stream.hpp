@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8_tail.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/standard_input.hpp"
@@ -108,7 +109,7 @@ class InputStream {
         const std::size_t room = most - line.size();
         line.append(start, std::min(text, room));
         if (text > room) {
-          DropCutCharacter(line);
+          line.erase(line.size() - CutCharacterTail(line));
           full = true;
         }
       }
@@ -117,22 +118,6 @@ class InputStream {
         line += '\n';
         return;
       }
-    }
-  }
-
-  // Removes a character that a cut after the last byte of `text` has split: a lead byte at
-  // the end, and the continuation bytes after it, that are fewer than it announces.
-  static void DropCutCharacter(std::string& text) {
-    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
-      const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-      if ((byte & 0xc0) == 0x80) continue;
-      const std::size_t length = byte >= 0xf8   ? 1
-                                 : byte >= 0xf0 ? 4
-                                 : byte >= 0xe0 ? 3
-                                 : byte >= 0xc0 ? 2
-                                                : 1;
-      if (length > back) text.resize(text.size() - back);
-      return;
     }
   }
 

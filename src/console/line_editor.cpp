@@ -378,26 +378,39 @@ void LineEditor::PressKey(char key) {
   }
 }
 
+namespace {
+
+// The controls that do what a key of the cursor block does (the final byte of its sequence),
+// as a shell's prompt has them.
+struct ControlAsKey {
+  unsigned char control;
+  char key;
+};
+constexpr ControlAsKey kControlsAsKeys[] = {
+    {0x01, 'H'},  // Ctrl-A: Home
+    {0x02, 'D'},  // Ctrl-B: Left
+    {0x05, 'F'},  // Ctrl-E: End
+    {0x06, 'C'},  // Ctrl-F: Right
+    {0x0e, 'B'},  // Ctrl-N: Down
+    {0x10, 'A'},  // Ctrl-P: Up
+};
+
+}  // namespace
+
 void LineEditor::PressControl(unsigned char byte) {
+  for (const ControlAsKey& alias : kControlsAsKeys) {
+    if (alias.control == byte) {
+      PressKey(alias.key);
+      return;
+    }
+  }
   switch (byte) {
-    case 0x01:  // Ctrl-A
-      PressKey('H');
-      break;
-    case 0x02:  // Ctrl-B
-      PressKey('D');
-      break;
     case 0x04:  // Ctrl-D: the end of input on an empty line, as at a shell's prompt
       if (line_.empty()) {
         phase_ = Phase::kEnded;
       } else {
         PressKey('~');
       }
-      break;
-    case 0x05:  // Ctrl-E
-      PressKey('F');
-      break;
-    case 0x06:  // Ctrl-F
-      PressKey('C');
       break;
     case 0x08:  // Ctrl-H
     case 0x7f:  // Backspace
@@ -408,12 +421,6 @@ void LineEditor::PressControl(unsigned char byte) {
       break;
     case 0x0c:  // Ctrl-L: the game's screen stays as it is; the line is drawn again
       changed_ = true;
-      break;
-    case 0x0e:  // Ctrl-N
-      PressKey('B');
-      break;
-    case 0x10:  // Ctrl-P
-      PressKey('A');
       break;
     case 0x15:  // Ctrl-U
       Erase(0, cursor_);

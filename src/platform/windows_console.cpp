@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/utf8_tail.hpp"
 #include "platform/host.hpp"
 
 namespace brassvane::platform {
@@ -240,27 +241,13 @@ class SplitCharacterHold {
       text = joined;
       size_ = 0;
     }
-    size_ = IncompleteTail(text);
+    size_ = CutCharacterTail(text);
     text.copy(held_, size_, text.size() - size_);
     text.remove_suffix(size_);
     return text;
   }
 
  private:
-  static std::size_t IncompleteTail(std::string_view text) {
-    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
-      const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-      if ((byte & 0xC0) == 0x80) continue;
-      const std::size_t length = byte >= 0xF8   ? 1
-                                 : byte >= 0xF0 ? 4
-                                 : byte >= 0xE0 ? 3
-                                 : byte >= 0xC0 ? 2
-                                                : 1;
-      return length > back ? back : 0;
-    }
-    return 0;
-  }
-
   char held_[3] = {};
   std::size_t size_ = 0;
 };

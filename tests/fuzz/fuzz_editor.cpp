@@ -15,6 +15,7 @@
 
 #include "console/line_editor.hpp"
 #include "console/text.hpp"
+#include "fuzz_target.hpp"
 
 namespace {
 

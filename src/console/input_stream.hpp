@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/utf8_tail.hpp"
+#include "base/utf8.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/standard_input.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf8.hpp"
 #include "console/printable.hpp"
 #include "console/text.hpp"
 
@@ -13,7 +14,6 @@ constexpr char kEscape = '\033';
 constexpr std::string_view kPasteOn = "\033[?2004h";
 constexpr std::string_view kPasteOff = "\033[?2004l";
 constexpr std::string_view kPasteEnd = "\033[201~";
-constexpr std::string_view kReplacement = "\xef\xbf\xbd";
 
 bool IsControlByte(unsigned char byte) {
   return byte < 0x20 || byte == 0x7f;
@@ -41,7 +41,7 @@ void Move(std::string& out, Towards direction, int cells) {
 int ShowCharacter(std::string_view character, std::string& out) {
   const CodePoint c = DecodeAt(character, 0);
   if (!c.valid) {
-    out += kReplacement;
+    out += kReplacementCharacter;
     return 1;
   }
   if (c.value < 0x20 || c.value == 0x7f) {
@@ -118,7 +118,7 @@ void DrawPrompt(std::string_view prompt, RowWriter& rows) {
     } else if (!c.valid) {
       // A byte of the name that is not UTF-8: what terminals show for it, in the one cell
       // the frames count for it.
-      rows.Put(kReplacement, 1);
+      rows.Put(kReplacementCharacter, 1);
     } else {
       rows.Put(prompt.substr(pos, c.length), CellWidth(c));
     }

@@ -1,5 +1,6 @@
 #include "console/printable.hpp"
 
+#include "base/utf8.hpp"
 #include "console/text.hpp"
 
 namespace brassvane {
@@ -7,7 +8,6 @@ namespace brassvane {
 namespace {
 
 constexpr char kEscape = '\x1b';
-constexpr std::string_view kReplacementCharacter = "\xef\xbf\xbd";
 
 bool IsParameter(unsigned char c) {
   return c >= 0x30 && c <= 0x3f;
@@ -50,8 +50,7 @@ std::size_t CharacterEnd(std::string_view text, std::size_t pos) {
 // C0 but the tab, DEL, C1, and the bidi controls: a name among the frames' other text must
 // not turn the rest of its line around on a terminal that follows them.
 bool IsControl(std::int32_t value) {
-  return (value < 0x20 && value != '\t') || (value >= 0x7f && value <= 0x9f) ||
-         IsBidiControl(value);
+  return (IsControlCharacter(value) && value != '\t') || IsBidiControl(value);
 }
 
 }  // namespace

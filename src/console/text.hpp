@@ -23,6 +23,9 @@ CodePoint DecodeAt(std::string_view text, std::size_t pos);
 // control characters, 1 for everything else, invalid bytes included.
 int CellWidth(const CodePoint& c);
 
+// C0, DEL and C1: the code points that are controls, not characters shown.
+bool IsControlCharacter(std::int32_t point);
+
 // The bytes of the character a reader sees at `pos` (inside `text`): a base with the marks and
 // joiners that belong to it, as Unicode splits text into graphemes. An invalid byte and a
 // control character are characters of their own.

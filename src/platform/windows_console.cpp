@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/utf8_tail.hpp"
+#include "base/utf8.hpp"
 #include "platform/host.hpp"
 
 namespace brassvane::platform {
@@ -111,10 +111,9 @@ class ConsoleReader {
       // A high surrogate that the input ended after stands alone.
       if (held_ == 0) return false;
       held_ = 0;
-      static constexpr char kReplacement[] = "\xef\xbf\xbd";
-      CopyMemory(bytes_, kReplacement, sizeof kReplacement - 1);
+      CopyMemory(bytes_, kReplacementCharacter.data(), kReplacementCharacter.size());
       next_ = 0;
-      end_ = sizeof kReplacement - 1;
+      end_ = kReplacementCharacter.size();
       return true;
     }
     // Ctrl-Z at the start of a line, then Enter, is the console's end of input, as its own

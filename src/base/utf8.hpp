@@ -5,6 +5,10 @@
 
 namespace brassvane {
 
+// U+FFFD, the character a terminal shows for a byte that is not UTF-8: what the game writes
+// in its place wherever such a byte would reach the screen.
+inline constexpr std::string_view kReplacementCharacter = "\xef\xbf\xbd";
+
 // How many bytes at the end of `text` begin a UTF-8 character that the end cuts short: a lead
 // byte and fewer continuation bytes than it announces. 0 when the last character is whole
 // (or is no character at all: a stray byte is its own). A stream cut at any byte keeps these

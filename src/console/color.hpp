@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/terminal_bytes.hpp"
+
 namespace brassvane {
 
 enum class ColorDepth { None, Ansi16, Ansi256, TrueColor };
@@ -73,8 +75,6 @@ int NearestBasic16(const Color& wanted);
 // Appends the select-graphic-rendition sequence that switches on `fg` and `bg` at `depth`.
 // Returns false, appending nothing, when neither colour shows at that depth.
 bool AppendSgr(std::string& out, const Color& fg, const Color& bg, ColorDepth depth);
-
-inline constexpr std::string_view kSgrReset = "\033[0m";
 
 // Appends `run` coloured: the sequence, the run, the reset; or the run alone when no colour
 // shows at `depth`.

@@ -45,14 +45,7 @@ class InputStream {
   CodePoint PeekCodePoint() {
     const int first = Peek();
     if (first < 0) return {0, 0, false};
-    std::size_t need = 1;
-    if (first >= 0xf0) {
-      need = 4;
-    } else if (first >= 0xe0) {
-      need = 3;
-    } else if (first >= 0xc0) {
-      need = 2;
-    }
+    const std::size_t need = SequenceLength(static_cast<unsigned char>(first));
     // Waits only for bytes that can still continue the character: a stray lead byte at the
     // end of a typed line must not hold the read until the next line is typed.
     std::size_t have = 1;

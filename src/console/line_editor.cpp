@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/terminal_bytes.hpp"
 #include "base/utf8.hpp"
 #include "console/printable.hpp"
 #include "console/text.hpp"
@@ -10,13 +11,10 @@ namespace brassvane {
 
 namespace {
 
-constexpr char kEscape = '\033';
-constexpr std::string_view kPasteOn = "\033[?2004h";
-constexpr std::string_view kPasteOff = "\033[?2004l";
-constexpr std::string_view kPasteEnd = "\033[201~";
-
+// A byte that is a control by itself: C0 and DEL. A byte from 0x80 on belongs to a character
+// of UTF-8, whose C1 controls are decoded whole.
 bool IsControlByte(unsigned char byte) {
-  return byte < 0x20 || byte == 0x7f;
+  return byte < 0x80 && IsControlCharacter(byte);
 }
 
 bool IsBlank(char byte) {
@@ -156,7 +154,7 @@ std::string LineEditor::Begin(std::string_view prompt, int columns) {
   rowCells_.clear();
   drawn_ = false;
   phase_ = inputEnded_ ? Phase::kEnded : Phase::kEditing;
-  std::string out(kPasteOn);
+  std::string out(kPasteModeOn);
   UseKeys();
   changed_ = true;
   Drawn(out);
@@ -214,7 +212,7 @@ std::string LineEditor::Resize(int columns) {
 std::string LineEditor::Redraw() {
   if (phase_ != Phase::kEditing) return {};
   cursorRow_ = 0;
-  std::string out(kPasteOn);
+  std::string out(kPasteModeOn);
   DrawTo(out, false);
   return out;
 }
@@ -520,7 +518,7 @@ void LineEditor::Drawn(std::string& out) {
     if (endFresh_) out += '\r';
   }
   if (!endFresh_) out += "\r\n";
-  out += kPasteOff;
+  out += kPasteModeOff;
 }
 
 // Draws the prompt and the line from the prompt's row, each row ended by the editor itself
@@ -529,7 +527,7 @@ void LineEditor::DrawTo(std::string& out, bool toEnd) {
   if (drawn_) {
     out += '\r';
     Move(out, Towards::kUp, cursorRow_);
-    out += "\033[J";
+    out += kEraseBelow;
   }
   // The first drawing writes the prompt just as the game wrote it, from where the cursor is.
   drawn_ = true;

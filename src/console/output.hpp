@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/decimal.hpp"
+#include "base/terminal_bytes.hpp"
 #include "console/color.hpp"
 #include "console/style.hpp"
 
@@ -26,9 +27,6 @@ ColorDepth CurrentColorDepth();
 
 // render(style, text) at this run's colour depth.
 std::string Styled(const Style& look, std::string_view text);
-
-// Cursor to the top left corner, then the whole screen erased.
-inline constexpr std::string_view kClearScreen = "\033[H\033[2J";
 
 void ClearScreen();
 // render(style, text), with no line feed after it.

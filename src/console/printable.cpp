@@ -1,13 +1,12 @@
 #include "console/printable.hpp"
 
+#include "base/terminal_bytes.hpp"
 #include "base/utf8.hpp"
 #include "console/text.hpp"
 
 namespace brassvane {
 
 namespace {
-
-constexpr char kEscape = '\x1b';
 
 bool IsParameter(unsigned char c) {
   return c >= 0x30 && c <= 0x3f;

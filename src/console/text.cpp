@@ -24,10 +24,6 @@ int CellWidth(const CodePoint& c) {
   return utf8proc_charwidth(c.value);
 }
 
-bool IsControlCharacter(std::int32_t point) {
-  return point < 0x20 || (point >= 0x7f && point < 0xa0);
-}
-
 namespace {
 
 bool IsControl(const CodePoint& c) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.hpp"
+
 namespace brassvane {
 
 // One decoded character of a UTF-8 text. A byte that does not start a valid sequence is a
@@ -22,9 +24,6 @@ CodePoint DecodeAt(std::string_view text, std::size_t pos);
 // Terminal cells taken by one character: 2 for wide characters, 0 for combining marks and
 // control characters, 1 for everything else, invalid bytes included.
 int CellWidth(const CodePoint& c);
-
-// C0, DEL and C1: the code points that are controls, not characters shown.
-bool IsControlCharacter(std::int32_t point);
 
 // The bytes of the character a reader sees at `pos` (inside `text`): a base with the marks and
 // joiners that belong to it, as Unicode splits text into graphemes. An invalid byte and a

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/terminal_bytes.hpp"
 #include "platform/host.hpp"
 #include "platform/posix_streams.hpp"
 
@@ -71,16 +72,14 @@ void NoteResize(int) {
 constexpr int kHandlerWaitMs = 100;
 
 void PasteModeOff() {
-  static constexpr std::string_view kOff = "\033[?2004l";
-  detail::WriteAllToOutput(kOff, kHandlerWaitMs);
+  detail::WriteAllToOutput(kPasteModeOff, kHandlerWaitMs);
 }
 
 // Async-signal-safe: only poll, write and tcsetattr.
 void PutTerminalBack() {
   if (outputIsTty != 0) {
     // An interruption may fall in the middle of a coloured run.
-    static constexpr std::string_view kReset = "\033[0m";
-    detail::WriteAllToOutput(kReset, kHandlerWaitMs);
+    detail::WriteAllToOutput(kSgrReset, kHandlerWaitMs);
   }
   if (takingKeys != 0) PasteModeOff();
   if (haveFoundSettings != 0) ::tcsetattr(0, TCSANOW, &foundSettings);

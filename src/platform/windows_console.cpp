@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/terminal_bytes.hpp"
 #include "base/utf8.hpp"
 #include "platform/host.hpp"
 
@@ -41,9 +42,9 @@ void PutConsoleBack() {
   if (found.output != nullptr) {
     if (FlagIsUp(interrupted) && FlagIsUp(escapesOn)) {
       // An interruption may fall in the middle of a coloured run.
-      static constexpr char kReset[] = "\033[0m";
       DWORD written = 0;
-      WriteFile(found.output, kReset, sizeof kReset - 1, &written, nullptr);
+      WriteFile(found.output, kSgrReset.data(), static_cast<DWORD>(kSgrReset.size()), &written,
+                nullptr);
     }
     SetConsoleMode(found.output, found.outputMode);
   }

@@ -93,11 +93,17 @@ PYTHONDONTWRITEBYTECODE=1 timeout 600 python3 tests/e2e/test_pipes.py "$work/bra
   BadInput.test_output_that_cannot_be_written_ends_the_game
 
 echo "--- typed at in wine's console, in tmux: every character kept, the console put back"
-# A helper that runs the game in the console and reports the console's state around it.
+# A helper that runs the game in the console and reports the console's state around it; it
+# also presses keys the terminal cannot send, and the game's bytes are then compared with
+# those of the Linux build (the release preset's, which 70-package has built already when
+# the whole suite runs) given the same lines.
 around=build/mingw/console_around.exe
 x86_64-w64-mingw32-g++ -std=c++20 -O2 -static -Wall -Wextra -Wpedantic -Werror \
   tests/e2e/console_around.cpp -o "$around"
-PYTHONDONTWRITEBYTECODE=1 timeout 900 python3 tests/e2e/test_windows_console.py "$wine" "$around" "$exe"
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+PYTHONDONTWRITEBYTECODE=1 timeout 900 python3 tests/e2e/test_windows_console.py "$wine" "$around" \
+  "$exe" build/release/brassvane
 
 echo "--- reproducible: the executable and the zip of two clones in different folders"
 if ! commit=$(git rev-parse --verify -q HEAD); then

@@ -99,11 +99,11 @@ class ConsoleGame:
         self.term.type("")
         self.wait("the name prompt", r"Enter your damned name, Constable: *$")
 
-    def report(self):
+    def report(self, timeout=STEP_SECONDS):
         """The console's state before and after the game, and the game's exit status."""
         # The closing word: a report caught while it is drawn would cut the status short.
         report = r"AROUND before=(\S+) after=(\S+) status=([0-9a-f]+) END"
-        view = self.wait("the report", report)
+        view = self.wait("the report", report, timeout)
         found = re.search(report, view.text())
         return found.group(1), found.group(2), int(found.group(3), 16), view.text()
 
@@ -140,7 +140,8 @@ class WindowsConsole(unittest.TestCase):
                 want = subprocess.run([LINUX_GAME], input=lines.encode(), env=env,
                                       capture_output=True, timeout=STEP_SECONDS).stdout
                 with ConsoleGame(self, keys) as game:
-                    before, after, status, text = game.report()
+                    # Nothing waited for wine to start before: the whole game is in the keys.
+                    before, after, status, text = game.report(WINE_START_SECONDS)
                     self.assertEqual(status, 0, text)
                     self.assertEqual(after, before, "the console was not put back")
                     got = game.output()

@@ -10,6 +10,9 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/brassvane.rc.in
                ${CMAKE_BINARY_DIR}/brassvane.rc @ONLY)
 
 add_library(brassvane_resources OBJECT ${CMAKE_BINARY_DIR}/brassvane.rc)
+# The build cannot see which files an .rc names: a new icon must compile it again.
+set_source_files_properties(${CMAKE_BINARY_DIR}/brassvane.rc PROPERTIES
+  OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/windows/brassvane.ico)
 # The compilers' options that the folder gives every target mean nothing to windres.
 set_property(TARGET brassvane_resources PROPERTY COMPILE_OPTIONS "")
 # windres looks for the files an .rc names in its include folders.

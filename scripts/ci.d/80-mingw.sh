@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows console build: utf8proc cross-built from Debian's source package, then the
 # static brassvane.exe with mingw-w64 and its zip, a headless run of it under wine with no
-# input, the end-to-end tests on pipes and a game typed at in wine's console under tmux, and
-# the executable and zip built again from two clones in different folders, which must give
-# the same bytes.
+# input, its version information and icon read back, the end-to-end tests on pipes, games
+# typed at in wine's console under tmux and keys put in that console compared with the Linux
+# build's bytes, and the executable and zip built again from two clones in different
+# folders, which must give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -80,6 +81,29 @@ CLICOLOR_FORCE=1 timeout 60 "$wine" "$exe" </dev/null >"$work/forced.txt" 2>/dev
 grep -q "$sgr" "$work/forced.txt" || { echo "CLICOLOR_FORCE=1 gave no colour" >&2; exit 1; }
 echo "brassvane.exe ran to the game-over screen under wine, exit status 0"
 
+echo "--- what the file shows of itself, read back as Windows reads it"
+# The version is the project's, the icon the one scripts/make-icon.py draws from the page's
+# favicon (and the committed icon what it draws today).
+python3 scripts/make-icon.py "$work/brassvane.ico"
+cmp "$work/brassvane.ico" cmake/windows/brassvane.ico ||
+  { echo "cmake/windows/brassvane.ico is not what scripts/make-icon.py draws" >&2; exit 1; }
+resources=build/mingw/exe_resources.exe
+x86_64-w64-mingw32-g++ -std=c++20 -O2 -static -municode -Wall -Wextra -Wpedantic -Werror \
+  tests/e2e/exe_resources.cpp -lversion -o "$resources"
+timeout 120 "$wine" "$resources" "$exe" | tr -d '\r' >"$work/resources.txt"
+cat "$work/resources.txt"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/mingw/CMakeCache.txt)
+cat >"$work/resources-wanted.txt" <<WANTED
+ProductName: Brassvane
+ProductVersion: $version
+FileVersion: $version ($version.0)
+LegalCopyright: $(grep -m1 '^Copyright ' LICENSE). MIT License, see LICENSE.
+OriginalFilename: brassvane.exe
+Icon: 16x16 32x32 48x48
+WANTED
+diff "$work/resources-wanted.txt" "$work/resources.txt" >&2 ||
+  { echo "brassvane.exe does not show the version information and icon wanted" >&2; exit 1; }
+
 echo "--- the end-to-end tests on pipes, played by brassvane.exe under wine"
 # The Linux build's own checks of whole games, line ends, bytes that are not UTF-8, input that
 # ends at every prompt and a huge name; they run whatever program they are given.
@@ -93,11 +117,17 @@ PYTHONDONTWRITEBYTECODE=1 timeout 600 python3 tests/e2e/test_pipes.py "$work/bra
   BadInput.test_output_that_cannot_be_written_ends_the_game
 
 echo "--- typed at in wine's console, in tmux: every character kept, the console put back"
-# A helper that runs the game in the console and reports the console's state around it.
+# A helper that runs the game in the console and reports the console's state around it; it
+# also presses keys the terminal cannot send, and the game's bytes are then compared with
+# those of the Linux build (the release preset's, which 70-package has built already when
+# the whole suite runs) given the same lines.
 around=build/mingw/console_around.exe
 x86_64-w64-mingw32-g++ -std=c++20 -O2 -static -Wall -Wextra -Wpedantic -Werror \
   tests/e2e/console_around.cpp -o "$around"
-PYTHONDONTWRITEBYTECODE=1 timeout 900 python3 tests/e2e/test_windows_console.py "$wine" "$around" "$exe"
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+PYTHONDONTWRITEBYTECODE=1 timeout 900 python3 tests/e2e/test_windows_console.py "$wine" "$around" \
+  "$exe" build/release/brassvane
 
 echo "--- reproducible: the executable and the zip of two clones in different folders"
 if ! commit=$(git rev-parse --verify -q HEAD); then

@@ -84,7 +84,7 @@ echo "brassvane.exe ran to the game-over screen under wine, exit status 0"
 echo "--- what the file shows of itself, read back as Windows reads it"
 # The version is the project's, the icon the one scripts/make-icon.py draws from the page's
 # favicon (and the committed icon what it draws today).
-python3 scripts/make-icon.py "$work/brassvane.ico"
+PYTHONDONTWRITEBYTECODE=1 python3 scripts/make-icon.py "$work/brassvane.ico"
 cmp "$work/brassvane.ico" cmake/windows/brassvane.ico ||
   { echo "cmake/windows/brassvane.ico is not what scripts/make-icon.py draws" >&2; exit 1; }
 resources=build/mingw/exe_resources.exe

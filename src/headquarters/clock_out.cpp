@@ -1,5 +1,7 @@
 #include "headquarters/clock_out.hpp"
 
+#include <cstdint>
+
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
@@ -111,11 +113,12 @@ Exit ClockOut() {
   PromptChoice();
   return OnRead(ReadChoiceNumber(), [](TypedNumber choice) {
     // What is no number plays no answer.
-    if (choice == 1) {
+    const std::int64_t answer = choice.ValueOr(0);
+    if (answer == 1) {
       AnswerOne();
-    } else if (choice == 2) {
+    } else if (answer == 2) {
       AnswerTwo();
-    } else if (choice == 3) {
+    } else if (answer == 3) {
       AnswerThree();
     }
     return DayEnd();

@@ -14,7 +14,7 @@ if [ "$purpose" = web ] || [ "$purpose" = test ]; then
 fi
 if [ "$purpose" = test ]; then
   # dpkg-dev and python3 come with the browser build's list above.
-  packages+=(clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev tmux
+  packages+=(clang clang-tidy-14 libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev tmux
              g++-mingw-w64-x86-64 groff-base man-db strace time hyperfine file wine64
              lintian unzip chromium chromium-driver python3-selenium)
 fi

@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
-# Every #include in src/ names its own folder or one below it: base; platform; console over
-# platform and base; state over base alone (it counts and does no I/O); locations over
-# console and state; headquarters over locations; main.cpp over everything. Any other fails.
+# Every #include in src/ names its own folder or a layer below it, as cmake/Layers.cmake links
+# them: its BRASSVANE_<LAYER>_BELOW lists, followed all the way down; the files at the top of
+# src/ stand on every layer. The build already refuses such an include in what it compiles;
+# this reads every source, those of the other systems' platforms too, and names the line.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+layers=cmake/Layers.cmake
+# The layers that $1 links, directly or through another.
 below() {
-  case "$1" in
-    base) echo "" ;;
-    platform) echo "base" ;;
-    console) echo "platform base" ;;
-    state) echo "base" ;;
-    locations) echo "console state platform base" ;;
-    headquarters) echo "locations console state platform base" ;;
-    *) echo "headquarters locations console state platform base" ;;
-  esac
+  local layer
+  for layer in $(sed -nE "s/^set\(BRASSVANE_${1^^}_BELOW (.*)\)$/\1/p" "$layers"); do
+    echo "$layer"
+    below "$layer"
+  done
 }
+every="base $(sed -nE 's/^\s*foreach\(layer (.*)\)$/\1/p' "$layers")"
 bad=0
 while IFS=: read -r file line include; do
   from=$(basename "$(dirname "$file")")
   to=$(sed -E 's|.*#include "([^/"]+)/.*|\1|' <<<"$include")
-  if [ "$to" != "$from" ] && ! grep -qw -- "$to" <<<"$(below "$from")"; then
+  if [ "$from" = src ]; then stands_on=$every; else stands_on=$(below "$from"); fi
+  if [ "$to" != "$from" ] && ! grep -qxF -- "$to" <<<"$(tr ' ' '\n' <<<"$stands_on")"; then
     echo "$file:$line: includes a layer it does not stand on: $include" >&2
     bad=1
   fi

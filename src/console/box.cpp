@@ -9,7 +9,7 @@ namespace brassvane {
 
 namespace {
 
-// Tabs become four spaces and CR LF a single line lineEnd, before anything is measured. The
+// Tabs become four spaces and CR LF a single line feed, before anything is measured. The
 // text is copied only when it holds something to change.
 std::string_view Normalise(std::string_view text, std::string& storage) {
   if (text.find('\t') == std::string_view::npos && text.find('\r') == std::string_view::npos) {
@@ -21,7 +21,7 @@ std::string_view Normalise(std::string_view text, std::string& storage) {
     if (c == '\t') {
       storage += "    ";
     } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      // the line lineEnd follows on the next turn
+      // the line feed follows on the next turn
     } else {
       storage += c;
     }

@@ -28,6 +28,23 @@ bool Fits(const std::string& kept, std::size_t length, bool& full) {
   return !full;
 }
 
+// Takes the character at the read position, of more than one byte, into `word` as far as it
+// fits; false when it ends the word instead: white space, which is consumed, or the end of
+// input, where a word cut off still counts.
+bool TakeCharacter(InputStream& in, std::string& word, bool& full) {
+  const CodePoint c = in.PeekCodePoint();
+  if (c.length == 0) return false;
+  if (c.valid && IsWhiteSpace(c.value)) {
+    in.ConsumeEnding(c);
+    return false;
+  }
+  if (Fits(word, c.length, full)) {
+    for (std::size_t i = 0; i < c.length; ++i) word += static_cast<char>(in.Peek(i));
+  }
+  in.Advance(c.length);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadChoiceWord() {
@@ -38,25 +55,16 @@ std::optional<std::string> ReadChoiceWord() {
   while (true) {
     // Plain ASCII, the common case, byte by byte; anything else as whole characters.
     const int byte = in.Peek();
-    if (byte >= 0 && byte < 0x80) {
-      in.Advance(1);
-      if (InputStream::IsAsciiWhiteSpace(byte)) {
-        if (byte == '\r' && in.Peek() == '\n') in.Advance(1);
-        break;
-      }
-      if (Fits(word, 1, full)) word += static_cast<char>(byte);
+    if (byte < 0 || byte >= 0x80) {
+      if (!TakeCharacter(in, word, full)) break;
       continue;
     }
-    const CodePoint c = in.PeekCodePoint();
-    if (c.length == 0) break;  // a word cut off by the end of input still counts
-    if (c.valid && IsWhiteSpace(c.value)) {
-      in.ConsumeEnding(c);
+    in.Advance(1);
+    if (InputStream::IsAsciiWhiteSpace(byte)) {
+      if (byte == '\r' && in.Peek() == '\n') in.Advance(1);
       break;
     }
-    if (Fits(word, c.length, full)) {
-      for (std::size_t i = 0; i < c.length; ++i) word += static_cast<char>(in.Peek(i));
-    }
-    in.Advance(c.length);
+    if (Fits(word, 1, full)) word += static_cast<char>(byte);
   }
   return word;
 }
@@ -95,10 +103,10 @@ class Literal {
   TypedNumber ToNumber() const {
     // Underscores only stand between two digits.
     if (taken_ == 0 || underscoreFirst_ || underscoreLast_ || underscoresTogether_ || tooLarge_) {
-      return std::nullopt;
+      return {};
     }
-    return negative_ ? static_cast<std::int64_t>(0 - magnitude_)
-                     : static_cast<std::int64_t>(magnitude_);
+    return TypedNumber::Of(negative_ ? static_cast<std::int64_t>(0 - magnitude_)
+                                     : static_cast<std::int64_t>(magnitude_));
   }
 
  private:
@@ -116,31 +124,36 @@ class Literal {
   std::uint64_t magnitude_ = 0;
 };
 
-// Takes every character that can continue a literal of the base in use; anything after a
-// digit or underscore that is neither ends the scan. Validity is judged afterwards.
-Literal ScanLiteral(InputStream& in) {
-  Literal scanned;
+// Takes the sign and the base prefix, if any: a 0 and a letter naming the base, or a lone
+// leading 0, which makes the literal octal and is its first digit. Whether it began with 0,
+// after which an underscore may come first.
+bool ScanPrefix(InputStream& in, Literal& scanned) {
   if (in.Peek() == '+' || in.Peek() == '-') {
     scanned.SetNegative(in.Peek() == '-');
     in.Advance(1);
   }
-  bool leadingZero = false;
-  if (in.Peek() == '0') {
+  if (in.Peek() != '0') return false;
+  in.Advance(1);
+  const int next = in.Peek();
+  const int base = next == 'b' || next == 'B'   ? 2
+                   : next == 'o' || next == 'O' ? 8
+                   : next == 'x' || next == 'X' ? 16
+                                                : 0;
+  if (base != 0) {
+    scanned.SetBase(base);
     in.Advance(1);
-    leadingZero = true;
-    const int next = in.Peek();
-    const int base = next == 'b' || next == 'B'   ? 2
-                     : next == 'o' || next == 'O' ? 8
-                     : next == 'x' || next == 'X' ? 16
-                                                  : 0;
-    if (base != 0) {
-      scanned.SetBase(base);
-      in.Advance(1);
-    } else {
-      scanned.SetBase(8);
-      scanned.Take('0');
-    }
+  } else {
+    scanned.SetBase(8);
+    scanned.Take('0');
   }
+  return true;
+}
+
+// Takes every character that can continue a literal of the base in use; anything after a
+// digit or underscore that is neither ends the scan. Validity is judged afterwards.
+Literal ScanLiteral(InputStream& in) {
+  Literal scanned;
+  const bool leadingZero = ScanPrefix(in, scanned);
   while (true) {
     const int c = in.Peek();
     if (c < 0) break;
@@ -165,7 +178,7 @@ std::optional<TypedNumber> ReadChoiceNumber() {
   const TypedNumber value = scanned.ToNumber();
   // A scan that the end of input cut off before it made a number is no answer at all: the
   // player can type nothing more, so it counts as the end of input, not as a wrong answer.
-  if (!value && ending.length == 0) return std::nullopt;
+  if (value.kind == TypedNumber::NotANumber && ending.length == 0) return std::nullopt;
   return value;
 }
 

@@ -22,8 +22,19 @@ inline constexpr std::size_t kReadKeepsAtMost = std::size_t{64} * 1024;
 // characters that fit.
 [[nodiscard]] std::optional<std::string> ReadChoiceWord();
 
-// A number answer: its value, or std::nullopt when what was typed is no valid number.
-using TypedNumber = std::optional<std::int64_t>;
+// A number answer: what was typed is a valid number, and its value; or it is none.
+struct TypedNumber {
+  enum Reading { Number, NotANumber };
+  Reading kind = NotANumber;
+  std::int64_t value = 0;  // 0 when kind is NotANumber
+
+  static constexpr TypedNumber Of(std::int64_t number) { return {Number, number}; }
+  // The value, or `otherwise` when what was typed is no number.
+  constexpr std::int64_t ValueOr(std::int64_t otherwise) const {
+    return kind == Number ? value : otherwise;
+  }
+  friend constexpr bool operator==(const TypedNumber&, const TypedNumber&) = default;
+};
 
 // Skips white space and reads an integer literal (sign; decimal, 0b, 0o, 0x or leading-0
 // octal; underscores between digits), consuming the character that ends it. A scan that the

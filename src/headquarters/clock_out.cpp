@@ -1,5 +1,7 @@
 #include "headquarters/clock_out.hpp"
 
+#include <cstdint>
+
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
@@ -96,9 +98,9 @@ Exit DayEnd() {
   // Leftover fights are lost; a sick officer gets fewer, counted from 10 rather than the total.
   game.bumfights = game.diseases > 0 ? Counter(10) - game.diseases : bumfightsTotal;
   game.childsupport = game.offspring * 100;
-  const Counter escortsProfit = game.escorts * 500;
-  const Counter income = escortsProfit - game.childsupport - game.diseases * 25;
-  game.money = game.money + income + taxes;
+  const WideCount escortsProfit = Wide(game.escorts) * 500;
+  const WideCount income = escortsProfit - Wide(game.childsupport) - Wide(game.diseases) * 25;
+  game.money = Saturated(Wide(game.money) + income + Wide(taxes));
   PrintLine("Cha ching! You now have ", game.money);
   return Exit::EnterMenu;
 }
@@ -111,11 +113,12 @@ Exit ClockOut() {
   PromptChoice();
   return OnRead(ReadChoiceNumber(), [](TypedNumber choice) {
     // What is no number plays no answer.
-    if (choice == 1) {
+    const std::int64_t answer = choice.ValueOr(0);
+    if (answer == 1) {
       AnswerOne();
-    } else if (choice == 2) {
+    } else if (answer == 2) {
       AnswerTwo();
-    } else if (choice == 3) {
+    } else if (answer == 3) {
       AnswerThree();
     }
     return DayEnd();

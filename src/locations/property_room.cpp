@@ -14,7 +14,7 @@
 
 namespace brassvane {
 
-const std::string_view propertyRoomText =
+constexpr std::string_view propertyRoomText =
     R"(THE PROPERTY ROOM
 
 This is where the department stores its evidence, the items it confiscates
@@ -43,67 +43,56 @@ Step HandOverEvidence(const Offer& sale, std::string_view purchaseText) {
   return kGoOn;
 }
 
-const std::array<Offer, 3> evidenceOffers{{
-    {'C',
-     &propertyStyle,
-     "Cocaine Menu",
-     "$1000 per gram.",
-     "Buy one gram (Y/N)?",
-     false,
-     1000,
-     false,
-     &redStyle,
-     brokeAssText,
-     false,
-     &GameState::cocaines,
-     1,
-     2,
-     "You just purchased 1 gram of coke!",
-     "You just purchased 1 gram of coke! Here is one on the house!",
-     HandOverEvidence,
-     {}},
-    {'L',
-     &propertyStyle,
-     "LSD Menu",
-     "$100 for five tabs.",
-     "Buy five tabs (Y/N)?",
-     false,
-     100,
-     false,
-     &redStyle,
-     "You don't have the greenbacks, loser! Get some money, broke-ass!",
-     false,
-     &GameState::LSD,
-     5,
-     10,
-     "You just purchased 5 tabs of LSD! Fuck yeah!",
-     "You just purchased 5 tabs of LSD! I'm tossing in a free sample!",
-     HandOverEvidence,
-     {}},
-    {'F',
-     &propertyStyle,
-     "Fentanyl Menu",
-     "$500 per hundred milligrams.",
-     "Buy 100 milligrams (Y/N)?",
-     false,
-     500,
-     false,
-     &redStyle,
-     brokeAssText,
-     false,
-     &GameState::fentanyl,
-     1,
-     2,
-     "You just purchased 1 bag of fenty!",
-     "You just purchased 1 bag of fenty! And one is on the house!",
-     HandOverEvidence,
-     {}},
+constexpr std::array<Offer, 3> evidenceOffers{{
+    {.terms = {.key = 'C',
+               .price = 1000,
+               .counter = &GameState::cocaines,
+               .amount = 1,
+               .amountWithExtra = 2},
+     .texts = {.headingStyle = &propertyStyle,
+               .heading = "Cocaine Menu",
+               .priceText = "$1000 per gram.",
+               .question = "Buy one gram (Y/N)?",
+               .refusalStyle = &redStyle,
+               .purchaseText = "You just purchased 1 gram of coke!",
+               .purchaseWithExtraText =
+                   "You just purchased 1 gram of coke! Here is one on the house!"},
+     .deliver = HandOverEvidence},
+    {.terms =
+         {.key = 'L', .price = 100, .counter = &GameState::LSD, .amount = 5, .amountWithExtra = 10},
+     .texts = {.headingStyle = &propertyStyle,
+               .heading = "LSD Menu",
+               .priceText = "$100 for five tabs.",
+               .question = "Buy five tabs (Y/N)?",
+               .refusalStyle = &redStyle,
+               .refusalText = "You don't have the greenbacks, loser! Get some money, broke-ass!",
+               .purchaseText = "You just purchased 5 tabs of LSD! Fuck yeah!",
+               .purchaseWithExtraText =
+                   "You just purchased 5 tabs of LSD! I'm tossing in a free sample!"},
+     .deliver = HandOverEvidence},
+    {.terms = {.key = 'F',
+               .price = 500,
+               .counter = &GameState::fentanyl,
+               .amount = 1,
+               .amountWithExtra = 2},
+     .texts = {.headingStyle = &propertyStyle,
+               .heading = "Fentanyl Menu",
+               .priceText = "$500 per hundred milligrams.",
+               .question = "Buy 100 milligrams (Y/N)?",
+               .refusalStyle = &redStyle,
+               .purchaseText = "You just purchased 1 bag of fenty!",
+               .purchaseWithExtraText =
+                   "You just purchased 1 bag of fenty! And one is on the house!"},
+     .deliver = HandOverEvidence},
 }};
+
+constexpr char kLeaveKey = 'R';
+static_assert(ShowsEveryKey(propertyRoomText, evidenceOffers, kLeaveKey));
 
 }  // namespace
 
 Exit PropertyRoom() {
-  return SellingRoom(propertyStyle, propertyRoomText, evidenceOffers, Exit::EnterMenu);
+  return SellingRoom(propertyStyle, propertyRoomText, evidenceOffers, kLeaveKey, Exit::EnterMenu);
 }
 
 }  // namespace brassvane

@@ -11,26 +11,26 @@ namespace {
 
 // "Price: " and the price text in red (the joining space makes two spaces before the
 // colour), "Your cash: $" and the money, then the question.
-void ShowOffer(const Offer& sale) {
+void ShowOffer(const OfferTexts& texts) {
   ClearScreen();
-  ShowStyled(*sale.headingStyle, sale.heading);
-  PrintLine("Price: ", Styled(redStyle, sale.priceText));
+  ShowStyled(*texts.headingStyle, texts.heading);
+  PrintLine("Price: ", Styled(redStyle, texts.priceText));
   PrintLine("Your cash: $", game.money);
   PrintLine();
-  PrintLine(sale.question);
-  if (sale.namePrompt) PromptName(game.PlayerName);
+  PrintLine(texts.question);
+  if (texts.namePrompt) PromptName(game.PlayerName);
 }
 
 Step Refuse(const Offer& sale) {
   ClearScreen();
-  ShowStyled(*sale.refusalStyle, sale.refusalText);
+  ShowStyled(*sale.texts.refusalStyle, sale.texts.refusalText);
   EndPurchase(sale);
   return kGoOn;
 }
 
 const Offer* OfferFor(std::span<const Offer> offers, const std::string& choice) {
   for (const Offer& sale : offers) {
-    if (IsChoice(choice, sale.key)) return &sale;
+    if (IsChoice(choice, sale.terms.key)) return &sale;
   }
   return nullptr;
 }
@@ -38,10 +38,10 @@ const Offer* OfferFor(std::span<const Offer> offers, const std::string& choice) 
 }  // namespace
 
 Exit SellingRoom(const Style& look, std::string_view text, std::span<const Offer> offers,
-                 Exit leave) {
+                 char leaveKey, Exit leave) {
   ClearScreen();
-  const auto choose = [offers, leave](const std::string& choice) -> Step {
-    if (IsChoice(choice, 'R')) return leave;
+  const auto choose = [offers, leaveKey, leave](const std::string& choice) -> Step {
+    if (IsChoice(choice, leaveKey)) return leave;
     if (const Offer* sale = OfferFor(offers, choice)) return Buy(*sale);
     return kGoOn;
   };
@@ -54,18 +54,19 @@ Exit SellingRoom(const Style& look, std::string_view text, std::span<const Offer
 
 void EndPurchase(const Offer& sale) {
   MashEnterKey();
-  if (sale.clearsAfterPause) ClearScreen();
+  if (sale.texts.clearsAfterPause) ClearScreen();
 }
 
 Step Buy(const Offer& sale) {
-  ShowOffer(sale);
+  ShowOffer(sale.texts);
   return OnRead(ReadYesNo(), [&sale](bool yes) -> Step {
-    if (!yes && !sale.onCredit) return kGoOn;
-    if (!yes || (!sale.onCredit && game.money < sale.price)) return Refuse(sale);
+    const SaleTerms& terms = sale.terms;
+    if (!yes && !terms.onCredit) return kGoOn;
+    if (!yes || (!terms.onCredit && game.money < terms.price)) return Refuse(sale);
     const bool extra = game.renegadeRank <= 10;
-    game.*sale.counter += extra ? sale.amountWithExtra : sale.amount;
-    game.money -= sale.price;
-    return sale.deliver(sale, extra ? sale.purchaseWithExtraText : sale.purchaseText);
+    game.*terms.counter += extra ? terms.amountWithExtra : terms.amount;
+    game.money -= terms.price;
+    return sale.deliver(sale, extra ? sale.texts.purchaseWithExtraText : sale.texts.purchaseText);
   });
 }
 

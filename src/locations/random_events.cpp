@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "console/input.hpp"
@@ -104,11 +103,11 @@ void Apply(const Effect& chosen) {
   game.fentanyl += chosen.fentanyl;
 }
 
-// Applies the answer `choice` names: the street goes on; nothing when it names none.
-std::optional<Step> Outcome(const Dilemma& event, std::int64_t choice) {
-  if (choice < 1 || choice > static_cast<std::int64_t>(event.answers.size())) return std::nullopt;
+// Applies the answer `choice` names; false when it names none.
+bool Outcome(const Dilemma& event, std::int64_t choice) {
+  if (choice < 1 || choice > static_cast<std::int64_t>(event.answers.size())) return false;
   Apply(event.answers[static_cast<std::size_t>(choice - 1)]);
-  return kGoOn;
+  return true;
 }
 
 }  // namespace
@@ -116,15 +115,20 @@ std::optional<Step> Outcome(const Dilemma& event, std::int64_t choice) {
 Step RandomEvent() {
   const std::int64_t eventSelection = Draw(1, 5);
   const Dilemma& event = events[static_cast<std::size_t>(eventSelection - 1)];
-  while (true) {
+  // The question is asked again until an answer names one of the event's; the street then
+  // goes on.
+  bool answered = false;
+  while (!answered) {
     ShowStyled(eventStyle, *event.text);
     PromptChoice();
-    const std::optional<Step> answered = OnRead(ReadChoiceNumber(), [&event](TypedNumber choice) {
-      return Outcome(event, choice.value_or(0));
+    const Step end = OnRead(ReadChoiceNumber(), [&](TypedNumber choice) {
+      answered = Outcome(event, choice.ValueOr(0));
+      if (!answered) InvalidChoice();
+      return kGoOn;
     });
-    if (answered) return *answered;
-    InvalidChoice();
+    if (end) return end;
   }
+  return kGoOn;
 }
 
 }  // namespace brassvane

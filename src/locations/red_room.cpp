@@ -16,7 +16,7 @@
 
 namespace brassvane {
 
-const std::string_view redRoomText =
+constexpr std::string_view redRoomText =
     R"(Down behind the evidence lockers squats the Red Room, where the department
 keeps its vice trade off the city ledger.
 
@@ -37,7 +37,7 @@ namespace {
 Step DeliverVice(const Offer& sale, std::string_view purchaseText) {
   ClearScreen();
   ShowStyled(pinkStyle, purchaseText);
-  for (std::string_view line : sale.afterLines) PrintLine(line);
+  for (std::string_view line : sale.texts.afterLines) PrintLine(line);
   EndPurchase(sale);
   return kGoOn;
 }
@@ -104,60 +104,76 @@ constexpr std::string_view condomsAfterList[] = {""};
 constexpr std::string_view lapDanceAfterList[] = {"", "You feel like a new man!"};
 
 // The lap dance is the one purchase without a funds test: it is given on credit.
-const std::array<Offer, 4> viceOffers{{
-    {'B',
-     &pinkStyle,
-     "Buy Yourself a Person",
-     "$2000 for each person.",
-     "Buy one person (Y/N)?",
-     true,
-     2000,
-     false,
-     &pinkStyle,
-     brokeAssText,
-     false,
-     &GameState::escorts,
-     1,
-     1,
-     "You just bought yourself a person. Their earnings are yours now.",
-     "You just bought yourself a person. Their earnings are yours now.",
-     DeliverVice,
-     {}},
-    {'P', &pinkStyle, "$10 to buy a five pack of connies?", "$10 for a five pack.",
-     "Buy five connies (Y/N)?", true, 10, false, &pinkStyle, brokeAssText, true,
-     &GameState::condoms, 5, 5, "You just purchased a five pack of connies.",
-     "You just purchased a five pack of connies.", DeliverVice, condomsAfterList},
-    {'L', &pinkStyle, "A lap dance to loosen you up, Officer?", "$20 for a 3 minute song.",
-     "Buy a lap dance (Y/N)?", false, 20, true, &pinkStyle, brokeAssText, false,
-     &GameState::playerHP, 100, 100,
-     "She grinds away on your lap for one whole cheesy power ballad.",
-     "She grinds away on your lap for one whole cheesy power ballad.", DeliverVice,
-     lapDanceAfterList},
-    {'F',
-     &borderStyle,
-     "One hour in the back room with a working girl",
-     "$100 for one hour.",
-     "Buy the hour (Y/N)?",
-     true,
-     100,
-     false,
-     &redStyle,
-     brokeAssText,
-     false,
-     &GameState::playerHP,
-     200,
-     200,
-     "",
-     "",
-     DeliverHour,
-     {}},
+constexpr std::array<Offer, 4> viceOffers{{
+    {.terms = {.key = 'B',
+               .price = 2000,
+               .counter = &GameState::escorts,
+               .amount = 1,
+               .amountWithExtra = 1},
+     .texts = {.headingStyle = &pinkStyle,
+               .heading = "Buy Yourself a Person",
+               .priceText = "$2000 for each person.",
+               .question = "Buy one person (Y/N)?",
+               .namePrompt = true,
+               .refusalStyle = &pinkStyle,
+               .purchaseText = "You just bought yourself a person. Their earnings are yours now.",
+               .purchaseWithExtraText =
+                   "You just bought yourself a person. Their earnings are yours now."},
+     .deliver = DeliverVice},
+    {.terms = {.key = 'P',
+               .price = 10,
+               .counter = &GameState::condoms,
+               .amount = 5,
+               .amountWithExtra = 5},
+     .texts = {.headingStyle = &pinkStyle,
+               .heading = "$10 to buy a five pack of connies?",
+               .priceText = "$10 for a five pack.",
+               .question = "Buy five connies (Y/N)?",
+               .namePrompt = true,
+               .refusalStyle = &pinkStyle,
+               .clearsAfterPause = true,
+               .purchaseText = "You just purchased a five pack of connies.",
+               .purchaseWithExtraText = "You just purchased a five pack of connies.",
+               .afterLines = condomsAfterList},
+     .deliver = DeliverVice},
+    {.terms = {.key = 'L',
+               .price = 20,
+               .onCredit = true,
+               .counter = &GameState::playerHP,
+               .amount = 100,
+               .amountWithExtra = 100},
+     .texts = {.headingStyle = &pinkStyle,
+               .heading = "A lap dance to loosen you up, Officer?",
+               .priceText = "$20 for a 3 minute song.",
+               .question = "Buy a lap dance (Y/N)?",
+               .refusalStyle = &pinkStyle,
+               .purchaseText = "She grinds away on your lap for one whole cheesy power ballad.",
+               .purchaseWithExtraText =
+                   "She grinds away on your lap for one whole cheesy power ballad.",
+               .afterLines = lapDanceAfterList},
+     .deliver = DeliverVice},
+    {.terms = {.key = 'F',
+               .price = 100,
+               .counter = &GameState::playerHP,
+               .amount = 200,
+               .amountWithExtra = 200},
+     .texts = {.headingStyle = &borderStyle,
+               .heading = "One hour in the back room with a working girl",
+               .priceText = "$100 for one hour.",
+               .question = "Buy the hour (Y/N)?",
+               .namePrompt = true,
+               .refusalStyle = &redStyle},
+     .deliver = DeliverHour},
 }};
+
+constexpr char kLeaveKey = 'R';
+static_assert(ShowsEveryKey(redRoomText, viceOffers, kLeaveKey));
 
 }  // namespace
 
 Exit RedRoom() {
   // R goes back to the running menu, which draws the headquarters below the room's output.
-  return SellingRoom(pinkStyle, redRoomText, viceOffers, Exit::ReturnToMenu);
+  return SellingRoom(pinkStyle, redRoomText, viceOffers, kLeaveKey, Exit::ReturnToMenu);
 }
 
 }  // namespace brassvane

@@ -1,7 +1,6 @@
 #include "locations/street.hpp"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 #include "console/input.hpp"
@@ -112,14 +111,17 @@ void ShowMiss(std::string_view enemyName) {
   PrintLine("Perhaps you should lay off the donuts...");
 }
 
-// One round of a fight after its answer: nothing while the fight goes on, or what it leads to.
-std::optional<Step> FightRound(const std::string& homelessFight, std::string_view enemyName,
-                               Counter& bumHP) {
+// Where a fight stands after a round: it goes on, or it is won, left or lost.
+enum class FightState { GoesOn, Won, Left, Lost };
+
+// One round of a fight after its answer.
+FightState FightRound(const std::string& homelessFight, std::string_view enemyName,
+                      Counter& bumHP) {
   if (!IsChoice(homelessFight, 'F')) {
     PrintLine("You go back to HQ.");
     game.bumfights -= 1;
     MashEnterKey();
-    return Exit::EnterMenu;
+    return FightState::Left;
   }
   const Counter chance = Draw(0, 99);
   if (chance >= 41) {
@@ -131,15 +133,23 @@ std::optional<Step> FightRound(const std::string& homelessFight, std::string_vie
     MashEnterKey();
     if (bumHP <= 0) {
       BookTheWin();
-      return kGoOn;
+      return FightState::Won;
     }
-    return std::nullopt;
+    return FightState::GoesOn;
   }
   ShowMiss(enemyName);
-  // A beaten player is dropped back at the headquarters with the blows still on screen.
-  if (game.playerHP < 1) return Exit::ReturnToMenu;
+  if (game.playerHP < 1) return FightState::Lost;
   MashEnterKey();
-  return std::nullopt;
+  return FightState::GoesOn;
+}
+
+// Where a fight that is over leads: a won fight back to the street, a left one to the
+// headquarters anew; a beaten player is dropped back at the running headquarters with the
+// blows still on screen.
+Step AfterFight(FightState fight) {
+  if (fight == FightState::Left) return Exit::EnterMenu;
+  if (fight == FightState::Lost) return Exit::ReturnToMenu;
+  return kGoOn;
 }
 
 // One bum fight, which goes on to the street again when it is won.
@@ -152,15 +162,17 @@ std::optional<Step> FightRound(const std::string& homelessFight, std::string_vie
   Counter bumHP = Counter(100) * game.level;
   const std::string_view enemyName = Pick(enemyList, Draw(0, 3));
 
-  while (true) {
+  FightState fight = FightState::GoesOn;
+  while (fight == FightState::GoesOn) {
     ShowFightRound(enemyName, bumHP);
-    // Nothing while the fight goes on; the end of input ends it with the game.
-    const std::optional<Step> round =
-        OnRead(ReadChoiceWord(), [&](const std::string& homelessFight) {
-          return FightRound(homelessFight, enemyName, bumHP);
-        });
-    if (round) return *round;
+    // The end of input ends the fight with the game.
+    const Step end = OnRead(ReadChoiceWord(), [&](const std::string& homelessFight) {
+      fight = FightRound(homelessFight, enemyName, bumHP);
+      return kGoOn;
+    });
+    if (end) return end;
   }
+  return AfterFight(fight);
 }
 
 Step RunChoice(const std::string& choice) {

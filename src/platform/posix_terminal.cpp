@@ -66,6 +66,26 @@ void NoteResize(int) {
   Notify(windowResized);
 }
 
+// Takes the notices of a resize or a continue that came since the last look; whether any did.
+bool TakeNotices(KeyRead& got) {
+  if (windowResized != 0) {
+    windowResized = 0;
+    got.resized = true;
+  }
+  if (continued != 0) {
+    continued = 0;
+    got.continued = true;
+  }
+  return got.resized || got.continued;
+}
+
+// Empties the notice pipe: the flags, not its bytes, say what came.
+void DrainNotices() {
+  char notices[64];
+  while (::read(noticeReader, notices, sizeof notices) > 0) {
+  }
+}
+
 // How long a handler waits for the output to take its bytes. A terminal whose output is
 // stopped (Ctrl-S) would hold a plain write until it is started again, and the signal that
 // asks the game to end with it: such a terminal goes without them.
@@ -182,24 +202,14 @@ void PosixTerminal::StopKeyInput() {
 KeyRead PosixTerminal::ReadKeys(char* buffer, std::size_t size) {
   KeyRead got;
   while (true) {
-    if (windowResized != 0) {
-      windowResized = 0;
-      got.resized = true;
-    }
-    if (continued != 0) {
-      continued = 0;
-      got.continued = true;
-    }
-    if (got.resized || got.continued) return got;
+    if (TakeNotices(got)) return got;
     pollfd waits[2] = {{0, POLLIN, 0}, {noticeReader, POLLIN, 0}};
     if (::poll(waits, noticeReader >= 0 ? 2 : 1, -1) < 0) {
       if (errno == EINTR) continue;
       return got;
     }
     if (noticeReader >= 0 && (waits[1].revents & POLLIN) != 0) {
-      char notices[64];
-      while (::read(noticeReader, notices, sizeof notices) > 0) {
-      }
+      DrainNotices();
       continue;
     }
     if (waits[0].revents == 0) continue;

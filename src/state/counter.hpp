@@ -50,4 +50,19 @@ class Counter {
   std::int64_t value_ = 0;
 };
 
+// A booking of several terms is worked out exactly in a wider count and saturated once, on
+// the result: its partial sums may leave the counters' range when the result does not, and
+// saturating each step would then book a wrong amount.
+__extension__ using WideCount = __int128;
+
+constexpr WideCount Wide(Counter c) {
+  return c.value();
+}
+
+constexpr Counter Saturated(WideCount exact) {
+  if (exact > Counter::kMax) return Counter::kMax;
+  if (exact < Counter::kMin) return Counter::kMin;
+  return static_cast<std::int64_t>(exact);
+}
+
 }  // namespace brassvane

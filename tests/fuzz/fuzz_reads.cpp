@@ -282,10 +282,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int64_t expected = 0x5eed;
         const ReadStatus want = ref.Number(expected);
         const std::optional<brassvane::TypedNumber> got = brassvane::ReadChoiceNumber();
-        const ReadStatus status = !got   ? ReadStatus::EndOfInput
-                                  : *got ? ReadStatus::Read
-                                         : ReadStatus::Invalid;
-        const std::int64_t number = got.value_or(std::nullopt).value_or(0x5eed);
+        const ReadStatus status = !got ? ReadStatus::EndOfInput
+                                  : got->kind == brassvane::TypedNumber::Number
+                                      ? ReadStatus::Read
+                                      : ReadStatus::Invalid;
+        const std::int64_t number = got.value_or(brassvane::TypedNumber{}).ValueOr(0x5eed);
         CHECK(status == want, text.substr(before, 32));
         CHECK(number == expected, text.substr(before, 32));
         break;

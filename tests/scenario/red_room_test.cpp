@@ -75,6 +75,7 @@ std::string HourScreen(std::int64_t money) {
 
 struct OutcomeCase {
   const char* key;
+  std::int64_t rank;  // renegade: the property room's extras stop above 10, these amounts do not
   std::int64_t money;
   std::int64_t condoms;
   const char* answer;
@@ -89,35 +90,49 @@ struct OutcomeCase {
 
 // Every row but the hour without a condom, which draws.
 const OutcomeCase kOutcomes[] = {
-    {"B", 2000, 0, "y", PersonScreen, kClearText + Box(kPersonBought, 75) + Pause(), 0, 1, 0, 200},
-    {"B", 1999, 0, "Y", PersonScreen, kClearText + Box(kBroke, 75) + Pause(), 1999, 0, 0, 200},
-    {"B", 5000, 0, "n", PersonScreen, "", 5000, 0, 0, 200},
-    {"B", 5000, 0, "yes", PersonScreen, "", 5000, 0, 0, 200},
+    {"B", 0, 2000, 0, "y", PersonScreen, kClearText + Box(kPersonBought, 75) + Pause(), 0, 1, 0,
+     200},
+    {"B", 0, 1999, 0, "Y", PersonScreen, kClearText + Box(kBroke, 75) + Pause(), 1999, 0, 0, 200},
+    {"B", 0, 5000, 0, "n", PersonScreen, "", 5000, 0, 0, 200},
+    {"B", 0, 5000, 0, "yes", PersonScreen, "", 5000, 0, 0, 200},
     // The five-pack clears the screen behind it, bought or refused.
-    {"P", 10, 0, "y", CondomScreen,
+    {"P", 0, 10, 0, "y", CondomScreen,
      kClearText + Box("You just purchased a five pack of connies.", 75) + "\n" + Pause() +
          kClearText,
      0, 0, 5, 200},
-    {"P", 9, 0, "y", CondomScreen, kClearText + Box(kBroke, 75) + Pause() + kClearText, 9, 0, 0,
+    {"P", 0, 9, 0, "y", CondomScreen, kClearText + Box(kBroke, 75) + Pause() + kClearText, 9, 0, 0,
      200},
-    {"P", 10, 0, "n", CondomScreen, "", 10, 0, 0, 200},
-    {"P", 10, 0, "yes", CondomScreen, "", 10, 0, 0, 200},
+    {"P", 0, 10, 0, "n", CondomScreen, "", 10, 0, 0, 200},
+    {"P", 0, 10, 0, "yes", CondomScreen, "", 10, 0, 0, 200},
     // The lap dance has no funds test, and refuses every answer but Y.
-    {"L", 0, 0, "y", DanceScreen,
+    {"L", 0, 0, 0, "y", DanceScreen,
      kClearText + Box(kDance, 75) + "\n" + kDanceReaction + "\n" + Pause(), -20, 0, 0, 300},
-    {"L", 0, 0, "n", DanceScreen, kClearText + Box(kBroke, 75) + Pause(), 0, 0, 0, 200},
-    {"L", 50, 0, "yes", DanceScreen, kClearText + Box(kBroke, 75) + Pause(), 50, 0, 0, 200},
+    {"L", 0, 0, 0, "n", DanceScreen, kClearText + Box(kBroke, 75) + Pause(), 0, 0, 0, 200},
+    {"L", 0, 50, 0, "yes", DanceScreen, kClearText + Box(kBroke, 75) + Pause(), 50, 0, 0, 200},
     // The hour's refusal is a plain red line, not a box.
-    {"F", 99, 0, "y", HourScreen, kClearText + kBroke + "\n" + Pause(), 99, 0, 0, 200},
-    {"F", 100, 1, "y", HourScreen, kClearText, 0, 0, 0, 400},
-    {"F", 100, 0, "n", HourScreen, "", 100, 0, 0, 200},
-    {"F", 100, 0, "yes", HourScreen, "", 100, 0, 0, 200},
+    {"F", 0, 99, 0, "y", HourScreen, kClearText + kBroke + "\n" + Pause(), 99, 0, 0, 200},
+    {"F", 0, 100, 1, "y", HourScreen, kClearText, 0, 0, 0, 400},
+    {"F", 0, 100, 0, "n", HourScreen, "", 100, 0, 0, 200},
+    {"F", 0, 100, 0, "yes", HourScreen, "", 100, 0, 0, 200},
+    // Above rank 10 every offer still sells its whole amount.
+    {"B", 11, 2000, 0, "Y", PersonScreen, kClearText + Box(kPersonBought, 75) + Pause(), 0, 1, 0,
+     200},
+    {"P", 11, 10, 0, "Y", CondomScreen,
+     kClearText + Box("You just purchased a five pack of connies.", 75) + "\n" + Pause() +
+         kClearText,
+     0, 0, 5, 200},
+    {"L", 11, 0, 0, "Y", DanceScreen,
+     kClearText + Box(kDance, 75) + "\n" + kDanceReaction + "\n" + Pause(), -20, 0, 0, 300},
+    {"F", 11, 100, 1, "Y", HourScreen, kClearText, 0, 0, 0, 400},
 };
 
 TEST_F(RedRoomTest, EveryOutcomeThenTheNextPass) {
   for (const OutcomeCase& c : kOutcomes) {
-    SCOPED_TRACE(std::string(c.key) + " money " + std::to_string(c.money) + " answer " + c.answer);
+    SCOPED_TRACE(std::string(c.key) + " rank " + std::to_string(c.rank) + " money " +
+                 std::to_string(c.money) + " answer " + c.answer);
     NewGame();
+    game.renegadeRank = c.rank;
+    game.paragonRank = -c.rank;
     game.money = c.money;
     game.condoms = c.condoms;
     Input(std::string(c.key) + "\n" + c.answer + "\n\nr\n");

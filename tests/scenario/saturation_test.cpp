@@ -146,9 +146,22 @@ TEST_F(Saturation, EveryUnboundedCounterStopsAtItsLimit) {
        {},
        [] {
          EXPECT_EQ(game.childsupport, kMax);
-         // Each step saturates: the debt hits the bottom, then the taxes are paid in.
-         EXPECT_EQ(game.money, kMin + 500);
+         // Worked out whole, the charges sink the debt far below the bottom: the taxes paid
+         // in do not lift it off.
+         EXPECT_EQ(game.money, kMin);
          EXPECT_EQ(game.bumfights, Counter(10) - Counter(kMax / 5));
+       }},
+      {"a day's booking whose steps leave the range and whose result does not",
+       [] {
+         game.offspring = 1;  // an income of -100
+         game.money = kMin;
+       },
+       "g\n3\n",
+       {},
+       [] {
+         // Saturated step by step, the charge would be lost at the bottom and MIN + 500 booked.
+         EXPECT_EQ(game.money, kMin + 400);
+         EXPECT_EQ(game.childsupport, 100);
        }},
   };
   for (const Case& c : cases) {

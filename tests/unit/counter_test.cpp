@@ -71,6 +71,13 @@ TEST(Counter, NamedLimitCases) {
       {"min times zero is zero", Counter(kMin) * 0, 0},
       {"max times min is min", Counter(kMax) * Counter(kMin), kMin},
       {"min times min is max", Counter(kMin) * Counter(kMin), kMax},
+      // A booking of several terms saturates once, on its exact result.
+      {"min minus 100 plus 500 is min plus 400", Saturated(WideCount{kMin} - 100 + 500),
+       kMin + 400},
+      {"max plus 500 minus 600 is max minus 100", Saturated(WideCount{kMax} + 500 - 600),
+       kMax - 100},
+      {"one past max is max", Saturated(WideCount{kMax} + 1), kMax},
+      {"one below min is min", Saturated(WideCount{kMin} - 1), kMin},
   };
   for (const Case& c : cases) EXPECT_EQ(c.result.value(), c.expected) << c.name;
 }

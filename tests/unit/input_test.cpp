@@ -86,11 +86,11 @@ TEST_P(NumberRead, ReadsALiteralAndItsEnding) {
   const NumberCase& c = GetParam();
   console_.Input(c.input);
   const std::optional<TypedNumber> number = ReadChoiceNumber();
-  EXPECT_EQ(!number   ? ReadStatus::EndOfInput
-            : *number ? ReadStatus::Read
-                      : ReadStatus::Invalid,
+  EXPECT_EQ(!number                               ? ReadStatus::EndOfInput
+            : number->kind == TypedNumber::Number ? ReadStatus::Read
+                                                  : ReadStatus::Invalid,
             c.status);
-  EXPECT_EQ(number.value_or(std::nullopt).value_or(kUnchanged), c.value);
+  EXPECT_EQ(number.value_or(TypedNumber{}).ValueOr(kUnchanged), c.value);
   EXPECT_EQ(Rest(), c.rest);
 }
 
@@ -145,7 +145,7 @@ TEST(Reads, ShareOneStreamInOrder) {
   testing::ConsoleScope console_;
   console_.Input("h 12\nrest of line\nx");
   EXPECT_EQ(ReadChoiceWord(), "h");
-  EXPECT_EQ(ReadChoiceNumber(), TypedNumber(12));
+  EXPECT_EQ(ReadChoiceNumber(), TypedNumber::Of(12));
   EXPECT_EQ(ReadLine(), "rest of line\n");
   EXPECT_EQ(ReadChoiceWord(), "x");
 }
@@ -214,9 +214,9 @@ TEST(NumberBound, DigitsBeyondTheBoundStillCount) {
   const std::string zeros(3 * kReadKeepsAtMost, '0');
   testing::ConsoleScope console_;
   console_.Input(zeros + "17 " + "1" + zeros + " -0x" + zeros + "_f ");
-  EXPECT_EQ(ReadChoiceNumber(), TypedNumber(017));
-  EXPECT_EQ(ReadChoiceNumber(), std::optional<TypedNumber>(TypedNumber{}));  // no number
-  EXPECT_EQ(ReadChoiceNumber(), TypedNumber(-15));
+  EXPECT_EQ(ReadChoiceNumber(), TypedNumber::Of(017));
+  EXPECT_EQ(ReadChoiceNumber(), TypedNumber{});  // no number
+  EXPECT_EQ(ReadChoiceNumber(), TypedNumber::Of(-15));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(NumberWait, AStrayLeadByteEndsTheNumberWithoutWaiting) {
   testing::ConsoleScope console;
   int reads = 0;
   console.Input(std::make_unique<TypedLines>(std::vector<std::string>{"7\xf0\n", "q\n"}, reads));
-  EXPECT_EQ(ReadChoiceNumber(), TypedNumber(7));
+  EXPECT_EQ(ReadChoiceNumber(), TypedNumber::Of(7));
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(ReadLine(), "\n");
 }

@@ -124,10 +124,15 @@ figure("peak RSS, 10,000 answers", f"{r10 / 1024:.2f} MiB", "<= 6 MiB", r10 <= 6
 slack = 0 if int(open(os.path.join(work, "norandom.txt")).read()) else 128
 figure("peak RSS, 100,000 answers", f"{r100 / 1024:.2f} MiB ({r100 - r10:+d} KiB)",
        "the same", r100 <= 6 * 1024 and abs(r100 - r10) <= slack)
-for bench, label in (("BM_LongText", "1 MB text / 100 KB text"), ("BM_LongName", "1 MB name / 100 KB name")):
+for bench, label in (("BM_LongText", "1 MB text / 100 KB text"), ("BM_LongName", "1 MB name / 100 KB name"),
+                     ("BM_LongPaste", "1 MB paste / 100 KB paste")):
     small, large = ms(f"{bench}/bytes:100000_median"), ms(f"{bench}/bytes:1000000_median")
     figure(f"linear cost, {label}", f"{large:.2f} ms / {small:.3f} ms = {large / small:.1f}x",
            "<= 12x", large / small <= 12)
+# A paste comes in the pieces the terminal's reads bring: drawn as it comes, never drawn whole
+# again for each piece.
+drawn = micro["BM_LongPaste/bytes:1000000_median"]["written/pasted"]
+figure("line editor, bytes written per byte of a 1 MB paste", f"{drawn:.2f}", "<= 2", drawn <= 2)
 name_ms = ms("BM_LongName/bytes:1000000_median")
 figure("headquarters screen, 1 MB name", f"{name_ms:.1f} ms", "well under 50 ms", name_ms < 25)
 calls = 0

@@ -13,15 +13,23 @@ OutputState& OutState() {
   return Console::Current().output;
 }
 
-void Emit(OutputState& out, std::string_view text) {
-  if (text.empty() || out.lost) return;
-  out.lineStarted = text.back() != '\n';
+// The one way to the host, and the one place its failure is taken: a game nobody can see
+// is over, so its input ends here, and the game with it, as after Q.
+bool HandOn(OutputState& out, std::string_view text) {
+  if (out.writeError != 0) return false;
+  if (text.empty()) return true;
   Console& active = Console::Current();
-  if (!active.outside.Write(text)) {
-    // A game nobody can see is over: its input ends here, and the game with it, as after Q.
-    out.lost = true;
-    active.input.Abandon();
-  }
+  const WriteOutcome written = active.outside.Write(text);
+  if (written) return true;
+  out.writeError = written.error;
+  active.input.Abandon();
+  return false;
+}
+
+void Emit(OutputState& out, std::string_view text) {
+  if (text.empty() || out.writeError != 0) return;
+  out.lineStarted = text.back() != '\n';
+  HandOn(out, text);
 }
 
 }  // namespace
@@ -51,6 +59,15 @@ std::string TakeUnfinishedLine() {
   out.pending.resize(start);
   FlushOutput();
   return line;
+}
+
+bool WriteDrawing(std::string_view bytes) {
+  FlushOutput();
+  return HandOn(OutState(), bytes);
+}
+
+int OutputError() {
+  return OutState().writeError;
 }
 
 std::string& detail::PendingOutput() {

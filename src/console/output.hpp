@@ -22,6 +22,15 @@ void FlushOutput();
 // to show as its prompt. Empty, with everything handed on, when part of that line is out.
 std::string TakeUnfinishedLine();
 
+// Hands `bytes` on at once, after what is buffered, for a line editor drawing over the
+// game's unfinished line: they are not the game's own text, so that line stays the prompt the
+// game wrote. A failed write ends the game as any other does; false from then on.
+bool WriteDrawing(std::string_view bytes);
+
+// Why the output could not be written, as an errno value (EPIPE: the reader has gone); 0
+// while every write has been taken.
+int OutputError();
+
 // The colour depth of this run, decided at the first styled output and kept from then on.
 ColorDepth CurrentColorDepth();
 

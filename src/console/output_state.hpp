@@ -21,8 +21,9 @@ struct OutputState {
   std::optional<ColorDepth> depth;
   // Whether the last byte handed on was not a line feed: part of the last line is out.
   bool lineStarted = false;
-  // Whether a write to the host has failed: nothing more is handed on.
-  bool lost = false;
+  // Why a write to the host failed, as an errno value (EPIPE: the reader has gone); 0 while
+  // every write has been taken. Once it is set, nothing more is handed on.
+  int writeError = 0;
 };
 
 }  // namespace brassvane

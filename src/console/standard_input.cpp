@@ -28,6 +28,12 @@ class EditedInput final : public ByteSource {
 
   std::size_t Read(char* buffer, std::size_t size) override {
     if (offset_ == line_.size()) {
+      if (!host_.StartKeyInput()) {
+        // A terminal that will not hand over keys one at a time edits this line itself: the
+        // prompt goes out first, as on a pipe, and the read is a plain one.
+        FlushOutput();
+        return host_.ReadInput(buffer, size);
+      }
       offset_ = 0;
       line_ = Edit();
       if (line_.empty()) return 0;
@@ -39,13 +45,14 @@ class EditedInput final : public ByteSource {
   }
 
  private:
-  // One line, or nothing at the end of the input. The prompt the game has just written is
-  // not on screen yet: the editor draws it, and again whenever it redraws the line.
+  // One line, or nothing at the end of the input or once the output cannot be written. The
+  // prompt the game has just written is not on screen yet: the editor draws it, and again
+  // whenever it redraws the line. Its drawing goes the way of the game's output, and fails
+  // as that does.
   std::string Edit() {
-    host_.StartKeyInput();
-    host_.Write(editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns()));
+    bool shown = WriteDrawing(editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns()));
     char keys[4096];
-    while (editor_.progress() == LineEditor::Phase::kEditing) {
+    while (shown && editor_.progress() == LineEditor::Phase::kEditing) {
       const KeyRead typed = host_.ReadKeys(keys, sizeof keys);
       std::string out;
       if (typed.resized) out += editor_.Resize(host_.TerminalColumns());
@@ -55,10 +62,10 @@ class EditedInput final : public ByteSource {
       } else if (!typed.resized && !typed.continued) {
         out += editor_.EndOfInput();
       }
-      host_.Write(out);
+      shown = WriteDrawing(out);
     }
     host_.StopKeyInput();
-    return editor_.TakeLine();
+    return shown ? editor_.TakeLine() : std::string();
   }
 
   Host& host_;

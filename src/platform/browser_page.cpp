@@ -49,9 +49,9 @@ class BrowserPage final : public Host {
   std::size_t ReadInput(char*, std::size_t) override { return 0; }
 
   // The page takes every write.
-  bool Write(std::string_view bytes) override {
+  WriteOutcome Write(std::string_view bytes) override {
     BrassvaneWrite(bytes.data(), bytes.size());
-    return true;
+    return {};
   }
 
   bool OutputIsTerminal() override { return true; }
@@ -69,7 +69,10 @@ class BrowserPage final : public Host {
   // The page's terminal has no modes to switch: its keys come unechoed, one report at a
   // time. A line that starts is noted, so that the page can tell a wait for a new answer
   // from a wait for the next key of one.
-  void StartKeyInput() override { lineStarts_ = true; }
+  bool StartKeyInput() override {
+    lineStarts_ = true;
+    return true;
+  }
   void StopKeyInput() override {}
 
   KeyRead ReadKeys(char* buffer, std::size_t size) override {

@@ -24,6 +24,14 @@ struct KeyRead {
   bool continued = false;  // the game was stopped and goes on: the shell has written over the line
 };
 
+// What became of a write: every byte taken, or the reason why not as an errno value, never 0
+// for a failure. EPIPE says that the reader has gone, as any filter's reader may; any other
+// reason (a full disk, a closed descriptor) is a failure the player must be told of.
+struct WriteOutcome {
+  int error = 0;
+  explicit operator bool() const { return error == 0; }
+};
+
 // The world outside a console: where its bytes come from and go to, and what it may ask of
 // the terminal. Each system's standard streams are one host (a terminal, a Windows console,
 // a browser page), and a test can bring its own.
@@ -36,11 +44,12 @@ class Host {
   virtual void Prepare() {}
 
   // Up to `size` bytes of input, as many as have come; 0 at its end (a read error counts as
-  // its end). Not asked where the keys come one at a time (KeysFromTerminal).
+  // its end). Where the keys come one at a time (KeysFromTerminal), asked only for a line
+  // the terminal would not hand over so (StartKeyInput).
   virtual std::size_t ReadInput(char* buffer, std::size_t size) = 0;
-  // Takes all of `bytes`; false when they could not all be written, and nothing written later
-  // can be either (the reader has gone, the disk is full).
-  virtual bool Write(std::string_view bytes) = 0;
+  // Takes all of `bytes`, or says why it could not; once a write has failed, nothing written
+  // later can be taken either (the reader has gone, the disk is full).
+  virtual WriteOutcome Write(std::string_view bytes) = 0;
   // Whether the output is a terminal; asked once, at the first styled output.
   virtual bool OutputIsTerminal() = 0;
   // An environment variable (the colour switches), nullptr when unset.
@@ -59,8 +68,9 @@ class Host {
   virtual bool KeysFromTerminal() { return false; }
   // While a line is edited the terminal hands over each key as it is typed, echoes nothing
   // and keeps Ctrl-C, Ctrl-\ and Ctrl-Z as signals; after it, its settings are the game's
-  // own again.
-  virtual void StartKeyInput() {}
+  // own again. False when the terminal refuses that mode: it is left as it was, and that
+  // line is read plainly, with the terminal's own editing.
+  virtual bool StartKeyInput() { return true; }
   virtual void StopKeyInput() {}
   virtual KeyRead ReadKeys(char* /*buffer*/, std::size_t /*size*/) { return {}; }
   // The terminal's width in cells; 80 when it cannot tell.

@@ -10,32 +10,42 @@ namespace brassvane::platform {
 
 namespace {
 
-// Whether standard output can take bytes within `waitMs` (-1: however long it takes).
-bool OutputWritable(int waitMs) {
+// 0 once standard output is ready within `waitMs` (-1: however long it takes): it can take
+// bytes, or the next write will say why not. Else why the wait failed (ETIMEDOUT when its
+// time ran out).
+int AwaitOutput(int waitMs) {
   while (true) {
     pollfd output{1, POLLOUT, 0};
     const int ready = ::poll(&output, 1, waitMs);
     if (ready < 0 && errno == EINTR) continue;
-    return ready > 0 && (output.revents & POLLOUT) != 0;
+    if (ready < 0) return errno;
+    return ready == 0 ? ETIMEDOUT : 0;
   }
 }
 
 }  // namespace
 
-bool detail::WriteAllToOutput(std::string_view text, int waitMs) {
+WriteOutcome detail::WriteAllToOutput(std::string_view text, int waitMs) {
   const char* data = text.data();
   std::size_t size = text.size();
   while (size > 0) {
-    if (waitMs >= 0 && !OutputWritable(waitMs)) return false;
+    if (waitMs >= 0) {
+      if (const int error = AwaitOutput(waitMs); error != 0) return {error};
+    }
     const ssize_t n = ::write(1, data, size);
     if (n < 0 && errno == EINTR) continue;
-    // An output left non-blocking by whoever shares it is waited on, not taken as gone.
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && OutputWritable(waitMs)) continue;
-    if (n <= 0) return false;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // An output left non-blocking by whoever shares it is waited on, not taken as gone.
+      if (const int error = AwaitOutput(waitMs); error != 0) return {error};
+      continue;
+    }
+    // The reason is taken here, before any other call can change errno.
+    if (n < 0) return {errno};
+    if (n == 0) return {EIO};
     data += n;
     size -= static_cast<std::size_t>(n);
   }
-  return true;
+  return {};
 }
 
 std::size_t detail::ReadFromInput(char* buffer, std::size_t size) {

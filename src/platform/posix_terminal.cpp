@@ -26,11 +26,11 @@ class PosixTerminal final : public Host {
   std::size_t ReadInput(char* buffer, std::size_t size) override {
     return detail::ReadFromInput(buffer, size);
   }
-  bool Write(std::string_view bytes) override { return detail::WriteAllToOutput(bytes); }
+  WriteOutcome Write(std::string_view bytes) override { return detail::WriteAllToOutput(bytes); }
   bool OutputIsTerminal() override { return ::isatty(1) != 0; }
   const char* Env(const char* name) override { return std::getenv(name); }
   bool KeysFromTerminal() override;
-  void StartKeyInput() override;
+  bool StartKeyInput() override;
   void StopKeyInput() override;
   KeyRead ReadKeys(char* buffer, std::size_t size) override;
   int TerminalColumns() override;
@@ -173,7 +173,7 @@ bool PosixTerminal::KeysFromTerminal() {
   return haveFoundSettings != 0 && outputIsTty != 0;
 }
 
-void PosixTerminal::StartKeyInput() {
+bool PosixTerminal::StartKeyInput() {
   if (noticeReader < 0) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -191,7 +191,15 @@ void PosixTerminal::StartKeyInput() {
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   takingKeys = 1;
-  ::tcsetattr(0, TCSANOW, &keys);
+  // tcsetattr succeeds when it has made any one of the changes: only the settings read
+  // back tell whether keys now come one at a time, unechoed.
+  termios taken;
+  if (::tcsetattr(0, TCSANOW, &keys) == 0 && ::tcgetattr(0, &taken) == 0 &&
+      (taken.c_lflag & (ICANON | ECHO)) == 0 && (taken.c_iflag & ICRNL) == 0) {
+    return true;
+  }
+  StopKeyInput();
+  return false;
 }
 
 void PosixTerminal::StopKeyInput() {

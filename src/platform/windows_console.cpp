@@ -2,6 +2,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -25,6 +26,8 @@ struct FoundConsole {
   UINT outputCodePage = 0;
 };
 FoundConsole found;
+// Whether standard output was a pipe when the game started.
+bool outputIsPipe = false;
 
 volatile LONG putBack = 0;
 volatile LONG escapesOn = 0;
@@ -171,7 +174,7 @@ class WindowsConsole final : public Host {
  public:
   void Prepare() override;
   std::size_t ReadInput(char* buffer, std::size_t size) override;
-  bool Write(std::string_view text) override;
+  WriteOutcome Write(std::string_view text) override;
   bool OutputIsTerminal() override { return _isatty(1) != 0; }
   const char* Env(const char* name) override { return std::getenv(name); }
   bool SwitchOnConsoleEscapes() override;
@@ -185,6 +188,7 @@ void WindowsConsole::Prepare() {
   // The streams carry the game's UTF-8 bytes unchanged.
   _setmode(0, _O_BINARY);
   _setmode(1, _O_BINARY);
+  outputIsPipe = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE;
   found.input = ConsoleHandle(STD_INPUT_HANDLE, found.inputMode);
   found.output = ConsoleHandle(STD_OUTPUT_HANDLE, found.outputMode);
   if (found.input == nullptr && found.output == nullptr) return;
@@ -252,9 +256,23 @@ class SplitCharacterHold {
   std::size_t size_ = 0;
 };
 
+// Why a write failed, from the system's error where it gave one. A pipe whose reader has
+// closed it is "being closed", broken or not connected, as Windows and wine variously say:
+// each is the reader gone, as EPIPE is elsewhere. Wine at times calls such a pipe's handle
+// invalid instead; the game never closes its output, so a pipe it started with can only
+// have become so by losing its reader.
+int WriteFailure() {
+  const unsigned long system = _doserrno;
+  if (system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE ||
+      system == ERROR_PIPE_NOT_CONNECTED || (system == ERROR_INVALID_HANDLE && outputIsPipe)) {
+    return EPIPE;
+  }
+  return errno != 0 ? errno : EIO;
+}
+
 }  // namespace
 
-bool WindowsConsole::Write(std::string_view text) {
+WriteOutcome WindowsConsole::Write(std::string_view text) {
   std::string joined;
   if (found.output != nullptr) {
     static SplitCharacterHold hold;
@@ -264,15 +282,17 @@ bool WindowsConsole::Write(std::string_view text) {
   std::size_t left = text.size();
   while (left > 0 && !FlagIsUp(interrupted)) {
     const unsigned chunk = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
+    errno = 0;
+    _doserrno = 0;
     const int n = _write(1, data, chunk);
-    if (n <= 0) return false;
+    if (n <= 0) return {WriteFailure()};
     data += n;
     left -= static_cast<std::size_t>(n);
   }
   // An interruption leaves the rest unwritten on purpose, not because the output is gone: the
   // control handler ends the process with its own status, which the game must not race to an
   // ordinary end.
-  return true;
+  return {};
 }
 
 Host& StandardHost() {

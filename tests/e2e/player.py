@@ -119,12 +119,17 @@ class PipeGame:
         self.proc.stdin.close()
 
     def finish(self, timeout=WAIT_SECONDS):
-        """Reads to the end of the output; the exit status and the text since the last answer."""
+        """Reads to the end of the output; the exit status and the text since the last answer.
+        `timeout` only bounds a game that hangs."""
         deadline = time.monotonic() + timeout
+        hung = f"the game hung: it had not ended after {timeout} s; it last wrote:\n"
         while self._read_some(deadline - time.monotonic()):
             if time.monotonic() > deadline:
-                raise AssertionError(f"the game did not end within {timeout} s")
-        return self.proc.wait(max(0.1, deadline - time.monotonic())), self.new_text()
+                raise AssertionError(hung + tail(s.strip_escapes(self.new_text())))
+        try:
+            return self.proc.wait(max(0.1, deadline - time.monotonic())), self.new_text()
+        except subprocess.TimeoutExpired:
+            raise AssertionError(hung + tail(s.strip_escapes(self.new_text()))) from None
 
     def kill(self):
         if self.proc.poll() is None:

@@ -265,6 +265,16 @@ class Terminal:
         except (OSError, StopIteration):
             return None
 
+    def wait_stream(self, what, marker, timeout=WAIT_SECONDS):
+        """The stream once it holds `marker`: the pipe to it lags the screen."""
+        deadline = time.monotonic() + timeout
+        while marker not in (stream := self.stream()):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"waited {timeout} s for {what} in the stream; it ends:\n"
+                                     f"{stream[-400:]!r}")
+            time.sleep(POLL_SECONDS)
+        return stream
+
     def stream(self, start=0):
         with open(self.stream_path, "rb") as f:
             f.seek(start)

@@ -8,11 +8,11 @@ import sys
 
 sys.dont_write_bytecode = True
 
+import errno  # noqa: E402
 import os  # noqa: E402
 import shlex  # noqa: E402
 import subprocess  # noqa: E402
 import tempfile  # noqa: E402
-import time  # noqa: E402
 import unittest  # noqa: E402
 
 import player as p  # noqa: E402
@@ -111,13 +111,12 @@ class BadInput(unittest.TestCase):
                             return True
                         player = p.Player(stop_when=stop).play(game)
                         self.assertIsNone(player.status, f"the game ended before {what}")
-                        started = time.monotonic()
+                        # The deadline bounds only a hang, short enough for every row to
+                        # fail within the test's own time.
                         status, rest = game.finish(timeout=5)
-                        took = time.monotonic() - started
                     finally:
                         game.kill()
                     self.assertEqual(status, 0)
-                    self.assertLess(took, 2.0)
                     self.assertLess(len(rest), 64 << 10)
                     plain = s.strip_escapes(rest)
                     if what != "the game-over pause":
@@ -128,12 +127,8 @@ class BadInput(unittest.TestCase):
         typed, word = "N" * 100_000, "x" * 100_000
         name = typed[:READ_KEEPS_AT_MOST]
         script = f"\n{typed}\n{word}\nh\nr\nq\n\n".encode()
-        started = time.monotonic()
-        run = subprocess.run([BINARY], input=script, capture_output=True, timeout=30,
-                             env=environment())
-        took = time.monotonic() - started
+        run = run_bounded([BINARY], input=script, capture_output=True, env=environment())
         self.assertEqual(run.returncode, 0)
-        self.assertLess(took, 5.0)
         out = run.stdout.decode()
         lines = out.split("\n")
         title = "│Brassvane - Corruption" + " " * 53 + "│"
@@ -161,23 +156,39 @@ class BadInput(unittest.TestCase):
                 self.assertLess(peak_kib, 16 << 10, f"peak resident memory {peak_kib} KiB")
 
     def test_output_that_cannot_be_written_ends_the_game(self):
-        """Endless answers, and an output that stops taking them: the game ends as after Q,
-        with status 0, instead of playing on for nobody."""
+        """Endless answers, and an output that stops taking them: the game ends at once
+        instead of playing on for nobody. A reader that goes away ends it quietly, with
+        status 0, as it would any filter; any other failure is said in one line on standard
+        error, with status 1."""
         quoted = shlex.quote(BINARY)
+        failed = "brassvane: cannot write the game's output: "
         cases = [
-            ("a reader that goes away", f"yes | {quoted} | head -c 100 >/dev/null"),
-            ("a full disk", f"yes | {quoted} >/dev/full"),
-            ("a closed output", f"yes | {quoted} >&-"),
+            ("a reader that goes away", f"yes | {quoted} | head -c 100 >/dev/null", 0, ""),
+            ("a full disk", f"yes | {quoted} >/dev/full", 1,
+             failed + os.strerror(errno.ENOSPC) + "\n"),
+            ("a closed output", f"yes | {quoted} >&-", 1,
+             failed + os.strerror(errno.EBADF) + "\n"),
         ]
-        for what, pipeline in cases:
+        for what, pipeline, status, said in cases:
             with self.subTest(what):
-                # The deadline only bounds a game that would otherwise play on without end.
-                run = subprocess.run(["bash", "-c", pipeline + '; echo "${PIPESTATUS[1]}"'],
-                                     capture_output=True, timeout=60, env=environment())
-                self.assertEqual(run.stdout.decode().split(), ["0"], run.stderr.decode())
+                run = run_bounded(["bash", "-c", pipeline + '; echo "${PIPESTATUS[1]}"'],
+                                  capture_output=True, env=environment())
+                self.assertEqual(run.stdout.decode().split(), [str(status)], run.stderr.decode())
+                # Windows ends a line of its standard error with CR LF.
+                self.assertEqual(run.stderr.decode().replace("\r\n", "\n"), said)
 
 
 READ_KEEPS_AT_MOST = 64 << 10
+HANG_SECONDS = 30  # far beyond any run here; this only bounds a game that hangs
+
+
+def run_bounded(command, **options):
+    """subprocess.run, failing as a hang should the run not end within HANG_SECONDS."""
+    try:
+        return subprocess.run(command, timeout=HANG_SECONDS, **options)
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"the game hung: {command} had not ended after {HANG_SECONDS} s") \
+            from None
 
 
 def run_for_peak_memory(pieces):

@@ -278,6 +278,12 @@ class WaysOut(unittest.TestCase):
         report = term.report()
         self.assertEqual(report["after"], report["before"])
         term.wait_for("the line after the game", lambda v: "AFTER" in v.text())
+        # stty does not show bracketed paste, a mode of the terminal the game switched on
+        # through its output: the last switch the game wrote must have been the one off.
+        stream = term.wait_stream("the line after the game", b"AFTER")
+        switches = re.findall(rb"\x1b\[\?2004[hl]", stream[:stream.index(b"AFTER")])
+        self.assertTrue(switches, "the editor never switched bracketed paste on")
+        self.assertEqual(switches[-1], b"\x1b[?2004l", "bracketed paste left on")
         # One capture for text and colours: the screen may scroll as the pane ends.
         rows = term.colours()
         row = next(row for row in rows if "AFTER" in "".join(ch for ch, _, _ in row))

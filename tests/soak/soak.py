@@ -3,8 +3,10 @@
 
 Every session runs on a small stack and must exit with status 0, write nothing to standard
 error (so no sanitizer report), stop within its time and output bounds and, when its output
-is read whole, end with the game-over screen and its final pause. Some sessions write into a reader that goes
-away, onto a full device or onto a closed descriptor; those must still end with status 0.
+is read whole, end with the game-over screen and its final pause. Some sessions write into a
+reader that goes away, which must still end with status 0 and nothing said, or onto a full
+device or a closed descriptor, which must end with status 1 and standard error holding
+exactly the one line that says why.
 
 Each session's input comes from its own seed (the run's seed plus its number), printed with
 every failure; --replay SEED runs that one session again and shows what it did. The game's
@@ -14,6 +16,7 @@ own random draws are not under our control, so a replay repeats the input, not t
 
 import argparse
 import concurrent.futures
+import errno
 import os
 import random
 import selectors
@@ -239,16 +242,24 @@ def run_session(args, seed, data, mode, colour):
 
     if result.problem:
         return result
-    if result.status != 0:
+    status, said = FAILED_OUTPUT.get(mode, (0, b""))
+    if result.status != status:
         how = "killed by signal %d" % -result.status if result.status < 0 else "exit status %d" % result.status
         result.problem = how
-    elif stderr:
-        result.problem = "wrote to standard error (a sanitizer report?)"
+    elif stderr != said:
+        result.problem = "wrote %r to standard error (a sanitizer report?)" % bytes(stderr[:200])
     elif mode == "pipe":
         plain = strip_sgr(tail)
         if not plain.endswith(EXIT_LINE + PAUSE_BOX):
             result.problem = "output does not end with the game-over screen and its pause"
     return result
+
+
+# The outputs that fail for a reason the player must hear of: the status, and the one line.
+FAILED_OUTPUT = {
+    mode: (1, b"brassvane: cannot write the game's output: %s\n" % os.strerror(error).encode())
+    for mode, error in (("full", errno.ENOSPC), ("closed-fd", errno.EBADF))
+}
 
 
 def plan(args, number):

@@ -44,13 +44,13 @@ class ConsoleScope {
    public:
     explicit TestHost(std::string& captured) : captured_(captured) {}
     std::size_t ReadInput(char*, std::size_t) override { return 0; }
-    bool Write(std::string_view bytes) override {
+    WriteOutcome Write(std::string_view bytes) override {
       if (sink) {
         sink(bytes);
       } else {
         captured_ += bytes;
       }
-      return true;
+      return {};
     }
     bool OutputIsTerminal() override { return false; }
     const char* Env(const char*) override { return nullptr; }

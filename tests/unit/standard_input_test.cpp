@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "console/console.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "support/console_scope.hpp"
@@ -64,6 +67,106 @@ TEST(EditedInput, EditorGetsTheUnfinishedLineAsItsPrompt) {
   EXPECT_EQ(shown[1], "Your choice,\nYour choice,\nSam>a pause\n");
   FlushOutput();
   EXPECT_EQ(output, shown[1]);
+}
+
+}  // namespace
+}  // namespace brassvane::testing
+
+namespace brassvane::testing {
+namespace {
+
+// A terminal that hands over keys for the line editor: `typed` comes one piece per wait for
+// keys, `lines` through the plain reads; it may refuse to hand over keys at all, and its
+// output may fail after it has taken `writesTaken` writes.
+class KeyTerminal final : public Host {
+ public:
+  // A line at a time, as a terminal that edits lines itself hands them over.
+  std::size_t ReadInput(char* buffer, std::size_t size) override {
+    ++plainReads;
+    return Give(lines, buffer, std::min(size, lines.find('\n') + 1));
+  }
+  WriteOutcome Write(std::string_view bytes) override {
+    if (writesTaken == 0) return {failure};
+    if (writesTaken > 0) --writesTaken;
+    shown += bytes;
+    return {};
+  }
+  bool OutputIsTerminal() override { return true; }
+  const char* Env(const char*) override { return nullptr; }
+  bool KeysFromTerminal() override { return true; }
+  bool StartKeyInput() override {
+    ++starts;
+    return !refusesKeys;
+  }
+  void StopKeyInput() override { ++stops; }
+  KeyRead ReadKeys(char* buffer, std::size_t size) override {
+    ++keyReads;
+    return {.size = Give(typed, buffer, size)};
+  }
+
+  bool refusesKeys = false;
+  int writesTaken = -1;  // -1: every write is taken
+  int failure = ENOSPC;
+  std::string typed;
+  std::string lines;
+  std::string shown;
+  int starts = 0, stops = 0, keyReads = 0, plainReads = 0;
+
+ private:
+  static std::size_t Give(std::string& from, char* buffer, std::size_t size) {
+    const std::size_t n = std::min(size, from.size());
+    from.copy(buffer, n);
+    from.erase(0, n);
+    return n;
+  }
+};
+
+// Raw mode refused: the terminal edits that line itself, so the prompt goes out as the game
+// wrote it and the line comes through a plain read, with none of the editor's bytes.
+TEST(EditedInput, ATerminalThatRefusesKeysIsReadPlainly) {
+  KeyTerminal terminal;
+  terminal.refusesKeys = true;
+  terminal.typed = "never\r";
+  terminal.lines = "Sam\nq\n";
+  Console console(terminal);
+  const UseConsole inUse(console);
+  Write("Your name\nName>");
+  EXPECT_EQ(ReadLine(), "Sam\n");
+  EXPECT_EQ(terminal.shown, "Your name\nName>");
+  Write("Sam>");
+  EXPECT_EQ(ReadChoiceWord(), "q");
+  EXPECT_EQ(terminal.shown, "Your name\nName>Sam>");
+  EXPECT_EQ(terminal.keyReads, 0);
+  EXPECT_EQ(terminal.plainReads, 2);
+}
+
+// The editor's drawing goes the way of the game's output: once a write of it fails, the
+// input ends there, however much is still being typed, the reason is kept for the game's
+// end, and the terminal gets its settings back.
+TEST(EditedInput, AFailedDrawingEndsTheInputAtOnce) {
+  struct Case {
+    const char* what;
+    int writesTaken;
+    int keyReads;
+  };
+  for (const Case& c : {Case{"the prompt", 0, 0}, Case{"the first keys", 1, 1}}) {
+    SCOPED_TRACE(c.what);
+    KeyTerminal terminal;
+    terminal.writesTaken = c.writesTaken;
+    terminal.typed = std::string(100, 'x');  // never an Enter: only the failure ends the line
+    Console console(terminal);
+    const UseConsole inUse(console);
+    Write("Sam>");
+    EXPECT_EQ(ReadChoiceWord(), std::nullopt);
+    EXPECT_EQ(terminal.keyReads, c.keyReads);
+    EXPECT_EQ(OutputError(), ENOSPC);
+    EXPECT_EQ(terminal.stops, terminal.starts);
+    Write("more for nobody\n");
+    FlushOutput();
+    EXPECT_EQ(terminal.shown.find("nobody"), std::string::npos);
+    EXPECT_EQ(ReadLine(), std::nullopt);
+    EXPECT_EQ(terminal.starts, 1);
+  }
 }
 
 }  // namespace

@@ -205,7 +205,8 @@ class Browser:
             if value:
                 return value
             if time.monotonic() > deadline:
-                raise AssertionError(f"waited {timeout} s for {what}; the screen shows:\n"
+                raise AssertionError(f"the page hung: waited {timeout} s for {what}; the "
+                                     f"screen shows:\n"
                                      f"{self.screen().text()}\nconsole: {self.console()}")
             time.sleep(POLL_SECONDS)
 
@@ -255,19 +256,19 @@ class Browser:
         """The key bytes the line editor has taken since its line began."""
         return bytes(self.js("return window.brassvane.lineKeys"))
 
-    def wait_idle(self):
+    def wait_idle(self, timeout=WAIT_SECONDS):
         """Waits until the line editor has used every key sent and the terminal has drawn
-        what it wrote; returns the state."""
+        what it wrote; returns the state. `timeout` only bounds a page that hangs."""
         return self._wait_drawn("the line editor to use the keys",
-                                lambda state: state["idle"] or state["ended"])
+                                lambda state: state["idle"] or state["ended"], timeout)
 
-    def _wait_drawn(self, what, ready):
+    def _wait_drawn(self, what, ready, timeout=WAIT_SECONDS):
         """Waits until ready(state) holds, then until the terminal has parsed all that was
         written to it. The game's line editor writes what a key does, and the game all that
         comes before a line, before it waits for a key, so the page's flags and the
         terminal's parsing are all there is to wait for: no look for a steady screen."""
         state = self.wait_for(what, lambda: (lambda state: state if ready(state) else None)(
-            self.state()))
+            self.state()), timeout)
         self.driver.execute_async_script(_DRAWN_JS)
         return state
 

@@ -1,0 +1,259 @@
+#include "console/key_decoder.hpp"
+
+#include "base/terminal_bytes.hpp"
+
+namespace brassvane {
+
+namespace {
+
+// The sequences of the cursor block and the function keys as xterm, the Linux console,
+// rxvt and tmux send them. A modifier (";2" Shift, ";3" Alt, ";5" Ctrl) turns Left and Right
+// into moves by word and leaves the other keys as they are.
+constexpr KeySequence kSequences[] = {
+    {"\033[A", Key::kUp, "Up"},
+    {"\033OA", Key::kUp, "UpO"},
+    {"\033[1;2A", Key::kUp, "S-Up"},
+    {"\033[1;5A", Key::kUp, "C-Up"},
+    {"\033[B", Key::kDown, "Down"},
+    {"\033OB", Key::kDown, "DownO"},
+    {"\033[1;2B", Key::kDown, "S-Down"},
+    {"\033[1;5B", Key::kDown, "C-Down"},
+    {"\033[C", Key::kRight, "Right"},
+    {"\033OC", Key::kRight, "RightO"},
+    {"\033[1;2C", Key::kRight, "S-Right"},
+    {"\033[1;3C", Key::kWordRight, "M-Right"},
+    {"\033[1;5C", Key::kWordRight, "C-Right"},
+    {"\033[5C", Key::kWordRight, "C-Right5"},
+    {"\033Oc", Key::kWordRight, "C-RightO"},
+    {"\033[D", Key::kLeft, "Left"},
+    {"\033OD", Key::kLeft, "LeftO"},
+    {"\033[1;2D", Key::kLeft, "S-Left"},
+    {"\033[1;3D", Key::kWordLeft, "M-Left"},
+    {"\033[1;5D", Key::kWordLeft, "C-Left"},
+    {"\033[5D", Key::kWordLeft, "C-Left5"},
+    {"\033Od", Key::kWordLeft, "C-LeftO"},
+    {"\033[H", Key::kHome, "Home"},
+    {"\033OH", Key::kHome, "HomeO"},
+    {"\033[1~", Key::kHome, "Home1"},
+    {"\033[7~", Key::kHome, "Home7"},
+    {"\033[1;5H", Key::kHome, "C-Home"},
+    {"\033[F", Key::kEnd, "End"},
+    {"\033OF", Key::kEnd, "EndO"},
+    {"\033[4~", Key::kEnd, "End4"},
+    {"\033[8~", Key::kEnd, "End8"},
+    {"\033[1;5F", Key::kEnd, "C-End"},
+    {"\033[3~", Key::kDelete, "Del"},
+    {"\033OM", Key::kEnter, "KP-Enter"},
+    {"\033[2~", Key::kNothing, "Ins"},
+    {"\033[5~", Key::kNothing, "PgUp"},
+    {"\033[6~", Key::kNothing, "PgDn"},
+    {"\033OP", Key::kNothing, "F1"},
+    {"\033OQ", Key::kNothing, "F2"},
+    {"\033OR", Key::kNothing, "F3"},
+    {"\033OS", Key::kNothing, "F4"},
+    {"\033[11~", Key::kNothing, "F1~"},
+    {"\033[12~", Key::kNothing, "F2~"},
+    {"\033[13~", Key::kNothing, "F3~"},
+    {"\033[14~", Key::kNothing, "F4~"},
+    {"\033[15~", Key::kNothing, "F5"},
+    {"\033[17~", Key::kNothing, "F6"},
+    {"\033[18~", Key::kNothing, "F7"},
+    {"\033[19~", Key::kNothing, "F8"},
+    {"\033[20~", Key::kNothing, "F9"},
+    {"\033[21~", Key::kNothing, "F10"},
+    {"\033[23~", Key::kNothing, "F11"},
+    {"\033[24~", Key::kNothing, "F12"},
+    {"\033[1;2P", Key::kNothing, "S-F1"},
+};
+
+bool IsParameter(unsigned char byte) {
+  return byte >= 0x30 && byte <= 0x3f;
+}
+bool IsIntermediate(unsigned char byte) {
+  return byte >= 0x20 && byte <= 0x2f;
+}
+bool IsFinal(unsigned char byte) {
+  return byte >= 0x40 && byte <= 0x7e;
+}
+bool IsControlByte(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7f;
+}
+
+}  // namespace
+
+std::span<const KeySequence> KeySequences() {
+  return kSequences;
+}
+
+void KeyDecoder::Feed(std::string_view bytes) {
+  Compact();
+  pending_.append(bytes);
+}
+
+// The bytes used go, in one move for many keys' worth, so a long paste costs linear time.
+void KeyDecoder::Compact() {
+  if (head_ == pending_.size()) {
+    pending_.clear();
+    head_ = 0;
+  } else if (head_ >= 4096 && head_ * 2 >= pending_.size()) {
+    pending_.erase(0, head_);
+    head_ = 0;
+  }
+}
+
+bool KeyDecoder::Next(KeyEvent& event) {
+  event = {};
+  while (head_ < pending_.size()) {
+    if (quoting_) {
+      quoting_ = false;
+      byte_ = pending_[head_++];
+      event = {Key::kText, std::string_view(&byte_, 1), pasting_};
+      return true;
+    }
+    if (state_ == State::kGround) {
+      if (pasting_ ? Pasted(event) : Ground(event)) return true;
+      continue;
+    }
+    if (Sequence(static_cast<unsigned char>(pending_[head_++]), event)) return true;
+  }
+  return false;
+}
+
+bool KeyDecoder::Ground(KeyEvent& event) {
+  const auto byte = static_cast<unsigned char>(pending_[head_]);
+  const bool afterCarriageReturn = afterCarriageReturn_;
+  afterCarriageReturn_ = false;
+  if (byte == '\r' || byte == '\n') {
+    ++head_;
+    // The second half of CR LF: one line end, not two.
+    if (byte == '\n' && afterCarriageReturn) return false;
+    afterCarriageReturn_ = byte == '\r';
+    event = {Key::kEnter, {}, false};
+    return true;
+  }
+  if (byte == kEscape) {
+    ++head_;
+    state_ = State::kEscape;
+    sequenceSize_ = 0;
+    dropping_ = false;
+    Keep(byte);
+    return false;
+  }
+  if (IsControlByte(byte)) {
+    ++head_;
+    byte_ = static_cast<char>(byte);
+    event = {Key::kControl, std::string_view(&byte_, 1), false};
+    return true;
+  }
+  std::size_t end = head_ + 1;
+  while (end < pending_.size() && !IsControlByte(static_cast<unsigned char>(pending_[end]))) ++end;
+  event = {Key::kText, std::string_view(pending_).substr(head_, end - head_), false};
+  head_ = end;
+  return true;
+}
+
+// Inside a paste every byte is text up to its end marker; only its line breaks act as keys.
+bool KeyDecoder::Pasted(KeyEvent& event) {
+  const std::size_t stop = pending_.find_first_of("\r\n\033", head_);
+  const std::size_t end = stop == std::string::npos ? pending_.size() : stop;
+  if (end > head_) {
+    afterCarriageReturn_ = false;
+    event = {Key::kText, std::string_view(pending_).substr(head_, end - head_), true};
+    head_ = end;
+    return true;
+  }
+  if (pending_[head_] == kEscape) {
+    afterCarriageReturn_ = false;
+    ++head_;
+    state_ = State::kPasteEnd;
+    sequenceSize_ = 1;
+    return false;
+  }
+  const bool ended = Ground(event);
+  event.pasted = true;
+  return ended;
+}
+
+void KeyDecoder::Keep(unsigned char byte) {
+  if (sequenceSize_ < kSequenceLimit) {
+    sequence_[sequenceSize_++] = static_cast<char>(byte);
+  } else {
+    dropping_ = true;
+  }
+}
+
+// One byte after ESC. A byte that cannot go on the sequence ends it unfinished: the sequence
+// is dropped and the byte is used again as a key of its own.
+bool KeyDecoder::Sequence(unsigned char byte, KeyEvent& event) {
+  switch (state_) {
+    case State::kEscape:
+      if (byte == '[' || byte == 'O') {
+        Keep(byte);
+        state_ = byte == '[' ? State::kCsi : State::kSs3;
+        return false;
+      }
+      if (byte == kEscape) return false;  // Escape alone, then another
+      state_ = State::kGround;
+      if (byte >= 0x80) {
+        --head_;  // Alt of a character beyond ASCII is the character
+        return false;
+      }
+      byte_ = static_cast<char>(byte);
+      event = {Key::kAlt, std::string_view(&byte_, 1), false};
+      return true;
+    case State::kCsi:
+    case State::kCsiIntermediate:
+      if (state_ == State::kCsi && IsParameter(byte)) {
+        Keep(byte);
+        return false;
+      }
+      if (IsIntermediate(byte)) {
+        Keep(byte);
+        state_ = State::kCsiIntermediate;
+        return false;
+      }
+      if (!IsFinal(byte)) break;
+      Keep(byte);
+      event = Finished();
+      return event.key != Key::kNothing;
+    case State::kSs3:
+      if (byte < 0x20 || byte > 0x7e) break;
+      Keep(byte);
+      event = Finished();
+      return event.key != Key::kNothing;
+    case State::kPasteEnd:
+      if (byte == static_cast<unsigned char>(kPasteEnd[sequenceSize_])) {
+        if (++sequenceSize_ == kPasteEnd.size()) {
+          pasting_ = false;
+          state_ = State::kGround;
+        }
+        return false;
+      }
+      // Not the end marker: what was held of it is text of the paste.
+      state_ = State::kGround;
+      --head_;
+      event = {Key::kText, kPasteEnd.substr(0, sequenceSize_), true};
+      return true;
+    case State::kGround:
+      break;
+  }
+  state_ = State::kGround;
+  --head_;
+  return false;
+}
+
+KeyEvent KeyDecoder::Finished() {
+  state_ = State::kGround;
+  if (dropping_) return {};
+  const std::string_view sequence(sequence_, sequenceSize_);
+  if (sequence == kPasteStart) {
+    pasting_ = true;
+    return {};
+  }
+  for (const KeySequence& known : kSequences) {
+    if (known.bytes == sequence) return {known.key, {}, false};
+  }
+  return {};
+}
+
+}  // namespace brassvane

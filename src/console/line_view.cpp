@@ -1,0 +1,287 @@
+#include "console/line_view.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/terminal_bytes.hpp"
+#include "base/utf8.hpp"
+#include "console/printable.hpp"
+#include "console/text.hpp"
+
+namespace brassvane {
+
+namespace {
+
+// The cursor moves the view makes, by the final byte of their sequence: a type of their own
+// so that a count can never be passed where the direction goes.
+enum class Towards : char { kUp = 'A', kDown = 'B', kRight = 'C' };
+
+void Move(std::string& out, Towards direction, int cells) {
+  if (cells <= 0) return;
+  out += kEscape;
+  out += '[';
+  if (cells > 1) out += std::to_string(cells);
+  out += static_cast<char>(direction);
+}
+
+// One character of the prompt: its escape sequences take no cells, a tab kept in the
+// player's name the cells it moves over (as spaces), a byte that is not UTF-8 what terminals
+// show for it, in the one cell the frames count for it.
+std::size_t PromptItem(std::string_view prompt, std::size_t pos, int column, int columns,
+                       std::string& shown, int& cells) {
+  if (prompt[pos] == kEscape) {
+    const std::size_t length = EscapeSequenceLength(prompt, pos);
+    shown.append(prompt.substr(pos, length));
+    cells = 0;
+    return length;
+  }
+  const CodePoint c = DecodeAt(prompt, pos);
+  if (c.valid && c.value == '\t') {
+    cells = std::min(8 - column % 8, std::max(columns - column, 1));
+    shown.append(static_cast<std::size_t>(cells), ' ');
+  } else if (!c.valid) {
+    shown.append(kReplacementCharacter);
+    cells = 1;
+  } else {
+    shown.append(prompt.substr(pos, c.length));
+    cells = CellWidth(c);
+  }
+  return c.length;
+}
+
+}  // namespace
+
+int AppendShown(std::string_view grapheme, std::string& out) {
+  const CodePoint c = DecodeAt(grapheme, 0);
+  if (!c.valid) {
+    out += kReplacementCharacter;
+    return 1;
+  }
+  if (c.value < 0x20 || c.value == 0x7f) {
+    out += '^';
+    out += static_cast<char>(c.value ^ 0x40);
+    return 2;
+  }
+  if (c.value >= 0x80 && c.value < 0xa0) {
+    out += "^[";
+    out += static_cast<char>(c.value - 0x40);
+    return 3;
+  }
+  if (IsBidiControl(c.value)) {
+    char mark[16];
+    const int n = std::snprintf(mark, sizeof mark, "<U+%04X>", static_cast<unsigned>(c.value));
+    out.append(mark, static_cast<std::size_t>(n));
+    return n;
+  }
+  out += grapheme;
+  return static_cast<int>(CellWidth(grapheme));
+}
+
+std::string Shown(std::string_view text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = GraphemeLength(text, pos);
+    AppendShown(text.substr(pos, length), out);
+    pos += length;
+  }
+  return out;
+}
+
+void LineView::Start(int columns, int rows) {
+  columns_ = std::max(columns, 1);
+  rows_ = std::max(rows, 1);
+  layoutValid_ = false;
+  drawn_ = false;
+  top_ = 0;
+  shown_.clear();
+  cursorRow_ = 0;
+  cursorColumn_ = 0;
+  wayOut_.clear();
+}
+
+void LineView::Resize(std::string& out, int columns, int rows) {
+  columns = std::max(columns, 1);
+  if (drawn_) {
+    // A terminal that narrows wraps each row longer than its new width, and moves the cursor
+    // with its cell; rows that end in a line feed are never joined when it widens.
+    int row = cursorRow_;
+    if (columns < columns_) {
+      row = 0;
+      for (int i = 0; i < cursorRow_ && i < static_cast<int>(shown_.size()); ++i) {
+        row += std::max(1, (shown_[static_cast<std::size_t>(i)].cells + columns - 1) / columns);
+      }
+      row += cursorColumn_ / columns;
+    }
+    out += '\r';
+    Move(out, Towards::kUp, row);
+    out += kEraseBelow;
+  }
+  columns_ = columns;
+  rows_ = std::max(rows, 1);
+  layoutValid_ = false;
+  drawn_ = false;
+}
+
+// Walks one row from `from`, at most to `stop`: the characters that fit in a row, a character
+// never split. Returns where the walk ended; `cells` gets the cells walked over, and `bytes`
+// (when given) what shows them.
+std::size_t LineView::LayOut(std::size_t from, std::string* bytes, int* cells,
+                             std::size_t stop) const {
+  const std::size_t promptSize = prompt_.size();
+  const std::size_t end = std::min(stop, promptSize + line_.size());
+  int column = 0;
+  std::string shown;
+  std::size_t pos = from;
+  while (pos < end) {
+    shown.clear();
+    int width = 0;
+    std::size_t length = 0;
+    if (pos < promptSize) {
+      length = PromptItem(prompt_, pos, column, columns_, shown, width);
+    } else {
+      length = GraphemeLength(line_, pos - promptSize);
+      width = AppendShown(line_.substr(pos - promptSize, length), shown);
+    }
+    if (width > 0 && column > 0 && column + width > columns_) break;
+    if (bytes != nullptr) *bytes += shown;
+    column += width;
+    pos += length;
+  }
+  *cells = column;
+  return pos;
+}
+
+// Finds the rows again from the row before the one that holds the first change: the rows
+// above it cannot have changed, and a character added may join the last one of that row.
+void LineView::Relayout(std::size_t changedFrom) {
+  if (!layoutValid_) {
+    rowStarts_.assign(1, 0);
+  } else if (changedFrom == std::string::npos) {
+    return;
+  } else {
+    const std::size_t row = RowOf(prompt_.size() + changedFrom);
+    rowStarts_.resize(row > 0 ? row : 1);
+  }
+  layoutValid_ = true;
+  const std::size_t end = prompt_.size() + line_.size();
+  for (std::size_t pos = rowStarts_.back();;) {
+    int cells = 0;
+    const std::size_t next = LayOut(pos, nullptr, &cells, end);
+    if (next >= end) {
+      // A full row leaves the terminal's cursor waiting at its last cell: the next row is
+      // where it stands.
+      endFresh_ = cells >= columns_;
+      if (endFresh_) rowStarts_.push_back(end);
+      return;
+    }
+    rowStarts_.push_back(next);
+    pos = next;
+  }
+}
+
+std::size_t LineView::RowOf(std::size_t pos) const {
+  const auto after = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), pos);
+  return static_cast<std::size_t>(after - rowStarts_.begin()) - 1;
+}
+
+// Row `row` as drawn; when the cursor's position is on it, `cursorColumn` gets its cell.
+LineView::Row LineView::Render(std::size_t row, std::size_t cursor, int* cursorColumn) const {
+  const std::size_t start = rowStarts_[row];
+  const std::size_t end =
+      row + 1 < rowStarts_.size() ? rowStarts_[row + 1] : prompt_.size() + line_.size();
+  Row drawn;
+  LayOut(start, &drawn.bytes, &drawn.cells, end);
+  if (cursor >= start && (cursor < end || row + 1 == rowStarts_.size())) {
+    LayOut(start, nullptr, cursorColumn, cursor);
+  }
+  return drawn;
+}
+
+// The window holds the cursor's row, and moves no more than it must.
+void LineView::PlaceWindow(std::size_t cursorRow) {
+  const std::size_t total = rowStarts_.size();
+  const auto height = static_cast<std::size_t>(rows_);
+  if (total <= height) {
+    top_ = 0;
+    return;
+  }
+  if (cursorRow < top_) top_ = cursorRow;
+  if (cursorRow >= top_ + height) top_ = cursorRow - height + 1;
+  top_ = std::min(top_, total - height);
+}
+
+void LineView::Draw(std::string& out, std::string_view prompt, std::string_view line,
+                    std::size_t cursor, std::size_t changedFrom) {
+  if (prompt != prompt_) {
+    prompt_.assign(prompt);
+    layoutValid_ = false;
+  }
+  line_ = line;
+  Relayout(changedFrom);
+  const std::size_t at = prompt_.size() + std::min(cursor, line.size());
+  const std::size_t cursorRow = RowOf(at);
+  PlaceWindow(cursorRow);
+  const std::size_t count = std::min(rowStarts_.size() - top_, static_cast<std::size_t>(rows_));
+  std::vector<Row> rows;
+  rows.reserve(count);
+  int cursorColumn = 0;
+  for (std::size_t i = 0; i < count; ++i) rows.push_back(Render(top_ + i, at, &cursorColumn));
+  Write(out, rows, static_cast<int>(cursorRow - top_), cursorColumn);
+  line_ = {};
+}
+
+// Writes the rows from the first one that differs from what is on the screen, then puts the
+// cursor on its cell, and prepares the way out below them.
+void LineView::Write(std::string& out, const std::vector<Row>& rows, int cursorRow,
+                     int cursorColumn) {
+  const int count = static_cast<int>(rows.size());
+  int first = 0;  // the first row written again; `count` for none
+  if (drawn_ && !invalid_) {
+    const int shown = static_cast<int>(shown_.size());
+    const int common = std::min(shown, count);
+    while (first < common && shown_[static_cast<std::size_t>(first)].bytes ==
+                                 rows[static_cast<std::size_t>(first)].bytes) {
+      ++first;
+    }
+    if (shown != count) first = std::min(first, common - 1);
+  }
+  int row = cursorRow_;
+  int column = cursorColumn_;
+  if (!drawn_) {
+    row = 0;
+    column = 0;
+  } else if (first < count) {
+    Move(out, Towards::kUp, row - first);
+    Move(out, Towards::kDown, first - row);
+    out += '\r';
+    out += kEraseBelow;
+    row = first;
+    column = 0;
+  }
+  if (!drawn_ || first < count) {
+    for (int i = row; i < count; ++i) {
+      if (i > row) out += "\r\n";
+      out += rows[static_cast<std::size_t>(i)].bytes;
+    }
+    row = count - 1;
+    column = rows.back().cells;
+  }
+  Move(out, Towards::kUp, row - cursorRow);
+  Move(out, Towards::kDown, cursorRow - row);
+  if (column != cursorColumn) {
+    out += '\r';
+    Move(out, Towards::kRight, cursorColumn);
+  }
+  shown_ = rows;
+  drawn_ = true;
+  invalid_ = false;
+  cursorRow_ = cursorRow;
+  cursorColumn_ = cursorColumn;
+
+  wayOut_.clear();
+  Move(wayOut_, Towards::kDown, count - 1 - cursorRow);
+  const bool endsFresh = endFresh_ && top_ + rows.size() == rowStarts_.size() && count > 1;
+  wayOut_ += endsFresh ? "\r" : "\r\n";
+}
+
+}  // namespace brassvane

@@ -1,10 +1,14 @@
 #include "console/key_decoder.hpp"
 
+#include <algorithm>
+
 #include "base/terminal_bytes.hpp"
 
 namespace brassvane {
 
 namespace {
+
+constexpr std::size_t kTextRunLimit = 4096;
 
 // The sequences of the cursor block and the function keys as xterm, the Linux console,
 // rxvt and tmux send them. A modifier (";2" Shift, ";3" Alt, ";5" Ctrl) turns Left and Right
@@ -145,8 +149,10 @@ bool KeyDecoder::Ground(KeyEvent& event) {
     event = {Key::kControl, std::string_view(&byte_, 1), false};
     return true;
   }
+  // A run of text at most a read's worth long, so that the line's limit is kept closely.
+  const std::size_t last = std::min(pending_.size(), head_ + kTextRunLimit);
   std::size_t end = head_ + 1;
-  while (end < pending_.size() && !IsControlByte(static_cast<unsigned char>(pending_[end]))) ++end;
+  while (end < last && !IsControlByte(static_cast<unsigned char>(pending_[end]))) ++end;
   event = {Key::kText, std::string_view(pending_).substr(head_, end - head_), false};
   head_ = end;
   return true;
@@ -155,7 +161,8 @@ bool KeyDecoder::Ground(KeyEvent& event) {
 // Inside a paste every byte is text up to its end marker; only its line breaks act as keys.
 bool KeyDecoder::Pasted(KeyEvent& event) {
   const std::size_t stop = pending_.find_first_of("\r\n\033", head_);
-  const std::size_t end = stop == std::string::npos ? pending_.size() : stop;
+  const std::size_t end =
+      std::min(stop == std::string::npos ? pending_.size() : stop, head_ + kTextRunLimit);
   if (end > head_) {
     afterCarriageReturn_ = false;
     event = {Key::kText, std::string_view(pending_).substr(head_, end - head_), true};

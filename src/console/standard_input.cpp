@@ -43,12 +43,14 @@ class EditedInput final : public ByteSource {
   // not on screen yet: the editor draws it, and again whenever it redraws the line.
   std::string Edit() {
     host_.StartKeyInput();
-    host_.Write(editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns()));
+    host_.Write(editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns(), host_.TerminalRows()));
+    // Where the cursor goes before anything else is written, should a signal end the game.
+    host_.PrepareWayOut(editor_.wayOut());
     char keys[4096];
     while (editor_.progress() == LineEditor::Phase::kEditing) {
       const KeyRead typed = host_.ReadKeys(keys, sizeof keys);
       std::string out;
-      if (typed.resized) out += editor_.Resize(host_.TerminalColumns());
+      if (typed.resized) out += editor_.Resize(host_.TerminalColumns(), host_.TerminalRows());
       if (typed.continued) out += editor_.Redraw();
       if (typed.size > 0) {
         out += editor_.Feed(std::string_view(keys, typed.size));
@@ -56,7 +58,9 @@ class EditedInput final : public ByteSource {
         out += editor_.EndOfInput();
       }
       host_.Write(out);
+      host_.PrepareWayOut(editor_.wayOut());
     }
+    host_.PrepareWayOut({});
     host_.StopKeyInput();
     return editor_.TakeLine();
   }

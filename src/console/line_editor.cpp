@@ -18,11 +18,13 @@ std::string LineEditor::Begin(std::string_view prompt, int columns, int rows) {
 std::string LineEditor::Feed(std::string_view keys) {
   decoder_.Feed(keys);
   if (phase_ != Phase::kEditing) return {};
-  UseKeys();
+  const bool pasting = decoder_.pasting();
+  const bool used = UseKeys() || pasting != decoder_.pasting();
   std::string out;
   // A paste is drawn once, as it ends, however many reads bring it: a drawing per read
-  // would cost time that grows with the square of its length.
-  if (phase_ == Phase::kEditing && decoder_.pasting()) return out;
+  // would cost time that grows with the square of its length. Bytes that finish no key (a
+  // long sequence coming a piece at a time) draw nothing.
+  if (phase_ == Phase::kEditing && (decoder_.pasting() || !used)) return out;
   Drawn(out);
   return out;
 }
@@ -66,8 +68,9 @@ std::string LineEditor::TakeLine() {
   return line;
 }
 
-void LineEditor::UseKeys() {
+bool LineEditor::UseKeys() {
   KeyEvent key;
+  bool used = false;
   while (phase_ == Phase::kEditing) {
     if (line().size() >= kLineLimit) {
       // Memory must not grow with the input: the game gets what the line holds so far, and
@@ -77,6 +80,7 @@ void LineEditor::UseKeys() {
       break;
     }
     if (!decoder_.Next(key)) break;
+    used = true;
     switch (model_.Press(key)) {
       case EditModel::Outcome::kLine:
         Finish();
@@ -94,6 +98,7 @@ void LineEditor::UseKeys() {
         break;
     }
   }
+  return used;
 }
 
 void LineEditor::Finish() {

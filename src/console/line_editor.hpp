@@ -74,7 +74,8 @@ class LineEditor {
   }
 
  private:
-  void UseKeys();
+  // Presses the keys fed, as far as the line goes; whether any was pressed.
+  bool UseKeys();
   void Finish();
   void Drawn(std::string& out);
   std::string ShownPrompt() const;

@@ -16,19 +16,28 @@ import screens as s  # noqa: E402
 import test_terminal as t  # noqa: E402
 from terminal import WIDTH, Terminal  # noqa: E402
 
-# tmux's names of the table's keys.
+# tmux's names of the table's keys: these are sent as tmux itself sends the key; every other
+# key of the table as its bytes.
 TMUX_KEYS = {"Home": "Home", "End": "End", "Left": "Left", "Right": "Right", "Up": "Up",
              "Down": "Down", "BS": "BSpace", "Del": "DC", "Tab": "Tab", "Enter": "Enter",
-             "Esc": "Escape", "F5": "F5"}
+             "Esc": "Escape", "Ins": "IC", "PgUp": "PPage", "PgDn": "NPage",
+             "C-Left": "C-Left", "C-Right": "C-Right", "M-Left": "M-Left", "M-Right": "M-Right",
+             "S-Left": "S-Left", "S-Right": "S-Right", "M-BS": "M-BSpace",
+             **{f"F{n}": f"F{n}" for n in range(1, 13) if n > 4 or n == 1}}
+# Keys sent more times than this go in one write, as an unbracketed paste: tmux takes only so
+# long a command.
+MANY = 64
 
 
-def paste(term, data):
-    """Pastes `data` as the terminal's own paste does, bracketed when the game asks for it."""
+def paste(term, data, bracketed=True):
+    """Pastes `data` as the terminal's own paste does, bracketed when the game asks for it
+    (unless told not to: then the bytes come as if typed, in one piece)."""
     path = os.path.join(term.dir, "paste")
     with open(path, "wb") as f:
         f.write(data)
     term.tmux("load-buffer", "-b", "paste", path)
-    term.tmux("paste-buffer", "-p", "-r", "-d", "-b", "paste", "-t", "game")
+    term.tmux("paste-buffer", *(["-p"] if bracketed else []), "-r", "-d", "-b", "paste",
+              "-t", "game")
 
 
 def send(term, notation):
@@ -44,14 +53,16 @@ def send(term, notation):
             pasting += text.encode() if kind == "text" else editor_cases.key_bytes(text)
         elif kind == "text":
             term.keys("-l", "--", text)
+        elif "*" in text and int(text.partition("*")[2]) > MANY:
+            paste(term, editor_cases.key_bytes(text), bracketed=False)
         elif text in TMUX_KEYS:
             term.keys(TMUX_KEYS[text])
-        elif text.startswith("C-"):
+        elif text.startswith("C-") and len(text) == 3:
             term.keys(text)
-        elif text.startswith("x") and len(text) == 3:
-            term.keys("-H", text[1:])
+        elif text.startswith("M-") and len(text) == 3 and text[2].isalpha():
+            term.keys(text)
         else:
-            term.keys("-l", "--", editor_cases.key_bytes(text).decode())
+            term.keys("-H", *(f"{b:02x}" for b in editor_cases.key_bytes(text)))
 
 
 def shown(term, rows, cursor):

@@ -114,7 +114,6 @@ void LineView::Resize(std::string& out, int columns, int rows) {
     }
     out += '\r';
     Move(out, Towards::kUp, row);
-    out += kEraseBelow;
   }
   columns_ = columns;
   rows_ = std::max(rows, 1);
@@ -254,14 +253,18 @@ void LineView::Write(std::string& out, const std::vector<Row>& rows, int cursorR
     Move(out, Towards::kUp, row - first);
     Move(out, Towards::kDown, first - row);
     out += '\r';
-    out += kEraseBelow;
     row = first;
-    column = 0;
   }
   if (!drawn_ || first < count) {
+    // Each row written over what was there, and its rest erased; the screen below the last
+    // erased only from there. (Erasing the screen below from its top left corner would make
+    // some terminals keep the whole screen in their scrollback.) A full row is not erased:
+    // the terminal's cursor waits on its last cell.
     for (int i = row; i < count; ++i) {
       if (i > row) out += "\r\n";
-      out += rows[static_cast<std::size_t>(i)].bytes;
+      const Row& drawn = rows[static_cast<std::size_t>(i)];
+      out += drawn.bytes;
+      if (drawn.cells < columns_) out += i + 1 < count ? kEraseRowRest : kEraseBelow;
     }
     row = count - 1;
     column = rows.back().cells;

@@ -165,6 +165,25 @@ class OnlyATerminalShows(unittest.TestCase):
                 if where == "menu":
                     term.wait_for("the menu again", lambda v: v.rows[v.y].rstrip() == "Sam>")
 
+    def test_a_line_taller_than_the_window_shows_what_is_typed_after_home(self):
+        t.require_tmux(self)
+        with Terminal(t.BINARY) as term:
+            t.to_menu(term)
+            term.tmux("resize-window", "-t", "game", "-y", "10")
+            term.wait_for("a window of 10 rows", lambda v: len(v.rows) == 10)
+            line = "".join(chr(ord("a") + i % 26) for i in range(3000))
+            paste(term, line.encode())
+            text = "Sam>" + line
+            t.editing(term, text[len(text) // WIDTH * WIDTH:], len(text) % WIDTH)
+            term.keys("Home")
+            term.keys("-l", ">>>")
+            view = t.editing(term, ("Sam>>>>" + line)[:WIDTH], 7)
+            self.assertEqual(view.y, 0)
+            # Nothing of the line was left in the scrollback: its prompt is there once, at the
+            # top of the window.
+            history = term.tmux("capture-pane", "-p", "-S", "-", "-t", "game")
+            self.assertEqual(history.count("Sam>"), 1, history[-2000:])
+
     def test_a_long_line_is_drawn_again_for_a_narrower_and_a_wider_window(self):
         t.require_tmux(self)
         with Terminal(t.BINARY) as term:

@@ -29,8 +29,8 @@ using brassvane::LineEditor;
   std::abort();
 }
 
-// The editor's own sequences: cursor up, down and forward, erase below, the prompt's
-// colours and the paste mode.
+// The editor's own sequences: cursor up, down and forward, erase below and to the row's end,
+// the prompt's colours and the paste mode.
 void CheckWritten(std::string_view out) {
   for (std::size_t pos = 0; pos < out.size();) {
     const auto byte = static_cast<unsigned char>(out[pos]);
@@ -49,7 +49,8 @@ void CheckWritten(std::string_view out) {
       while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) {
         ++end;
       }
-      if (end >= out.size() || std::string_view("ABCJm").find(out[end]) == std::string_view::npos) {
+      if (end >= out.size() ||
+          std::string_view("ABCJKm").find(out[end]) == std::string_view::npos) {
         Fail("a sequence that is not the editor's", out);
       }
       pos = end + 1;

@@ -15,7 +15,8 @@ namespace {
 using Phase = LineEditor::Phase;
 
 // A terminal just able to show what the editor writes: characters by the kit's widths, with
-// the wrap a terminal does, CR, LF, cursor up, down and forward, erase below, colours and the
+// the wrap a terminal does, CR, LF, cursor up, down and forward, erase below and to the end of
+// the row, colours and the
 // paste mode; with a height, rows that scroll off its top are counted.
 // Anything else the editor writes is a fault: nothing typed may reach the terminal as a
 // control, a bidi control or a sequence.
@@ -131,6 +132,10 @@ class Screen {
         EXPECT_TRUE(params.empty());
         Cells().resize(static_cast<std::size_t>(std::min(column_, width_)));
         rows_.resize(static_cast<std::size_t>(row_) + 1);
+        break;
+      case 'K':
+        EXPECT_TRUE(params.empty());
+        Cells().resize(static_cast<std::size_t>(std::min(column_, width_)));
         break;
       case 'm':  // the prompt's colours
         break;
@@ -364,24 +369,32 @@ TEST(LineEditorTest, RedrawAfterAStopShowsPromptAndLineOnTheCursorsRow) {
 // A line taller than the terminal is seen through a window of its rows that holds the
 // cursor: what is typed at its start is shown, and no row of it scrolls off the screen.
 TEST(LineEditorTest, ALineTallerThanTheTerminalShowsWhereTheCursorIs) {
-  LineEditor editor;
-  Screen screen(20, 10);
-  screen.Write(editor.Begin("> ", 20, 10));
-  std::string text;
-  for (int i = 0; i < 500; ++i) text += static_cast<char>('a' + i % 26);
-  for (char key : text) screen.Write(editor.Feed(std::string(1, key)));
-  const std::string drawn = "> " + text;
-  EXPECT_EQ(Cells(screen, 9), drawn.substr(500)) << "the line's last row";
-  screen.Write(editor.Feed("\033[H>>>"));
-  EXPECT_EQ(Cells(screen, 0), "> >>>" + text.substr(0, 15));
-  EXPECT_EQ(screen.row(), 0);
-  EXPECT_EQ(screen.column(), 5);
-  EXPECT_EQ(screen.scrolled(), 0);
-  screen.Write(editor.Feed("\r"));
-  EXPECT_EQ(editor.TakeLine(), ">>>" + text + "\n");
-  EXPECT_EQ(Cells(screen, 8), ("> >>>" + text).substr(500));
-  EXPECT_EQ(screen.row(), 9);
-  EXPECT_EQ(screen.column(), 0);
+  for (const bool pasted : {false, true}) {
+    SCOPED_TRACE(pasted ? "pasted" : "typed");
+    LineEditor editor;
+    Screen screen(20, 10);
+    screen.Write("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");  // the prompt on the bottom row
+    screen.Write(editor.Begin("> ", 20, 10));
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += static_cast<char>('a' + i % 26);
+    if (pasted) {
+      screen.Write(editor.Feed("\033[200~" + text + "\033[201~"));
+    } else {
+      for (char key : text) screen.Write(editor.Feed(std::string(1, key)));
+    }
+    const std::string drawn = "> " + text;
+    EXPECT_EQ(Cells(screen, 9), drawn.substr(500)) << "the line's last row";
+    screen.Write(editor.Feed("\033[H>>>"));
+    EXPECT_EQ(Cells(screen, 0), "> >>>" + text.substr(0, 15));
+    EXPECT_EQ(screen.row(), 0);
+    EXPECT_EQ(screen.column(), 5);
+    EXPECT_EQ(screen.scrolled(), 9) << "rows other than the game's";
+    screen.Write(editor.Feed("\r"));
+    EXPECT_EQ(editor.TakeLine(), ">>>" + text + "\n");
+    EXPECT_EQ(Cells(screen, 8), ("> >>>" + text).substr(500));
+    EXPECT_EQ(screen.row(), 9);
+    EXPECT_EQ(screen.column(), 0);
+  }
 }
 
 // A key writes the rows it changes, from the first of them: on a long line, a few rows, not

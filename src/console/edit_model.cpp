@@ -196,6 +196,8 @@ void EditModel::Replace(std::size_t from, std::size_t to, std::string_view text)
   }
   if (to == line_.size() && from == to) {
     line_.append(text);
+  } else if (text.empty()) {
+    line_.erase(from, to - from);
   } else {
     // Built anew rather than by replace, which g++ 12 at -O3 wrongly warns may overlap.
     std::string joined;

@@ -156,11 +156,13 @@ void LineView::Relayout(std::size_t changedFrom) {
   if (!layoutValid_) {
     rowStarts_.assign(1, 0);
   } else if (changedFrom == std::string::npos) {
+    unchangedRows_ = rowStarts_.size();
     return;
   } else {
     const std::size_t row = RowOf(prompt_.size() + changedFrom);
     rowStarts_.resize(row > 0 ? row : 1);
   }
+  unchangedRows_ = rowStarts_.size() - 1;
   layoutValid_ = true;
   const std::size_t end = prompt_.size() + line_.size();
   for (std::size_t pos = rowStarts_.back();;) {
@@ -183,16 +185,13 @@ std::size_t LineView::RowOf(std::size_t pos) const {
   return static_cast<std::size_t>(after - rowStarts_.begin()) - 1;
 }
 
-// Row `row` as drawn; when the cursor's position is on it, `cursorColumn` gets its cell.
-LineView::Row LineView::Render(std::size_t row, std::size_t cursor, int* cursorColumn) const {
+// Row `row` as drawn.
+LineView::Row LineView::Render(std::size_t row) const {
   const std::size_t start = rowStarts_[row];
   const std::size_t end =
       row + 1 < rowStarts_.size() ? rowStarts_[row + 1] : prompt_.size() + line_.size();
   Row drawn;
   LayOut(start, &drawn.bytes, &drawn.cells, end);
-  if (cursor >= start && (cursor < end || row + 1 == rowStarts_.size())) {
-    LayOut(start, nullptr, cursorColumn, cursor);
-  }
   return drawn;
 }
 
@@ -219,12 +218,19 @@ void LineView::Draw(std::string& out, std::string_view prompt, std::string_view 
   Relayout(changedFrom);
   const std::size_t at = prompt_.size() + std::min(cursor, line.size());
   const std::size_t cursorRow = RowOf(at);
+  const std::size_t shownTop = top_;
   PlaceWindow(cursorRow);
   const std::size_t count = std::min(rowStarts_.size() - top_, static_cast<std::size_t>(rows_));
+  // The rows above the first one laid out again are as they were drawn, where the window
+  // has not moved: only the rest is rendered.
+  const std::size_t kept = drawn_ && top_ == shownTop ? unchangedRows_ : 0;
   std::vector<Row> rows;
   rows.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    rows.push_back(top_ + i < kept && i < shown_.size() ? shown_[i] : Render(top_ + i));
+  }
   int cursorColumn = 0;
-  for (std::size_t i = 0; i < count; ++i) rows.push_back(Render(top_ + i, at, &cursorColumn));
+  LayOut(rowStarts_[cursorRow], nullptr, &cursorColumn, at);
   Write(out, rows, static_cast<int>(cursorRow - top_), cursorColumn);
   line_ = {};
 }

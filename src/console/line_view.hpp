@@ -53,7 +53,7 @@ class LineView {
   std::size_t LayOut(std::size_t from, std::string* bytes, int* cells, std::size_t stop) const;
   void Relayout(std::size_t changedFrom);
   std::size_t RowOf(std::size_t pos) const;
-  Row Render(std::size_t row, std::size_t cursor, int* cursorColumn) const;
+  Row Render(std::size_t row) const;
   void PlaceWindow(std::size_t cursorRow);
   void Write(std::string& out, const std::vector<Row>& rows, int cursorRow, int cursorColumn);
 
@@ -66,6 +66,8 @@ class LineView {
   // empty one after a full row where the line fills its last row exactly.
   std::vector<std::size_t> rowStarts_;
   bool endFresh_ = false;
+  // The rows the last layout found as they were before it.
+  std::size_t unchangedRows_ = 0;
   std::size_t top_ = 0;  // the first row in the window
 
   // What is on the screen: the window's rows as drawn, and the cursor's row and cell there.

@@ -294,10 +294,11 @@ void EditModel::ReverseSearchHistory() {
   savedRecalled_ = recalled_;
 }
 
-// Looks back from byte `pos` of history line `index` for the query, and shows the line
-// where it is found with the cursor on it.
-void EditModel::Search(std::size_t index, std::size_t pos) {
-  for (std::size_t i = index + 1; i-- > 0; pos = std::string::npos) {
+// Looks back from `from` for the query, and shows the line where it is found with the
+// cursor on it.
+void EditModel::Search(Place from) {
+  std::size_t pos = from.at;
+  for (std::size_t i = from.line + 1; i-- > 0; pos = std::string::npos) {
     const std::string& text = i == history_.size() ? typed_ : history_[i];
     const std::size_t found = text.rfind(query_, pos);
     if (found != std::string::npos) {
@@ -310,6 +311,37 @@ void EditModel::Search(std::size_t index, std::size_t pos) {
   searchFailed_ = true;
 }
 
+// Ctrl-R during a search: the match before this one.
+void EditModel::SearchAgain() {
+  if (query_.empty()) query_ = lastQuery_;
+  if (query_.empty() || searchFailed_) return;
+  if (cursor_ > 0) {
+    Search({recalled_, cursor_ - 1});
+  } else if (recalled_ > 0) {
+    Search({recalled_ - 1, std::string::npos});
+  } else {
+    searchFailed_ = true;
+  }
+}
+
+// Backspace during a search: its last character off the query, looked for anew.
+void EditModel::SearchShorter() {
+  while (!query_.empty() && (static_cast<unsigned char>(query_.back()) & 0xc0) == 0x80) {
+    query_.pop_back();
+  }
+  if (!query_.empty()) query_.pop_back();
+  Search({savedRecalled_, savedCursor_});
+}
+
+// Ctrl-G: the line as it was before the search.
+void EditModel::SearchGivenUp() {
+  searching_ = false;
+  ShowLine(savedRecalled_);
+  line_ = savedLine_;
+  cursor_ = savedCursor_;
+  changedFrom_ = 0;
+}
+
 // A key during a search: more of the text looked for, the next match, giving up. `used`
 // false for any other key, which ends the search with the line found and then acts.
 EditModel::Outcome EditModel::PressSearching(const KeyEvent& event, bool& used) {
@@ -318,29 +350,13 @@ EditModel::Outcome EditModel::PressSearching(const KeyEvent& event, bool& used) 
       event.key == Key::kControl ? static_cast<unsigned char>(event.text[0]) : 0;
   if (event.key == Key::kText) {
     query_.append(event.text);
-    Search(recalled_, cursor_);
-  } else if (byte == 0x12) {  // Ctrl-R again: the next match further back
-    if (query_.empty()) query_ = lastQuery_;
-    if (query_.empty()) return Outcome::kNone;
-    if (searchFailed_) return Outcome::kNone;
-    if (cursor_ > 0) {
-      Search(recalled_, cursor_ - 1);
-    } else if (recalled_ > 0) {
-      Search(recalled_ - 1, std::string::npos);
-    } else {
-      searchFailed_ = true;
-    }
+    Search({recalled_, cursor_});
+  } else if (byte == 0x12) {
+    SearchAgain();
   } else if (byte == 0x7f || byte == 0x08) {
-    while (!query_.empty() && (static_cast<unsigned char>(query_.back()) & 0xc0) == 0x80)
-      query_.pop_back();
-    if (!query_.empty()) query_.pop_back();
-    Search(savedRecalled_, savedCursor_);
-  } else if (byte == 0x07) {  // Ctrl-G: the line as it was before the search
-    searching_ = false;
-    ShowLine(savedRecalled_);
-    line_ = savedLine_;
-    cursor_ = savedCursor_;
-    changedFrom_ = 0;
+    SearchShorter();
+  } else if (byte == 0x07) {
+    SearchGivenUp();
   } else {
     searching_ = false;
     if (!query_.empty()) lastQuery_ = query_;

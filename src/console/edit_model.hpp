@@ -76,7 +76,15 @@ class EditModel {
   void MoveTo(std::size_t pos) { cursor_ = pos; }
   void Kill(std::size_t from, std::size_t to);
   void ShowLine(std::size_t index);
-  void Search(std::size_t index, std::size_t pos);
+  // A place in the history: a line of it (its size for the line being typed), a byte of it.
+  struct Place {
+    std::size_t line = 0;
+    std::size_t at = 0;
+  };
+  void Search(Place from);
+  void SearchAgain();
+  void SearchShorter();
+  void SearchGivenUp();
   void CaseWord(int how);
 
   std::size_t PreviousBoundary(std::size_t pos) const;

@@ -194,20 +194,7 @@ void KeyDecoder::Keep(unsigned char byte) {
 bool KeyDecoder::Sequence(unsigned char byte, KeyEvent& event) {
   switch (state_) {
     case State::kEscape:
-      if (byte == '[' || byte == 'O') {
-        Keep(byte);
-        state_ = byte == '[' ? State::kCsi : State::kSs3;
-        return false;
-      }
-      if (byte == kEscape) return false;  // Escape alone, then another
-      state_ = State::kGround;
-      if (byte >= 0x80) {
-        --head_;  // Alt of a character beyond ASCII is the character
-        return false;
-      }
-      byte_ = static_cast<char>(byte);
-      event = {Key::kAlt, std::string_view(&byte_, 1), false};
-      return true;
+      return AfterEscape(byte, event);
     case State::kCsi:
     case State::kCsiIntermediate:
       if (state_ == State::kCsi && IsParameter(byte)) {
@@ -220,33 +207,58 @@ bool KeyDecoder::Sequence(unsigned char byte, KeyEvent& event) {
         return false;
       }
       if (!IsFinal(byte)) break;
-      Keep(byte);
-      event = Finished();
-      return event.key != Key::kNothing;
+      return Final(byte, event);
     case State::kSs3:
       if (byte < 0x20 || byte > 0x7e) break;
-      Keep(byte);
-      event = Finished();
-      return event.key != Key::kNothing;
+      return Final(byte, event);
     case State::kPasteEnd:
-      if (byte == static_cast<unsigned char>(kPasteEnd[sequenceSize_])) {
-        if (++sequenceSize_ == kPasteEnd.size()) {
-          pasting_ = false;
-          state_ = State::kGround;
-        }
-        return false;
-      }
-      // Not the end marker: what was held of it is text of the paste.
-      state_ = State::kGround;
-      --head_;
-      event = {Key::kText, kPasteEnd.substr(0, sequenceSize_), true};
-      return true;
+      return InPasteEnd(byte, event);
     case State::kGround:
       break;
   }
   state_ = State::kGround;
   --head_;
   return false;
+}
+
+// The byte after ESC: a sequence's introducer, another Escape, or the key of an Alt.
+bool KeyDecoder::AfterEscape(unsigned char byte, KeyEvent& event) {
+  if (byte == '[' || byte == 'O') {
+    Keep(byte);
+    state_ = byte == '[' ? State::kCsi : State::kSs3;
+    return false;
+  }
+  if (byte == kEscape) return false;  // Escape alone, then another
+  state_ = State::kGround;
+  if (byte >= 0x80) {
+    --head_;  // Alt of a character beyond ASCII is the character
+    return false;
+  }
+  byte_ = static_cast<char>(byte);
+  event = {Key::kAlt, std::string_view(&byte_, 1), false};
+  return true;
+}
+
+bool KeyDecoder::Final(unsigned char byte, KeyEvent& event) {
+  Keep(byte);
+  event = Finished();
+  return event.key != Key::kNothing;
+}
+
+// A byte after ESC inside a paste: the end marker's next byte, or the end of what looked
+// like one, which was text of the paste.
+bool KeyDecoder::InPasteEnd(unsigned char byte, KeyEvent& event) {
+  if (byte == static_cast<unsigned char>(kPasteEnd[sequenceSize_])) {
+    if (++sequenceSize_ == kPasteEnd.size()) {
+      pasting_ = false;
+      state_ = State::kGround;
+    }
+    return false;
+  }
+  state_ = State::kGround;
+  --head_;
+  event = {Key::kText, kPasteEnd.substr(0, sequenceSize_), true};
+  return true;
 }
 
 KeyEvent KeyDecoder::Finished() {

@@ -73,6 +73,9 @@ class KeyDecoder {
 
   bool Ground(KeyEvent& event);
   bool Sequence(unsigned char byte, KeyEvent& event);
+  bool AfterEscape(unsigned char byte, KeyEvent& event);
+  bool Final(unsigned char byte, KeyEvent& event);
+  bool InPasteEnd(unsigned char byte, KeyEvent& event);
   bool Pasted(KeyEvent& event);
   void Keep(unsigned char byte);
   KeyEvent Finished();

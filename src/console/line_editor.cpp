@@ -122,8 +122,8 @@ std::string LineEditor::ShownPrompt() const {
 void LineEditor::Drawn(std::string& out) {
   if (phase_ == Phase::kIdle) return;
   const bool editing = phase_ == Phase::kEditing;
-  view_.Draw(out, editing ? ShownPrompt() : prompt_, line(), editing ? cursor() : std::string::npos,
-             model_.TakeChangedFrom());
+  view_.Draw(out, {editing ? ShownPrompt() : prompt_, line(),
+                   editing ? cursor() : std::string::npos, model_.TakeChangedFrom()});
   if (editing) return;
   out += view_.wayOut();
   out += kPasteModeOff;

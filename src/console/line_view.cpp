@@ -16,6 +16,12 @@ namespace {
 // so that a count can never be passed where the direction goes.
 enum class Towards : char { kUp = 'A', kDown = 'B', kRight = 'C' };
 
+// Where in a row a character goes: the row's cell and its width.
+struct RowPlace {
+  int column = 0;
+  int columns = 0;
+};
+
 void Move(std::string& out, Towards direction, int cells) {
   if (cells <= 0) return;
   out += kEscape;
@@ -24,29 +30,32 @@ void Move(std::string& out, Towards direction, int cells) {
   out += static_cast<char>(direction);
 }
 
-// One character of the prompt: its escape sequences take no cells, a tab kept in the
-// player's name the cells it moves over (as spaces), a byte that is not UTF-8 what terminals
-// show for it, in the one cell the frames count for it.
-std::size_t PromptItem(std::string_view prompt, std::size_t pos, int column, int columns,
-                       std::string& shown, int& cells) {
+// One character of the prompt, at `column` of a row `columns` wide: its escape sequences
+// take no cells, a tab kept in the player's name the cells it moves over (as spaces), a byte
+// that is not UTF-8 what terminals show for it, in the one cell the frames count for it.
+struct PromptItem {
+  std::size_t length = 0;
+  int cells = 0;
+};
+PromptItem ShowPromptItem(std::string_view prompt, std::size_t pos, std::string& shown,
+                          RowPlace place) {
   if (prompt[pos] == kEscape) {
     const std::size_t length = EscapeSequenceLength(prompt, pos);
     shown.append(prompt.substr(pos, length));
-    cells = 0;
-    return length;
+    return {length, 0};
   }
   const CodePoint c = DecodeAt(prompt, pos);
+  int cells = 1;
   if (c.valid && c.value == '\t') {
-    cells = std::min(8 - column % 8, std::max(columns - column, 1));
+    cells = std::min(8 - place.column % 8, std::max(place.columns - place.column, 1));
     shown.append(static_cast<std::size_t>(cells), ' ');
   } else if (!c.valid) {
     shown.append(kReplacementCharacter);
-    cells = 1;
   } else {
     shown.append(prompt.substr(pos, c.length));
     cells = CellWidth(c);
   }
-  return c.length;
+  return {c.length, cells};
 }
 
 }  // namespace
@@ -136,7 +145,9 @@ std::size_t LineView::LayOut(std::size_t from, std::string* bytes, int* cells,
     int width = 0;
     std::size_t length = 0;
     if (pos < promptSize) {
-      length = PromptItem(prompt_, pos, column, columns_, shown, width);
+      const PromptItem item = ShowPromptItem(prompt_, pos, shown, {column, columns_});
+      length = item.length;
+      width = item.cells;
     } else {
       length = GraphemeLength(line_, pos - promptSize);
       width = AppendShown(line_.substr(pos - promptSize, length), shown);
@@ -208,15 +219,14 @@ void LineView::PlaceWindow(std::size_t cursorRow) {
   top_ = std::min(top_, total - height);
 }
 
-void LineView::Draw(std::string& out, std::string_view prompt, std::string_view line,
-                    std::size_t cursor, std::size_t changedFrom) {
-  if (prompt != prompt_) {
-    prompt_.assign(prompt);
+void LineView::Draw(std::string& out, const Content& content) {
+  if (content.prompt != prompt_) {
+    prompt_.assign(content.prompt);
     layoutValid_ = false;
   }
-  line_ = line;
-  Relayout(changedFrom);
-  const std::size_t at = prompt_.size() + std::min(cursor, line.size());
+  line_ = content.line;
+  Relayout(content.changedFrom);
+  const std::size_t at = prompt_.size() + std::min(content.cursor, line_.size());
   const std::size_t cursorRow = RowOf(at);
   const std::size_t shownTop = top_;
   PlaceWindow(cursorRow);
@@ -231,64 +241,61 @@ void LineView::Draw(std::string& out, std::string_view prompt, std::string_view 
   }
   int cursorColumn = 0;
   LayOut(rowStarts_[cursorRow], nullptr, &cursorColumn, at);
-  Write(out, rows, static_cast<int>(cursorRow - top_), cursorColumn);
+  Write(out, rows, {static_cast<int>(cursorRow - top_), cursorColumn});
   line_ = {};
+}
+
+// The first of `rows` that differs from what is on the screen; their count for none. Where
+// the count of rows changes, the last row they share is written again, for the erasing.
+int LineView::FirstChanged(const std::vector<Row>& rows) const {
+  const int count = static_cast<int>(rows.size());
+  if (!drawn_ || invalid_) return 0;
+  const int shown = static_cast<int>(shown_.size());
+  const int common = std::min(shown, count);
+  int first = 0;
+  while (first < common && shown_[static_cast<std::size_t>(first)].bytes ==
+                               rows[static_cast<std::size_t>(first)].bytes) {
+    ++first;
+  }
+  return shown != count ? std::min(first, common - 1) : first;
 }
 
 // Writes the rows from the first one that differs from what is on the screen, then puts the
 // cursor on its cell, and prepares the way out below them.
-void LineView::Write(std::string& out, const std::vector<Row>& rows, int cursorRow,
-                     int cursorColumn) {
+void LineView::Write(std::string& out, const std::vector<Row>& rows, Cell cursor) {
   const int count = static_cast<int>(rows.size());
-  int first = 0;  // the first row written again; `count` for none
-  if (drawn_ && !invalid_) {
-    const int shown = static_cast<int>(shown_.size());
-    const int common = std::min(shown, count);
-    while (first < common && shown_[static_cast<std::size_t>(first)].bytes ==
-                                 rows[static_cast<std::size_t>(first)].bytes) {
-      ++first;
-    }
-    if (shown != count) first = std::min(first, common - 1);
-  }
-  int row = cursorRow_;
-  int column = cursorColumn_;
-  if (!drawn_) {
-    row = 0;
-    column = 0;
-  } else if (first < count) {
-    Move(out, Towards::kUp, row - first);
-    Move(out, Towards::kDown, first - row);
-    out += '\r';
-    row = first;
-  }
-  if (!drawn_ || first < count) {
+  const int first = FirstChanged(rows);
+  Cell at = drawn_ ? Cell{cursorRow_, cursorColumn_} : Cell{};
+  if (first < count) {
+    Move(out, Towards::kUp, at.row - first);
+    Move(out, Towards::kDown, first - at.row);
+    if (drawn_) out += '\r';
     // Each row written over what was there, and its rest erased; the screen below the last
     // erased only from there. (Erasing the screen below from its top left corner would make
     // some terminals keep the whole screen in their scrollback.) A full row is not erased:
     // the terminal's cursor waits on its last cell.
-    for (int i = row; i < count; ++i) {
-      if (i > row) out += "\r\n";
+    for (int i = first; i < count; ++i) {
+      if (i > first) out += "\r\n";
       const Row& drawn = rows[static_cast<std::size_t>(i)];
       out += drawn.bytes;
       if (drawn.cells < columns_) out += i + 1 < count ? kEraseRowRest : kEraseBelow;
     }
-    row = count - 1;
-    column = rows.back().cells;
+    at = {count - 1, rows.back().cells};
   }
-  Move(out, Towards::kUp, row - cursorRow);
-  Move(out, Towards::kDown, cursorRow - row);
-  if (column != cursorColumn) {
+  Move(out, Towards::kUp, at.row - cursor.row);
+  Move(out, Towards::kDown, cursor.row - at.row);
+  if (at.column != cursor.column) {
     out += '\r';
-    Move(out, Towards::kRight, cursorColumn);
+    Move(out, Towards::kRight, cursor.column);
   }
   shown_ = rows;
   drawn_ = true;
   invalid_ = false;
-  cursorRow_ = cursorRow;
-  cursorColumn_ = cursorColumn;
+  cursorRow_ = cursor.row;
+  cursorColumn_ = cursor.column;
 
   wayOut_.clear();
-  Move(wayOut_, Towards::kDown, count - 1 - cursorRow);
+  Move(wayOut_, Towards::kDown, count - 1 - cursor.row);
   const bool endsFresh = endFresh_ && top_ + rows.size() == rowStarts_.size() && count > 1;
   wayOut_ += endsFresh ? "\r" : "\r\n";
 }

@@ -34,11 +34,14 @@ class LineView {
   // The next drawing writes every row again where they are (Ctrl-L).
   void Invalidate() { invalid_ = true; }
 
-  // Draws `prompt` (escape sequences take no cells) and `line` with the cursor at byte
-  // `cursor` of the line; `changedFrom` is the line's first byte changed since the last
-  // drawing (npos for none).
-  void Draw(std::string& out, std::string_view prompt, std::string_view line, std::size_t cursor,
-            std::size_t changedFrom);
+  struct Content {
+    std::string_view prompt;  // escape sequences take no cells
+    std::string_view line;
+    std::size_t cursor = 0;       // a byte of the line
+    std::size_t changedFrom = 0;  // the line's first byte changed since the last drawing, or npos
+  };
+  // Draws the prompt and the line with the cursor on its byte.
+  void Draw(std::string& out, const Content& content);
 
   // The bytes that take the cursor from where the last drawing left it to the start of the row
   // below the whole drawing.
@@ -55,7 +58,12 @@ class LineView {
   std::size_t RowOf(std::size_t pos) const;
   Row Render(std::size_t row) const;
   void PlaceWindow(std::size_t cursorRow);
-  void Write(std::string& out, const std::vector<Row>& rows, int cursorRow, int cursorColumn);
+  struct Cell {
+    int row = 0;
+    int column = 0;
+  };
+  int FirstChanged(const std::vector<Row>& rows) const;
+  void Write(std::string& out, const std::vector<Row>& rows, Cell cursor);
 
   int columns_ = 80;
   int rows_ = 24;

@@ -53,8 +53,8 @@ std::string LineEditor::Resize(int columns, int rows) {
 
 std::string LineEditor::Redraw() {
   if (phase_ != Phase::kEditing) return {};
-  view_.Forget();
   std::string out(kPasteModeOn);
+  view_.Forget(out);
   Drawn(out);
   return out;
 }

@@ -123,10 +123,17 @@ void LineView::Resize(std::string& out, int columns, int rows) {
     }
     out += '\r';
     Move(out, Towards::kUp, row);
+    out += kEraseBelow;
   }
   columns_ = columns;
   rows_ = std::max(rows, 1);
   layoutValid_ = false;
+  drawn_ = false;
+}
+
+void LineView::Forget(std::string& out) {
+  out += '\r';
+  out += kEraseBelow;
   drawn_ = false;
 }
 
@@ -273,12 +280,12 @@ void LineView::Write(std::string& out, const std::vector<Row>& rows, Cell cursor
     // Each row written over what was there, and its rest erased; the screen below the last
     // erased only from there. (Erasing the screen below from its top left corner would make
     // some terminals keep the whole screen in their scrollback.) A full row is not erased:
-    // the terminal's cursor waits on its last cell.
+    // the terminal's cursor waits on its last cell. The first drawing finds nothing to erase.
     for (int i = first; i < count; ++i) {
       if (i > first) out += "\r\n";
       const Row& drawn = rows[static_cast<std::size_t>(i)];
       out += drawn.bytes;
-      if (drawn.cells < columns_) out += i + 1 < count ? kEraseRowRest : kEraseBelow;
+      if (drawn_ && drawn.cells < columns_) out += i + 1 < count ? kEraseRowRest : kEraseBelow;
     }
     at = {count - 1, rows.back().cells};
   }

@@ -28,9 +28,9 @@ class LineView {
   // The terminal has a new size: the next drawing starts again from the prompt's row, where
   // the terminal's own reflow of the rows has put it.
   void Resize(std::string& out, int columns, int rows);
-  // The next drawing writes every row again, from the start of the cursor's row (after a
-  // stop and continue, when the shell has written over the line).
-  void Forget() { drawn_ = false; }
+  // The next drawing writes every row again, from the start of the cursor's row, erased
+  // first (after a stop and continue, when the shell has written over the line).
+  void Forget(std::string& out);
   // The next drawing writes every row again where they are (Ctrl-L).
   void Invalidate() { invalid_ = true; }
 

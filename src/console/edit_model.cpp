@@ -302,7 +302,12 @@ void EditModel::Search(Place from) {
     const std::string& text = i == history_.size() ? typed_ : history_[i];
     const std::size_t found = text.rfind(query_, pos);
     if (found != std::string::npos) {
-      ShowLine(i);
+      if (i != recalled_) {
+        ShowLine(i);
+      } else if (line_ != text) {  // the line called back, edited since
+        line_ = text;
+        changedFrom_ = 0;
+      }
       cursor_ = found;
       searchFailed_ = false;
       return;

@@ -68,8 +68,9 @@ def decode(notation):
 
 def read(path=PATH):
     """(width, prompt, cases); each case a dict of name, keys (the notation), shows (rows, as
-    text), cursor (row, cell), line (bytes) and name (text or None)."""
-    width, prompt, cases = None, None, []
+    text), cursor (row, cell), line (bytes), name (text or None) and history (the line to
+    answer the pause before the case's prompt with, as text)."""
+    width, prompt, history, cases = None, None, "", []
     with open(path, encoding="utf-8") as f:
         for text in f.read().split("\n"):
             if not text or text.startswith("#"):
@@ -80,9 +81,11 @@ def read(path=PATH):
                 width = int(value)
             elif field == "prompt":
                 prompt = decode(value).decode()
+            elif field == "history":
+                history = decode(value).decode()
             elif field == "case":
                 cases.append({"name": value, "keys": "", "shows": [], "cursor": (0, 0),
-                              "line": b"", "name_shown": None})
+                              "line": b"", "name_shown": None, "history": history})
             elif field == "keys":
                 cases[-1]["keys"] = value
             elif field == "shows":

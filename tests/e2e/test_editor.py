@@ -88,7 +88,7 @@ class Table(unittest.TestCase):
         self.assertEqual((width, prompt), (WIDTH, s.NAME_PROMPT))
         for case in cases:
             with self.subTest(case["name"]), Terminal(t.BINARY) as term:
-                since = t.to_name(term)
+                since = t.to_name(term, case["history"])
                 send(term, case["keys"])
                 shown(term, case["shows"], case["cursor"])
                 term.keys("Enter")

@@ -66,11 +66,11 @@ def to_menu_from_pause(term, name="Sam"):
     return term.answer(name, s.MENU)
 
 
-def to_name(term):
-    """Brings the game to the name prompt; returns how much it has written by then, for the
-    waits on what the name brings."""
+def to_name(term, pause=""):
+    """Brings the game to the name prompt, answering the pause before it with `pause`;
+    returns how much it has written by then, for the waits on what the name brings."""
     term.wait_prompt(s.PAUSE)
-    term.answer("", s.NAME)
+    term.answer(pause, s.NAME)
     return term.written()
 
 

@@ -95,6 +95,8 @@ EditorTable ReadEditorTable(const std::string& path) {
       table.width = std::stoi(value);
     } else if (field == "prompt") {
       table.prompt = DecodeKeys(value);
+    } else if (field == "history") {
+      table.history = DecodeKeys(value);
     } else if (field == "case") {
       table.cases.push_back({value, {}, {}, 0, 0, {}});
     } else if (table.cases.empty()) {

@@ -183,6 +183,9 @@ TEST_P(EditorTableTest, ShowsTheLineAndHandsItOver) {
   for (const bool bytewise : {false, true}) {
     SCOPED_TRACE(bytewise ? "a byte at a time" : "in one piece");
     LineEditor editor;
+    editor.Begin("", table.width);
+    editor.Feed(table.history + "\r");
+    ASSERT_EQ(editor.TakeLine(), table.history + "\n");
     Screen screen(table.width);
     screen.Write(editor.Begin(table.prompt, table.width));
     if (bytewise) {

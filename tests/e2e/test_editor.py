@@ -24,6 +24,10 @@ TMUX_KEYS = {"Home": "Home", "End": "End", "Left": "Left", "Right": "Right", "Up
              "C-Left": "C-Left", "C-Right": "C-Right", "M-Left": "M-Left", "M-Right": "M-Right",
              "S-Left": "S-Left", "S-Right": "S-Right", "M-BS": "M-BSpace",
              **{f"F{n}": f"F{n}" for n in range(1, 13) if n > 4 or n == 1}}
+# The characters that turn a row's direction around: the editor shows them as marks and never
+# writes them.
+DIRECTION_CONTROLS = "\u061c\u200e\u200f" + "".join(map(chr, range(0x202A, 0x202F))) + \
+    "".join(map(chr, range(0x2066, 0x206A)))
 # Keys sent more times than this go in one write, as an unbracketed paste: tmux takes only so
 # long a command.
 MANY = 64
@@ -89,8 +93,12 @@ class Table(unittest.TestCase):
         for case in cases:
             with self.subTest(case["name"]), Terminal(t.BINARY) as term:
                 since = t.to_name(term, case["history"])
+                start = len(term.stream())
                 send(term, case["keys"])
                 shown(term, case["shows"], case["cursor"])
+                written = term.stream(start)
+                for c in DIRECTION_CONTROLS:
+                    self.assertNotIn(c.encode(), written, f"U+{ord(c):04X} written")
                 term.keys("Enter")
                 if case["name_shown"] is not None:
                     view = term.wait_prompt(s.MENU, since)

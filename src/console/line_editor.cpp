@@ -45,9 +45,11 @@ std::string LineEditor::EndOfInput() {
 }
 
 std::string LineEditor::Resize(int columns, int rows) {
+  // Between lines there is nothing to draw again: the next Begin takes the new size.
+  if (phase_ != Phase::kEditing) return {};
   std::string out;
   view_.Resize(out, columns, rows);
-  if (phase_ == Phase::kEditing) Drawn(out);
+  Drawn(out);
   return out;
 }
 

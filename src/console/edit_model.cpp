@@ -36,7 +36,7 @@ const EditModel::Binding EditModel::kAltBindings[] = {
     {'>', &EditModel::EndOfHistory},
 };
 
-void EditModel::Start() {
+void EditModel::NewLine() {
   line_.clear();
   cursor_ = 0;
   changedFrom_ = 0;
@@ -67,44 +67,44 @@ void EditModel::Remember() {
 EditModel::Outcome EditModel::Press(const KeyEvent& event) {
   if (searching_) {
     bool used = false;
-    const Outcome outcome = PressSearching(event, used);
-    if (used) return outcome;
+    const Outcome result = PressSearching(event, used);
+    if (used) return result;
   }
   this_ = Last::kOther;
   const bool afterCtrlX = afterCtrlX_;
   afterCtrlX_ = false;
-  Outcome outcome = Outcome::kNone;
+  Outcome result = Outcome::kNone;
   switch (event.key) {
-    case Key::kText:
+    case KeyName::kText:
       Insert(event.text);
       break;
-    case Key::kEnter:
-      outcome = Outcome::kLine;
+    case KeyName::kEnter:
+      result = Outcome::kLine;
       break;
-    case Key::kControl: {
+    case KeyName::kControl: {
       const auto byte = static_cast<unsigned char>(event.text[0]);
       if (afterCtrlX && byte == 0x15) {  // Ctrl-X Ctrl-U
         Undo();
       } else {
-        outcome = PressControl(byte);
+        result = PressControl(byte);
       }
       break;
     }
-    case Key::kAlt:
-      outcome = PressAlt(static_cast<unsigned char>(event.text[0]));
+    case KeyName::kAlt:
+      result = PressAlt(static_cast<unsigned char>(event.text[0]));
       break;
     default:
       PressNamed(event.key);
       break;
   }
   last_ = this_;
-  return outcome;
+  return result;
 }
 
 EditModel::Outcome EditModel::PressControl(unsigned char byte) {
-  for (const Binding& binding : kControlBindings) {
-    if (binding.key == byte) {
-      (this->*binding.command)();
+  for (const Binding& bound : kControlBindings) {
+    if (bound.key == byte) {
+      (this->*bound.run)();
       return Outcome::kNone;
     }
   }
@@ -128,9 +128,9 @@ EditModel::Outcome EditModel::PressControl(unsigned char byte) {
 
 EditModel::Outcome EditModel::PressAlt(unsigned char byte) {
   const unsigned char lower = byte >= 'A' && byte <= 'Z' ? byte | 0x20 : byte;
-  for (const Binding& binding : kAltBindings) {
-    if (binding.key == lower) {
-      (this->*binding.command)();
+  for (const Binding& bound : kAltBindings) {
+    if (bound.key == lower) {
+      (this->*bound.run)();
       return Outcome::kNone;
     }
   }
@@ -142,33 +142,33 @@ EditModel::Outcome EditModel::PressAlt(unsigned char byte) {
   return Outcome::kNone;
 }
 
-void EditModel::PressNamed(Key key) {
+void EditModel::PressNamed(KeyName key) {
   switch (key) {
-    case Key::kUp:
+    case KeyName::kUp:
       PreviousHistory();
       break;
-    case Key::kDown:
+    case KeyName::kDown:
       NextHistory();
       break;
-    case Key::kLeft:
+    case KeyName::kLeft:
       BackwardChar();
       break;
-    case Key::kRight:
+    case KeyName::kRight:
       ForwardChar();
       break;
-    case Key::kWordLeft:
+    case KeyName::kWordLeft:
       BackwardWord();
       break;
-    case Key::kWordRight:
+    case KeyName::kWordRight:
       ForwardWord();
       break;
-    case Key::kHome:
+    case KeyName::kHome:
       BeginningOfLine();
       break;
-    case Key::kEnd:
+    case KeyName::kEnd:
       EndOfLine();
       break;
-    case Key::kDelete:
+    case KeyName::kDelete:
       DeleteChar();
       break;
     default:
@@ -249,13 +249,13 @@ void EditModel::YankPop() {
 
 void EditModel::Undo() {
   if (undo_.empty()) return;
-  const Change change = std::move(undo_.back());
+  const Change undone = std::move(undo_.back());
   undo_.pop_back();
-  undoBytes_ -= change.removed.size();
+  undoBytes_ -= undone.removed.size();
   undoing_ = true;
-  Replace(change.at, change.at + change.inserted, change.removed);
+  Replace(undone.at, undone.at + undone.inserted, undone.removed);
   undoing_ = false;
-  cursor_ = std::min(change.cursorBefore, line_.size());
+  cursor_ = std::min(undone.cursorBefore, line_.size());
 }
 
 void EditModel::RevertLine() {
@@ -352,8 +352,8 @@ void EditModel::SearchGivenUp() {
 EditModel::Outcome EditModel::PressSearching(const KeyEvent& event, bool& used) {
   used = true;
   const unsigned char byte =
-      event.key == Key::kControl ? static_cast<unsigned char>(event.text[0]) : 0;
-  if (event.key == Key::kText) {
+      event.key == KeyName::kControl ? static_cast<unsigned char>(event.text[0]) : 0;
+  if (event.key == KeyName::kText) {
     query_.append(event.text);
     Search({recalled_, cursor_});
   } else if (byte == 0x12) {
@@ -365,7 +365,7 @@ EditModel::Outcome EditModel::PressSearching(const KeyEvent& event, bool& used) 
   } else {
     searching_ = false;
     if (!query_.empty()) lastQuery_ = query_;
-    used = event.key == Key::kEnter;
+    used = event.key == KeyName::kEnter;
     return used ? Outcome::kLine : Outcome::kNone;
   }
   return Outcome::kNone;

@@ -34,7 +34,7 @@ class EditModel {
   };
 
   // An empty line, with the history's newest line above it.
-  void Start();
+  void NewLine();
   Outcome Press(const KeyEvent& event);
   // The line as finished: kept in the history unless blank, too long or the newest again.
   void Remember();
@@ -60,7 +60,7 @@ class EditModel {
   using Command = void (EditModel::*)();
   struct Binding {
     unsigned char key;
-    Command command;
+    Command run;
   };
   static const Binding kControlBindings[];
   static const Binding kAltBindings[];
@@ -68,7 +68,7 @@ class EditModel {
   Outcome PressControl(unsigned char byte);
   Outcome PressAlt(unsigned char byte);
   Outcome PressSearching(const KeyEvent& event, bool& used);
-  void PressNamed(Key key);
+  void PressNamed(KeyName key);
 
   // The one way the line changes, so that every change can be undone.
   void Replace(std::size_t from, std::size_t to, std::string_view text);

@@ -43,11 +43,11 @@ std::string Mapped(std::string_view grapheme, Case to) {
     if (!c.valid) {
       out += grapheme.substr(pos, c.length);
     } else {
-      const utf8proc_int32_t mapped = to == Case::kUpper   ? utf8proc_toupper(c.value)
-                                      : to == Case::kLower ? utf8proc_tolower(c.value)
-                                                           : utf8proc_totitle(c.value);
+      const utf8proc_int32_t other = to == Case::kUpper   ? utf8proc_toupper(c.value)
+                                     : to == Case::kLower ? utf8proc_tolower(c.value)
+                                                          : utf8proc_totitle(c.value);
       utf8proc_uint8_t bytes[4];
-      const utf8proc_ssize_t n = utf8proc_encode_char(mapped, bytes);
+      const utf8proc_ssize_t n = utf8proc_encode_char(other, bytes);
       out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
     }
     pos += c.length;

@@ -14,60 +14,60 @@ constexpr std::size_t kTextRunLimit = 4096;
 // rxvt and tmux send them. A modifier (";2" Shift, ";3" Alt, ";5" Ctrl) turns Left and Right
 // into moves by word and leaves the other keys as they are.
 constexpr KeySequence kSequences[] = {
-    {"\033[A", Key::kUp, "Up"},
-    {"\033OA", Key::kUp, "UpO"},
-    {"\033[1;2A", Key::kUp, "S-Up"},
-    {"\033[1;5A", Key::kUp, "C-Up"},
-    {"\033[B", Key::kDown, "Down"},
-    {"\033OB", Key::kDown, "DownO"},
-    {"\033[1;2B", Key::kDown, "S-Down"},
-    {"\033[1;5B", Key::kDown, "C-Down"},
-    {"\033[C", Key::kRight, "Right"},
-    {"\033OC", Key::kRight, "RightO"},
-    {"\033[1;2C", Key::kRight, "S-Right"},
-    {"\033[1;3C", Key::kWordRight, "M-Right"},
-    {"\033[1;5C", Key::kWordRight, "C-Right"},
-    {"\033[5C", Key::kWordRight, "C-Right5"},
-    {"\033Oc", Key::kWordRight, "C-RightO"},
-    {"\033[D", Key::kLeft, "Left"},
-    {"\033OD", Key::kLeft, "LeftO"},
-    {"\033[1;2D", Key::kLeft, "S-Left"},
-    {"\033[1;3D", Key::kWordLeft, "M-Left"},
-    {"\033[1;5D", Key::kWordLeft, "C-Left"},
-    {"\033[5D", Key::kWordLeft, "C-Left5"},
-    {"\033Od", Key::kWordLeft, "C-LeftO"},
-    {"\033[H", Key::kHome, "Home"},
-    {"\033OH", Key::kHome, "HomeO"},
-    {"\033[1~", Key::kHome, "Home1"},
-    {"\033[7~", Key::kHome, "Home7"},
-    {"\033[1;5H", Key::kHome, "C-Home"},
-    {"\033[F", Key::kEnd, "End"},
-    {"\033OF", Key::kEnd, "EndO"},
-    {"\033[4~", Key::kEnd, "End4"},
-    {"\033[8~", Key::kEnd, "End8"},
-    {"\033[1;5F", Key::kEnd, "C-End"},
-    {"\033[3~", Key::kDelete, "Del"},
-    {"\033OM", Key::kEnter, "KP-Enter"},
-    {"\033[2~", Key::kNothing, "Ins"},
-    {"\033[5~", Key::kNothing, "PgUp"},
-    {"\033[6~", Key::kNothing, "PgDn"},
-    {"\033OP", Key::kNothing, "F1"},
-    {"\033OQ", Key::kNothing, "F2"},
-    {"\033OR", Key::kNothing, "F3"},
-    {"\033OS", Key::kNothing, "F4"},
-    {"\033[11~", Key::kNothing, "F1~"},
-    {"\033[12~", Key::kNothing, "F2~"},
-    {"\033[13~", Key::kNothing, "F3~"},
-    {"\033[14~", Key::kNothing, "F4~"},
-    {"\033[15~", Key::kNothing, "F5"},
-    {"\033[17~", Key::kNothing, "F6"},
-    {"\033[18~", Key::kNothing, "F7"},
-    {"\033[19~", Key::kNothing, "F8"},
-    {"\033[20~", Key::kNothing, "F9"},
-    {"\033[21~", Key::kNothing, "F10"},
-    {"\033[23~", Key::kNothing, "F11"},
-    {"\033[24~", Key::kNothing, "F12"},
-    {"\033[1;2P", Key::kNothing, "S-F1"},
+    {"\033[A", KeyName::kUp, "Up"},
+    {"\033OA", KeyName::kUp, "UpO"},
+    {"\033[1;2A", KeyName::kUp, "S-Up"},
+    {"\033[1;5A", KeyName::kUp, "C-Up"},
+    {"\033[B", KeyName::kDown, "Down"},
+    {"\033OB", KeyName::kDown, "DownO"},
+    {"\033[1;2B", KeyName::kDown, "S-Down"},
+    {"\033[1;5B", KeyName::kDown, "C-Down"},
+    {"\033[C", KeyName::kRight, "Right"},
+    {"\033OC", KeyName::kRight, "RightO"},
+    {"\033[1;2C", KeyName::kRight, "S-Right"},
+    {"\033[1;3C", KeyName::kWordRight, "M-Right"},
+    {"\033[1;5C", KeyName::kWordRight, "C-Right"},
+    {"\033[5C", KeyName::kWordRight, "C-Right5"},
+    {"\033Oc", KeyName::kWordRight, "C-RightO"},
+    {"\033[D", KeyName::kLeft, "Left"},
+    {"\033OD", KeyName::kLeft, "LeftO"},
+    {"\033[1;2D", KeyName::kLeft, "S-Left"},
+    {"\033[1;3D", KeyName::kWordLeft, "M-Left"},
+    {"\033[1;5D", KeyName::kWordLeft, "C-Left"},
+    {"\033[5D", KeyName::kWordLeft, "C-Left5"},
+    {"\033Od", KeyName::kWordLeft, "C-LeftO"},
+    {"\033[H", KeyName::kHome, "Home"},
+    {"\033OH", KeyName::kHome, "HomeO"},
+    {"\033[1~", KeyName::kHome, "Home1"},
+    {"\033[7~", KeyName::kHome, "Home7"},
+    {"\033[1;5H", KeyName::kHome, "C-Home"},
+    {"\033[F", KeyName::kEnd, "End"},
+    {"\033OF", KeyName::kEnd, "EndO"},
+    {"\033[4~", KeyName::kEnd, "End4"},
+    {"\033[8~", KeyName::kEnd, "End8"},
+    {"\033[1;5F", KeyName::kEnd, "C-End"},
+    {"\033[3~", KeyName::kDelete, "Del"},
+    {"\033OM", KeyName::kEnter, "KP-Enter"},
+    {"\033[2~", KeyName::kNothing, "Ins"},
+    {"\033[5~", KeyName::kNothing, "PgUp"},
+    {"\033[6~", KeyName::kNothing, "PgDn"},
+    {"\033OP", KeyName::kNothing, "F1"},
+    {"\033OQ", KeyName::kNothing, "F2"},
+    {"\033OR", KeyName::kNothing, "F3"},
+    {"\033OS", KeyName::kNothing, "F4"},
+    {"\033[11~", KeyName::kNothing, "F1~"},
+    {"\033[12~", KeyName::kNothing, "F2~"},
+    {"\033[13~", KeyName::kNothing, "F3~"},
+    {"\033[14~", KeyName::kNothing, "F4~"},
+    {"\033[15~", KeyName::kNothing, "F5"},
+    {"\033[17~", KeyName::kNothing, "F6"},
+    {"\033[18~", KeyName::kNothing, "F7"},
+    {"\033[19~", KeyName::kNothing, "F8"},
+    {"\033[20~", KeyName::kNothing, "F9"},
+    {"\033[21~", KeyName::kNothing, "F10"},
+    {"\033[23~", KeyName::kNothing, "F11"},
+    {"\033[24~", KeyName::kNothing, "F12"},
+    {"\033[1;2P", KeyName::kNothing, "S-F1"},
 };
 
 bool IsParameter(unsigned char byte) {
@@ -105,20 +105,20 @@ void KeyDecoder::Compact() {
   }
 }
 
-bool KeyDecoder::Next(KeyEvent& event) {
+bool KeyDecoder::NextKey(KeyEvent& event) {
   event = {};
   while (head_ < pending_.size()) {
     if (quoting_) {
       quoting_ = false;
       byte_ = pending_[head_++];
-      event = {Key::kText, std::string_view(&byte_, 1), pasting_};
+      event = {KeyName::kText, std::string_view(&byte_, 1), pasting_};
       return true;
     }
     if (state_ == State::kGround) {
-      if (pasting_ ? Pasted(event) : Ground(event)) return true;
+      if (pasting_ ? InPaste(event) : Ground(event)) return true;
       continue;
     }
-    if (Sequence(static_cast<unsigned char>(pending_[head_++]), event)) return true;
+    if (InSequence(static_cast<unsigned char>(pending_[head_++]), event)) return true;
   }
   return false;
 }
@@ -132,7 +132,7 @@ bool KeyDecoder::Ground(KeyEvent& event) {
     // The second half of CR LF: one line end, not two.
     if (byte == '\n' && afterCarriageReturn) return false;
     afterCarriageReturn_ = byte == '\r';
-    event = {Key::kEnter, {}, false};
+    event = {KeyName::kEnter, {}, false};
     return true;
   }
   if (byte == kEscape) {
@@ -146,26 +146,26 @@ bool KeyDecoder::Ground(KeyEvent& event) {
   if (IsControlByte(byte)) {
     ++head_;
     byte_ = static_cast<char>(byte);
-    event = {Key::kControl, std::string_view(&byte_, 1), false};
+    event = {KeyName::kControl, std::string_view(&byte_, 1), false};
     return true;
   }
   // A run of text at most a read's worth long, so that the line's limit is kept closely.
-  const std::size_t last = std::min(pending_.size(), head_ + kTextRunLimit);
+  const std::size_t runEnd = std::min(pending_.size(), head_ + kTextRunLimit);
   std::size_t end = head_ + 1;
-  while (end < last && !IsControlByte(static_cast<unsigned char>(pending_[end]))) ++end;
-  event = {Key::kText, std::string_view(pending_).substr(head_, end - head_), false};
+  while (end < runEnd && !IsControlByte(static_cast<unsigned char>(pending_[end]))) ++end;
+  event = {KeyName::kText, std::string_view(pending_).substr(head_, end - head_), false};
   head_ = end;
   return true;
 }
 
 // Inside a paste every byte is text up to its end marker; only its line breaks act as keys.
-bool KeyDecoder::Pasted(KeyEvent& event) {
+bool KeyDecoder::InPaste(KeyEvent& event) {
   const std::size_t stop = pending_.find_first_of("\r\n\033", head_);
   const std::size_t end =
       std::min(stop == std::string::npos ? pending_.size() : stop, head_ + kTextRunLimit);
   if (end > head_) {
     afterCarriageReturn_ = false;
-    event = {Key::kText, std::string_view(pending_).substr(head_, end - head_), true};
+    event = {KeyName::kText, std::string_view(pending_).substr(head_, end - head_), true};
     head_ = end;
     return true;
   }
@@ -191,7 +191,7 @@ void KeyDecoder::Keep(unsigned char byte) {
 
 // One byte after ESC. A byte that cannot go on the sequence ends it unfinished: the sequence
 // is dropped and the byte is used again as a key of its own.
-bool KeyDecoder::Sequence(unsigned char byte, KeyEvent& event) {
+bool KeyDecoder::InSequence(unsigned char byte, KeyEvent& event) {
   switch (state_) {
     case State::kEscape:
       return AfterEscape(byte, event);
@@ -207,10 +207,10 @@ bool KeyDecoder::Sequence(unsigned char byte, KeyEvent& event) {
         return false;
       }
       if (!IsFinal(byte)) break;
-      return Final(byte, event);
+      return EndSequence(byte, event);
     case State::kSs3:
       if (byte < 0x20 || byte > 0x7e) break;
-      return Final(byte, event);
+      return EndSequence(byte, event);
     case State::kPasteEnd:
       return InPasteEnd(byte, event);
     case State::kGround:
@@ -235,14 +235,14 @@ bool KeyDecoder::AfterEscape(unsigned char byte, KeyEvent& event) {
     return false;
   }
   byte_ = static_cast<char>(byte);
-  event = {Key::kAlt, std::string_view(&byte_, 1), false};
+  event = {KeyName::kAlt, std::string_view(&byte_, 1), false};
   return true;
 }
 
-bool KeyDecoder::Final(unsigned char byte, KeyEvent& event) {
+bool KeyDecoder::EndSequence(unsigned char byte, KeyEvent& event) {
   Keep(byte);
   event = Finished();
-  return event.key != Key::kNothing;
+  return event.key != KeyName::kNothing;
 }
 
 // A byte after ESC inside a paste: the end marker's next byte, or the end of what looked
@@ -257,7 +257,7 @@ bool KeyDecoder::InPasteEnd(unsigned char byte, KeyEvent& event) {
   }
   state_ = State::kGround;
   --head_;
-  event = {Key::kText, kPasteEnd.substr(0, sequenceSize_), true};
+  event = {KeyName::kText, kPasteEnd.substr(0, sequenceSize_), true};
   return true;
 }
 

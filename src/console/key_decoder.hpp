@@ -9,7 +9,7 @@ namespace brassvane {
 
 // The keys the decoder tells apart. Text and the controls carry their bytes; an Alt key
 // carries the key it was pressed with.
-enum class Key : unsigned char {
+enum class KeyName : unsigned char {
   kText,     // printable bytes as typed or pasted (no C0 or DEL byte, unless quoted)
   kControl,  // one C0 control or DEL, outside a paste
   kAlt,      // Escape and then one ASCII byte (a control included): Alt (Meta) of that key
@@ -27,7 +27,7 @@ enum class Key : unsigned char {
 };
 
 struct KeyEvent {
-  Key key = Key::kNothing;
+  KeyName key = KeyName::kNothing;
   std::string_view text;  // kText: the bytes; kControl, kAlt: the one byte
   bool pasted = false;    // kText, kEnter: part of a bracketed paste
 };
@@ -35,7 +35,7 @@ struct KeyEvent {
 // One sequence a terminal sends for a key, and its name in the tests' notation.
 struct KeySequence {
   std::string_view bytes;
-  Key key;
+  KeyName key;
   std::string_view name;
 };
 
@@ -59,7 +59,7 @@ class KeyDecoder {
 
   // The next key, or false when the bytes fed so far hold no whole key. The text of the
   // event stays valid until the next call of Feed or Next.
-  bool Next(KeyEvent& event);
+  bool NextKey(KeyEvent& event);
 
   // The next byte fed, whatever it is, is text (quoted insert).
   void QuoteNext() { quoting_ = true; }
@@ -72,11 +72,11 @@ class KeyDecoder {
   enum class State : unsigned char { kGround, kEscape, kCsi, kCsiIntermediate, kSs3, kPasteEnd };
 
   bool Ground(KeyEvent& event);
-  bool Sequence(unsigned char byte, KeyEvent& event);
+  bool InSequence(unsigned char byte, KeyEvent& event);
   bool AfterEscape(unsigned char byte, KeyEvent& event);
-  bool Final(unsigned char byte, KeyEvent& event);
+  bool EndSequence(unsigned char byte, KeyEvent& event);
   bool InPasteEnd(unsigned char byte, KeyEvent& event);
-  bool Pasted(KeyEvent& event);
+  bool InPaste(KeyEvent& event);
   void Keep(unsigned char byte);
   KeyEvent Finished();
   void Compact();

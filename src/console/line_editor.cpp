@@ -6,8 +6,8 @@ namespace brassvane {
 
 std::string LineEditor::Begin(std::string_view prompt, int columns, int rows) {
   prompt_.assign(prompt);
-  model_.Start();
-  view_.Start(columns, rows);
+  model_.NewLine();
+  view_.NewDrawing(columns, rows);
   phase_ = inputEnded_ ? Phase::kEnded : Phase::kEditing;
   std::string out(kPasteModeOn);
   UseKeys();
@@ -81,7 +81,7 @@ bool LineEditor::UseKeys() {
       phase_ = Phase::kLine;
       break;
     }
-    if (!decoder_.Next(key)) break;
+    if (!decoder_.NextKey(key)) break;
     used = true;
     switch (model_.Press(key)) {
       case EditModel::Outcome::kLine:
@@ -114,7 +114,7 @@ void LineEditor::Finish() {
 std::string LineEditor::ShownPrompt() const {
   if (!model_.searching()) return prompt_;
   std::string prompt = model_.searchFailed() ? "(failed reverse-i-search)`" : "(reverse-i-search)`";
-  prompt += Shown(model_.query());
+  prompt += ShownText(model_.query());
   prompt += "': ";
   return prompt;
 }

@@ -38,7 +38,7 @@ struct PromptItem {
   int cells = 0;
 };
 PromptItem ShowPromptItem(std::string_view prompt, std::size_t pos, std::string& shown,
-                          RowPlace place) {
+                          RowPlace where) {
   if (prompt[pos] == kEscape) {
     const std::size_t length = EscapeSequenceLength(prompt, pos);
     shown.append(prompt.substr(pos, length));
@@ -47,7 +47,7 @@ PromptItem ShowPromptItem(std::string_view prompt, std::size_t pos, std::string&
   const CodePoint c = DecodeAt(prompt, pos);
   int cells = 1;
   if (c.valid && c.value == '\t') {
-    cells = std::min(8 - place.column % 8, std::max(place.columns - place.column, 1));
+    cells = std::min(8 - where.column % 8, std::max(where.columns - where.column, 1));
     shown.append(static_cast<std::size_t>(cells), ' ');
   } else if (!c.valid) {
     shown.append(kReplacementCharacter);
@@ -86,7 +86,7 @@ int AppendShown(std::string_view grapheme, std::string& out) {
   return static_cast<int>(CellWidth(grapheme));
 }
 
-std::string Shown(std::string_view text) {
+std::string ShownText(std::string_view text) {
   std::string out;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t length = GraphemeLength(text, pos);
@@ -96,7 +96,7 @@ std::string Shown(std::string_view text) {
   return out;
 }
 
-void LineView::Start(int columns, int rows) {
+void LineView::NewDrawing(int columns, int rows) {
   columns_ = std::max(columns, 1);
   rows_ = std::max(rows, 1);
   layoutValid_ = false;
@@ -140,8 +140,8 @@ void LineView::Forget(std::string& out) {
 // Walks one row from `from`, at most to `stop`: the characters that fit in a row, a character
 // never split. Returns where the walk ended; `cells` gets the cells walked over, and `bytes`
 // (when given) what shows them.
-std::size_t LineView::LayOut(std::size_t from, std::string* bytes, int* cells,
-                             std::size_t stop) const {
+std::size_t LineView::Walk(std::size_t from, std::string* bytes, int* cells,
+                           std::size_t stop) const {
   const std::size_t promptSize = prompt_.size();
   const std::size_t end = std::min(stop, promptSize + line_.size());
   int column = 0;
@@ -185,7 +185,7 @@ void LineView::Relayout(std::size_t changedFrom) {
   const std::size_t end = prompt_.size() + line_.size();
   for (std::size_t pos = rowStarts_.back();;) {
     int cells = 0;
-    const std::size_t next = LayOut(pos, nullptr, &cells, end);
+    const std::size_t next = Walk(pos, nullptr, &cells, end);
     if (next >= end) {
       // A full row leaves the terminal's cursor waiting at its last cell: the next row is
       // where it stands.
@@ -204,13 +204,13 @@ std::size_t LineView::RowOf(std::size_t pos) const {
 }
 
 // Row `row` as drawn.
-LineView::Row LineView::Render(std::size_t row) const {
+LineView::DrawnRow LineView::Render(std::size_t row) const {
   const std::size_t start = rowStarts_[row];
   const std::size_t end =
       row + 1 < rowStarts_.size() ? rowStarts_[row + 1] : prompt_.size() + line_.size();
-  Row drawn;
-  LayOut(start, &drawn.bytes, &drawn.cells, end);
-  return drawn;
+  DrawnRow rendered;
+  Walk(start, &rendered.bytes, &rendered.cells, end);
+  return rendered;
 }
 
 // The window holds the cursor's row, and moves no more than it must.
@@ -226,14 +226,14 @@ void LineView::PlaceWindow(std::size_t cursorRow) {
   top_ = std::min(top_, total - height);
 }
 
-void LineView::Draw(std::string& out, const Content& content) {
-  if (content.prompt != prompt_) {
-    prompt_.assign(content.prompt);
+void LineView::Draw(std::string& out, const Content& what) {
+  if (what.prompt != prompt_) {
+    prompt_.assign(what.prompt);
     layoutValid_ = false;
   }
-  line_ = content.line;
-  Relayout(content.changedFrom);
-  const std::size_t at = prompt_.size() + std::min(content.cursor, line_.size());
+  line_ = what.line;
+  Relayout(what.changedFrom);
+  const std::size_t at = prompt_.size() + std::min(what.cursor, line_.size());
   const std::size_t cursorRow = RowOf(at);
   const std::size_t shownTop = top_;
   PlaceWindow(cursorRow);
@@ -241,20 +241,20 @@ void LineView::Draw(std::string& out, const Content& content) {
   // The rows above the first one laid out again are as they were drawn, where the window
   // has not moved: only the rest is rendered.
   const std::size_t kept = drawn_ && top_ == shownTop ? unchangedRows_ : 0;
-  std::vector<Row> rows;
+  std::vector<DrawnRow> rows;
   rows.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     rows.push_back(top_ + i < kept && i < shown_.size() ? shown_[i] : Render(top_ + i));
   }
   int cursorColumn = 0;
-  LayOut(rowStarts_[cursorRow], nullptr, &cursorColumn, at);
+  Walk(rowStarts_[cursorRow], nullptr, &cursorColumn, at);
   Write(out, rows, {static_cast<int>(cursorRow - top_), cursorColumn});
   line_ = {};
 }
 
 // The first of `rows` that differs from what is on the screen; their count for none. Where
 // the count of rows changes, the last row they share is written again, for the erasing.
-int LineView::FirstChanged(const std::vector<Row>& rows) const {
+int LineView::FirstChanged(const std::vector<DrawnRow>& rows) const {
   const int count = static_cast<int>(rows.size());
   if (!drawn_ || invalid_) return 0;
   const int shown = static_cast<int>(shown_.size());
@@ -269,7 +269,7 @@ int LineView::FirstChanged(const std::vector<Row>& rows) const {
 
 // Writes the rows from the first one that differs from what is on the screen, then puts the
 // cursor on its cell, and prepares the way out below them.
-void LineView::Write(std::string& out, const std::vector<Row>& rows, Cell cursor) {
+void LineView::Write(std::string& out, const std::vector<DrawnRow>& rows, Cell cursor) {
   const int count = static_cast<int>(rows.size());
   const int first = FirstChanged(rows);
   Cell at = drawn_ ? Cell{cursorRow_, cursorColumn_} : Cell{};
@@ -283,9 +283,9 @@ void LineView::Write(std::string& out, const std::vector<Row>& rows, Cell cursor
     // the terminal's cursor waits on its last cell. The first drawing finds nothing to erase.
     for (int i = first; i < count; ++i) {
       if (i > first) out += "\r\n";
-      const Row& drawn = rows[static_cast<std::size_t>(i)];
-      out += drawn.bytes;
-      if (drawn_ && drawn.cells < columns_) out += i + 1 < count ? kEraseRowRest : kEraseBelow;
+      const DrawnRow& rendered = rows[static_cast<std::size_t>(i)];
+      out += rendered.bytes;
+      if (drawn_ && rendered.cells < columns_) out += i + 1 < count ? kEraseRowRest : kEraseBelow;
     }
     at = {count - 1, rows.back().cells};
   }

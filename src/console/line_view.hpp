@@ -14,7 +14,7 @@ namespace brassvane {
 int AppendShown(std::string_view grapheme, std::string& out);
 
 // Text of the line as AppendShown shows it, for a prompt of the editor's own.
-std::string Shown(std::string_view text);
+std::string ShownText(std::string_view text);
 
 // The prompt and the line drawn on a terminal of a given width and height. Each row is ended
 // by the view itself, so that the terminal never wraps (and so never reflows) a row of its own
@@ -24,7 +24,7 @@ std::string Shown(std::string_view text);
 class LineView {
  public:
   // A new drawing, from the start of the cursor's row.
-  void Start(int columns, int rows);
+  void NewDrawing(int columns, int rows);
   // The terminal has a new size: the next drawing starts again from the prompt's row, where
   // the terminal's own reflow of the rows has put it.
   void Resize(std::string& out, int columns, int rows);
@@ -41,29 +41,29 @@ class LineView {
     std::size_t changedFrom = 0;  // the line's first byte changed since the last drawing, or npos
   };
   // Draws the prompt and the line with the cursor on its byte.
-  void Draw(std::string& out, const Content& content);
+  void Draw(std::string& out, const Content& what);
 
   // The bytes that take the cursor from where the last drawing left it to the start of the row
   // below the whole drawing.
   const std::string& wayOut() const { return wayOut_; }
 
  private:
-  struct Row {
+  struct DrawnRow {
     std::string bytes;
     int cells = 0;
   };
 
-  std::size_t LayOut(std::size_t from, std::string* bytes, int* cells, std::size_t stop) const;
+  std::size_t Walk(std::size_t from, std::string* bytes, int* cells, std::size_t stop) const;
   void Relayout(std::size_t changedFrom);
   std::size_t RowOf(std::size_t pos) const;
-  Row Render(std::size_t row) const;
+  DrawnRow Render(std::size_t row) const;
   void PlaceWindow(std::size_t cursorRow);
   struct Cell {
     int row = 0;
     int column = 0;
   };
-  int FirstChanged(const std::vector<Row>& rows) const;
-  void Write(std::string& out, const std::vector<Row>& rows, Cell cursor);
+  int FirstChanged(const std::vector<DrawnRow>& rows) const;
+  void Write(std::string& out, const std::vector<DrawnRow>& rows, Cell cursor);
 
   int columns_ = 80;
   int rows_ = 24;
@@ -81,7 +81,7 @@ class LineView {
   // What is on the screen: the window's rows as drawn, and the cursor's row and cell there.
   bool drawn_ = false;
   bool invalid_ = false;
-  std::vector<Row> shown_;
+  std::vector<DrawnRow> shown_;
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   std::string wayOut_;

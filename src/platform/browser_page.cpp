@@ -33,8 +33,8 @@ EM_JS(int, BrassvaneColumns, (), {
 
 // The terminal's height, where the page tells it; 0 where it does not.
 EM_JS(int, BrassvaneRows, (), {
-  const host = Module.brassvaneHost;
-  return typeof host.rows === "function" ? host.rows() : 0;
+  const page = Module.brassvaneHost;
+  return typeof page.rows === "function" ? page.rows() : 0;
 });
 
 EM_ASYNC_JS(void, BrassvaneGameEnded, (), {

@@ -13,7 +13,7 @@ DECODER = os.path.join(HERE, os.pardir, os.pardir, "src", "console", "key_decode
 def _decoder_keys():
     with open(DECODER, encoding="utf-8") as f:
         source = f.read()
-    rows = re.findall(r'\{"((?:[^"\\]|\\.)*)", Key::k\w+, "([^"]+)"\}', source)
+    rows = re.findall(r'\{"((?:[^"\\]|\\.)*)", KeyName::k\w+, "([^"]+)"\}', source)
     if not rows:
         raise ValueError(f"no key sequences found in {DECODER}")
     return {name: seq.encode().decode("unicode_escape").encode("latin-1") for seq, name in rows}

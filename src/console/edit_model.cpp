@@ -252,6 +252,11 @@ void EditModel::Undo() {
   const Change undone = std::move(undo_.back());
   undo_.pop_back();
   undoBytes_ -= undone.removed.size();
+  if (undone.at + undone.inserted > line_.size()) {  // never: every change is recorded
+    undo_.clear();
+    undoBytes_ = 0;
+    return;
+  }
   undoing_ = true;
   Replace(undone.at, undone.at + undone.inserted, undone.removed);
   undoing_ = false;
@@ -269,8 +274,13 @@ void EditModel::ShowLine(std::size_t index) {
   if (index == recalled_) return;
   if (recalled_ == history_.size()) typed_ = line_;
   recalled_ = index;
-  line_ = index == history_.size() ? typed_ : history_[index];
+  PutLine(index == history_.size() ? typed_ : history_[index]);
   cursor_ = line_.size();
+}
+
+// Another line in the line's place: the changes of the one before can no longer be undone.
+void EditModel::PutLine(const std::string& text) {
+  line_ = text;
   changedFrom_ = 0;
   undo_.clear();
   undoBytes_ = 0;
@@ -305,8 +315,7 @@ void EditModel::Search(Place from) {
       if (i != recalled_) {
         ShowLine(i);
       } else if (line_ != text) {  // the line called back, edited since
-        line_ = text;
-        changedFrom_ = 0;
+        PutLine(text);
       }
       cursor_ = found;
       searchFailed_ = false;
@@ -342,9 +351,8 @@ void EditModel::SearchShorter() {
 void EditModel::SearchGivenUp() {
   searching_ = false;
   ShowLine(savedRecalled_);
-  line_ = savedLine_;
+  PutLine(savedLine_);
   cursor_ = savedCursor_;
-  changedFrom_ = 0;
 }
 
 // A key during a search: more of the text looked for, the next match, giving up. `used`

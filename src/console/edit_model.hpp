@@ -76,6 +76,7 @@ class EditModel {
   void MoveTo(std::size_t pos) { cursor_ = pos; }
   void Kill(std::size_t from, std::size_t to);
   void ShowLine(std::size_t index);
+  void PutLine(const std::string& text);
   // A place in the history: a line of it (its size for the line being typed), a byte of it.
   struct Place {
     std::size_t line = 0;

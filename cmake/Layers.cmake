@@ -29,9 +29,13 @@ set(BRASSVANE_CONSOLE_SOURCES
     src/console/box.cpp
     src/console/color.cpp
     src/console/console.cpp
+    src/console/edit_model.cpp
+    src/console/edit_words.cpp
     src/console/input.cpp
     src/console/join.cpp
+    src/console/key_decoder.cpp
     src/console/line_editor.cpp
+    src/console/line_view.cpp
     src/console/output.cpp
     src/console/printable.cpp
     src/console/random.cpp

@@ -18,6 +18,9 @@ inline constexpr std::string_view kClearScreen = "\033[H\033[2J";
 // Erases from the cursor to the end of the screen.
 inline constexpr std::string_view kEraseBelow = "\033[J";
 
+// Erases from the cursor to the end of its row.
+inline constexpr std::string_view kEraseRowRest = "\033[K";
+
 // Bracketed paste: while it is on, the terminal wraps a paste in the start and end markers,
 // so that pasted text is told apart from typed keys.
 inline constexpr std::string_view kPasteModeOn = "\033[?2004h";

@@ -3,28 +3,31 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "console/edit_model.hpp"
+#include "console/key_decoder.hpp"
+#include "console/line_view.hpp"
 
 namespace brassvane {
 
 // The line editor of every prompt typed at a terminal, knowing no system: key bytes and the
-// terminal's width go in; the line, its cursor and the lines entered before are held here;
-// the bytes that show them and the finished lines come out. A driver feeds it what the
-// terminal sends and writes what it returns.
+// terminal's size go in; the bytes that show the line and the finished lines come out. A
+// driver feeds it what the terminal sends and writes what it returns. Three parts do the
+// work: the key decoder (bytes to keys), the edit model (keys to the line) and the view (the
+// line to the bytes that draw it).
 //
 // What the line holds is exactly what was typed or pasted, every byte, as a pipe would carry
 // it; what it shows never holds a control character, an escape sequence or an invalid byte
-// of the line (controls in caret notation, Tab as ^I, invalid bytes as U+FFFD), so nothing
-// typed can act on the terminal.
+// of the line, so nothing typed can act on the terminal.
 class LineEditor {
  public:
-  // The lines called back with Up and Down, the oldest dropped first.
-  static constexpr std::size_t kHistoryLimit = 500;
-  // Longer lines are not kept for calling back, so that the history's memory is bounded.
-  static constexpr std::size_t kHistoryLineLimit = 4096;
+  static constexpr std::size_t kHistoryLimit = EditModel::kHistoryLimit;
+  static constexpr std::size_t kHistoryLineLimit = EditModel::kHistoryLineLimit;
   // A line that reaches this length is handed over as it is, without its line feed, and
   // what follows starts the next line: the editor's memory is bounded whatever is pasted.
   static constexpr std::size_t kLineLimit = std::size_t{1} << 20;
+  // The height of a terminal that cannot tell its own.
+  static constexpr int kDefaultRows = 24;
 
   enum class Phase {
     kIdle,     // no line asked for: keys fed are kept for the next Begin
@@ -34,10 +37,10 @@ class LineEditor {
   };
 
   // Starts a line after `prompt`, the unfinished last line of output as the game wrote it
-  // (escape sequences take no cells), on a terminal `columns` wide, with the cursor at the
-  // start of a row. Keys fed before and not yet used (typed ahead) are used first, and may
-  // finish the line at once. Returns the bytes to write.
-  std::string Begin(std::string_view prompt, int columns);
+  // (escape sequences take no cells), on a terminal `columns` wide and `rows` high, with the
+  // cursor at the start of a row. Keys fed before and not yet used (typed ahead) are used
+  // first, and may finish the line at once. Returns the bytes to write.
+  std::string Begin(std::string_view prompt, int columns, int rows = kDefaultRows);
 
   // Takes key bytes as the terminal sends them; returns the bytes to write. Once a line is
   // finished the rest waits for the next Begin. A sequence split between two calls is
@@ -47,8 +50,8 @@ class LineEditor {
   // The terminal's input has ended: as Ctrl-D on an empty line. Returns the bytes to write.
   std::string EndOfInput();
 
-  // The terminal is now `columns` wide: the line is drawn again for it.
-  std::string Resize(int columns);
+  // The terminal is now `columns` wide and `rows` high: the line is drawn again for it.
+  std::string Resize(int columns, int rows = kDefaultRows);
 
   // The prompt and line drawn again, from the start of the cursor's row (after a stop and
   // continue, when the shell has written over them).
@@ -60,52 +63,31 @@ class LineEditor {
   std::string TakeLine();
 
   // The line so far and the cursor's byte offset in it.
-  const std::string& line() const { return line_; }
-  std::size_t cursor() const { return cursor_; }
+  const std::string& line() const { return model_.line(); }
+  std::size_t cursor() const { return model_.cursor(); }
+
+  // While a line is edited, the bytes that take the cursor from where the last drawing left
+  // it to the start of a row below the whole line: what a way out of the game writes first.
+  // Empty otherwise.
+  std::string_view wayOut() const {
+    return phase_ == Phase::kEditing ? std::string_view(view_.wayOut()) : std::string_view();
+  }
 
  private:
-  void UseKeys();
-  bool Pasted();
-  bool Escape();
-  void PressKey(char key);
-  void PressControl(unsigned char byte);
-  void Insert(std::string_view text);
-  void Erase(std::size_t from, std::size_t to);
-  void MoveTo(std::size_t pos);
+  // Presses the keys fed, as far as the line goes; whether any was pressed.
+  bool UseKeys();
   void Finish();
-  void Recall(int stride);
-  std::size_t PreviousBoundary(std::size_t pos) const;
-  std::size_t NextBoundary(std::size_t pos) const;
   void Drawn(std::string& out);
-  void DrawTo(std::string& out, bool toEnd);
+  std::string ShownPrompt() const;
 
   Phase phase_ = Phase::kIdle;
   std::string prompt_;
-  int columns_ = 80;
-  std::string line_;
-  std::size_t cursor_ = 0;
   std::string finished_;
-
-  // Keys not yet used, from `head_` on.
-  std::string keys_;
-  std::size_t head_ = 0;
-  bool pasting_ = false;
-  bool afterCarriageReturn_ = false;
-  bool changed_ = false;
   bool inputEnded_ = false;
 
-  std::vector<std::string> history_;
-  std::size_t recalled_ = 0;  // history_.size() for the line being typed
-  std::string typed_;         // that line, kept while older ones are shown
-
-  // Where the last drawing left the cursor, and how each of its rows was filled, counted
-  // from the prompt's row: what a resize needs to find the prompt again.
-  int cursorRow_ = 0;
-  int cursorColumn_ = 0;
-  int endRow_ = 0;
-  bool endFresh_ = false;  // the line's end is at the start of the row after its last cells
-  bool drawn_ = false;
-  std::vector<int> rowCells_;
+  KeyDecoder decoder_;
+  EditModel model_;
+  LineView view_;
 };
 
 }  // namespace brassvane

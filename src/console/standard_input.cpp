@@ -50,12 +50,15 @@ class EditedInput final : public ByteSource {
   // whenever it redraws the line. Its drawing goes the way of the game's output, and fails
   // as that does.
   std::string Edit() {
-    bool shown = WriteDrawing(editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns()));
+    bool shown = WriteDrawing(
+        editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns(), host_.TerminalRows()));
+    // Where the cursor goes before anything else is written, should a signal end the game.
+    host_.PrepareWayOut(editor_.wayOut());
     char keys[4096];
     while (shown && editor_.progress() == LineEditor::Phase::kEditing) {
       const KeyRead typed = host_.ReadKeys(keys, sizeof keys);
       std::string out;
-      if (typed.resized) out += editor_.Resize(host_.TerminalColumns());
+      if (typed.resized) out += editor_.Resize(host_.TerminalColumns(), host_.TerminalRows());
       if (typed.continued) out += editor_.Redraw();
       if (typed.size > 0) {
         out += editor_.Feed(std::string_view(keys, typed.size));
@@ -63,7 +66,9 @@ class EditedInput final : public ByteSource {
         out += editor_.EndOfInput();
       }
       shown = WriteDrawing(out);
+      host_.PrepareWayOut(editor_.wayOut());
     }
+    host_.PrepareWayOut({});
     host_.StopKeyInput();
     return shown ? editor_.TakeLine() : std::string();
   }

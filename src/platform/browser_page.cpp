@@ -8,9 +8,10 @@
 // The browser build: the standard streams are the page's terminal. The page supplies
 // Module.brassvaneHost with write(bytes); read(size, lineStarts), which resolves to at most
 // `size` bytes of keys as the terminal sent them, or to null when the terminal has been
-// resized meanwhile; columns(), the terminal's width; and ended(), which resolves when a new
-// game is wanted. The calls that wait are the only ones the wasm stack unwinds through
-// (ASYNCIFY), so the game keeps its plain blocking reads.
+// resized meanwhile; columns() and rows(), the terminal's width and height (24 rows where
+// rows() is missing); and ended(), which resolves when a new game is wanted. The calls that
+// wait are the only ones the wasm stack unwinds through (ASYNCIFY), so the game keeps its
+// plain blocking reads.
 
 // clang-format off
 EM_JS(void, BrassvaneWrite, (const char* data, std::size_t size), {
@@ -28,6 +29,12 @@ EM_ASYNC_JS(int, BrassvaneReadKeys, (char* buffer, int size, bool lineStarts), {
 
 EM_JS(int, BrassvaneColumns, (), {
   return Module.brassvaneHost.columns();
+});
+
+// The terminal's height, where the page tells it; 0 where it does not.
+EM_JS(int, BrassvaneRows, (), {
+  const page = Module.brassvaneHost;
+  return typeof page.rows === "function" ? page.rows() : 0;
 });
 
 EM_ASYNC_JS(void, BrassvaneGameEnded, (), {
@@ -90,6 +97,11 @@ class BrowserPage final : public Host {
   int TerminalColumns() override {
     const int columns = BrassvaneColumns();
     return columns > 0 ? columns : 80;
+  }
+
+  int TerminalRows() override {
+    const int rows = BrassvaneRows();
+    return rows > 0 ? rows : 24;
   }
 
  private:

@@ -75,6 +75,12 @@ class Host {
   virtual KeyRead ReadKeys(char* /*buffer*/, std::size_t /*size*/) { return {}; }
   // The terminal's width in cells; 80 when it cannot tell.
   virtual int TerminalColumns() { return 80; }
+  // The terminal's height in rows; 24 when it cannot tell.
+  virtual int TerminalRows() { return 24; }
+  // The bytes that take the cursor below the line being edited, prepared after each drawing:
+  // a way out of the game that does not pass the editor (a signal) writes them first, so
+  // that what follows starts on a row of its own.
+  virtual void PrepareWayOut(std::string_view /*bytes*/) {}
 };
 
 namespace platform {

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -34,6 +35,8 @@ class PosixTerminal final : public Host {
   void StopKeyInput() override;
   KeyRead ReadKeys(char* buffer, std::size_t size) override;
   int TerminalColumns() override;
+  int TerminalRows() override;
+  void PrepareWayOut(std::string_view bytes) override;
 };
 
 // The terminal's settings as the game found them, put back on every way out. Only what a
@@ -44,6 +47,11 @@ volatile std::sig_atomic_t outputIsTty = 0;
 // Set while the line editor takes keys, when the terminal is in its mode for that and sends
 // pastes bracketed.
 volatile std::sig_atomic_t takingKeys = 0;
+
+// The bytes that take the cursor below the line being edited, as the editor prepared them
+// after its last drawing: a handler writes them first. A length of 0 while they change.
+char wayOut[64];
+volatile std::sig_atomic_t wayOutSize = 0;
 
 // Set by the handlers, taken by the wait for keys; each also writes a byte into the notice
 // pipe, so that a signal that comes just before the wait still ends it.
@@ -91,7 +99,10 @@ void DrainNotices() {
 // asks the game to end with it: such a terminal goes without them.
 constexpr int kHandlerWaitMs = 100;
 
+// Below the line being edited, then bracketed paste off, as the editor leaves a line.
 void PasteModeOff() {
+  const auto size = static_cast<std::size_t>(wayOutSize);
+  if (size > 0) detail::WriteAllToOutput(std::string_view(wayOut, size), kHandlerWaitMs);
   detail::WriteAllToOutput(kPasteModeOff, kHandlerWaitMs);
 }
 
@@ -234,6 +245,24 @@ int PosixTerminal::TerminalColumns() {
     if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   }
   return 80;
+}
+
+int PosixTerminal::TerminalRows() {
+  winsize size{};
+  for (int fd : {1, 0}) {
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
+  }
+  return 24;
+}
+
+void PosixTerminal::PrepareWayOut(std::string_view bytes) {
+  wayOutSize = 0;
+  if (bytes.size() > sizeof wayOut) return;  // never: a few moves of the cursor
+  // A handler that comes meanwhile sees no bytes, or all of them.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  bytes.copy(wayOut, bytes.size());
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  wayOutSize = static_cast<std::sig_atomic_t>(bytes.size());
 }
 
 Host& StandardHost() {

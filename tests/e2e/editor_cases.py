@@ -3,13 +3,26 @@
 import os
 import re
 
-PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "editor_cases.txt")
+HERE = os.path.dirname(os.path.abspath(__file__))
+PATH = os.path.join(HERE, os.pardir, "editor_cases.txt")
+# The key decoder's own table of sequences, read from its source: one table for the game and
+# every test.
+DECODER = os.path.join(HERE, os.pardir, os.pardir, "src", "console", "key_decoder.cpp")
+
+
+def _decoder_keys():
+    with open(DECODER, encoding="utf-8") as f:
+        source = f.read()
+    rows = re.findall(r'\{"((?:[^"\\]|\\.)*)", KeyName::k\w+, "([^"]+)"\}', source)
+    if not rows:
+        raise ValueError(f"no key sequences found in {DECODER}")
+    return {name: seq.encode().decode("unicode_escape").encode("latin-1") for seq, name in rows}
+
 
 # The keys an xterm-like terminal sends, by their names in the table.
-KEYS = {"Home": b"\x1b[H", "End": b"\x1b[F", "Left": b"\x1b[D", "Right": b"\x1b[C",
-        "Up": b"\x1b[A", "Down": b"\x1b[B", "BS": b"\x7f", "Del": b"\x1b[3~", "Tab": b"\t",
-        "Enter": b"\r", "Esc": b"\x1b", "F5": b"\x1b[15~", "lt": b"<",
-        "Paste": b"\x1b[200~", "/Paste": b"\x1b[201~"}
+KEYS = dict(_decoder_keys(), **{"BS": b"\x7f", "Tab": b"\t", "Enter": b"\r", "Esc": b"\x1b",
+                                "lt": b"<", "gt": b">", "Paste": b"\x1b[200~",
+                                "/Paste": b"\x1b[201~"})
 
 _TOKEN = re.compile(r"<([^<>]+)>")
 
@@ -28,8 +41,16 @@ def tokens(notation):
 
 
 def key_bytes(name):
+    """The bytes of one key of the notation; NAME*COUNT is the key COUNT times."""
+    name, star, count = name.partition("*")
+    if star:
+        return key_bytes(name) * int(count)
     if name in KEYS:
         return KEYS[name]
+    if name.startswith("M-"):
+        return b"\x1b" + key_bytes(name[2:])
+    if len(name) == 1:
+        return name.encode()
     if len(name) == 3 and name.startswith("C-"):
         return bytes([ord(name[2]) & 0x1F])
     if len(name) == 3 and name[0] == "x":
@@ -47,8 +68,9 @@ def decode(notation):
 
 def read(path=PATH):
     """(width, prompt, cases); each case a dict of name, keys (the notation), shows (rows, as
-    text), cursor (row, cell), line (bytes) and name (text or None)."""
-    width, prompt, cases = None, None, []
+    text), cursor (row, cell), line (bytes), name (text or None) and history (the line to
+    answer the pause before the case's prompt with, as text)."""
+    width, prompt, history, cases = None, None, "", []
     with open(path, encoding="utf-8") as f:
         for text in f.read().split("\n"):
             if not text or text.startswith("#"):
@@ -59,9 +81,11 @@ def read(path=PATH):
                 width = int(value)
             elif field == "prompt":
                 prompt = decode(value).decode()
+            elif field == "history":
+                history = decode(value).decode()
             elif field == "case":
                 cases.append({"name": value, "keys": "", "shows": [], "cursor": (0, 0),
-                              "line": b"", "name_shown": None})
+                              "line": b"", "name_shown": None, "history": history})
             elif field == "keys":
                 cases[-1]["keys"] = value
             elif field == "shows":

@@ -162,9 +162,9 @@ class Terminal:
         out = self.tmux("capture-pane", "-p", "-N", "-t", "game", ";",
                         "display-message", "-p", "-t", "game",
                         "#{cursor_x} #{cursor_y} #{pane_dead} #{pane_dead_status}")
-        lines = out.split("\n")
-        x, y, dead, *status = lines[HEIGHT].split(" ")
-        return View(lines[:HEIGHT], int(x), int(y), dead == "1", "".join(status))
+        lines = out.split("\n")[:-1]  # the window's rows (HEIGHT unless resized), the cursor
+        x, y, dead, *status = lines[-1].split(" ")
+        return View(lines[:-1], int(x), int(y), dead == "1", "".join(status))
 
     def colours(self):
         """Every cell of the screen as (character, foreground, background)."""

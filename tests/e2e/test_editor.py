@@ -16,19 +16,32 @@ import screens as s  # noqa: E402
 import test_terminal as t  # noqa: E402
 from terminal import WIDTH, Terminal  # noqa: E402
 
-# tmux's names of the table's keys.
+# tmux's names of the table's keys: these are sent as tmux itself sends the key; every other
+# key of the table as its bytes.
 TMUX_KEYS = {"Home": "Home", "End": "End", "Left": "Left", "Right": "Right", "Up": "Up",
              "Down": "Down", "BS": "BSpace", "Del": "DC", "Tab": "Tab", "Enter": "Enter",
-             "Esc": "Escape", "F5": "F5"}
+             "Esc": "Escape", "Ins": "IC", "PgUp": "PPage", "PgDn": "NPage",
+             "C-Left": "C-Left", "C-Right": "C-Right", "M-Left": "M-Left", "M-Right": "M-Right",
+             "S-Left": "S-Left", "S-Right": "S-Right", "M-BS": "M-BSpace",
+             **{f"F{n}": f"F{n}" for n in range(1, 13) if n > 4 or n == 1}}
+# The characters that turn a row's direction around: the editor shows them as marks and never
+# writes them.
+DIRECTION_CONTROLS = "\u061c\u200e\u200f" + "".join(map(chr, range(0x202A, 0x202F))) + \
+    "".join(map(chr, range(0x2066, 0x206A)))
+# Keys sent more times than this go in one write, as an unbracketed paste: tmux takes only so
+# long a command.
+MANY = 64
 
 
-def paste(term, data):
-    """Pastes `data` as the terminal's own paste does, bracketed when the game asks for it."""
+def paste(term, data, bracketed=True):
+    """Pastes `data` as the terminal's own paste does, bracketed when the game asks for it
+    (unless told not to: then the bytes come as if typed, in one piece)."""
     path = os.path.join(term.dir, "paste")
     with open(path, "wb") as f:
         f.write(data)
     term.tmux("load-buffer", "-b", "paste", path)
-    term.tmux("paste-buffer", "-p", "-r", "-d", "-b", "paste", "-t", "game")
+    term.tmux("paste-buffer", *(["-p"] if bracketed else []), "-r", "-d", "-b", "paste",
+              "-t", "game")
 
 
 def send(term, notation):
@@ -44,14 +57,16 @@ def send(term, notation):
             pasting += text.encode() if kind == "text" else editor_cases.key_bytes(text)
         elif kind == "text":
             term.keys("-l", "--", text)
+        elif "*" in text and int(text.partition("*")[2]) > MANY:
+            paste(term, editor_cases.key_bytes(text), bracketed=False)
         elif text in TMUX_KEYS:
             term.keys(TMUX_KEYS[text])
-        elif text.startswith("C-"):
+        elif text.startswith("C-") and len(text) == 3:
             term.keys(text)
-        elif text.startswith("x") and len(text) == 3:
-            term.keys("-H", text[1:])
+        elif text.startswith("M-") and len(text) == 3 and text[2].isalpha():
+            term.keys(text)
         else:
-            term.keys("-l", "--", editor_cases.key_bytes(text).decode())
+            term.keys("-H", *(f"{b:02x}" for b in editor_cases.key_bytes(text)))
 
 
 def shown(term, rows, cursor):
@@ -77,9 +92,13 @@ class Table(unittest.TestCase):
         self.assertEqual((width, prompt), (WIDTH, s.NAME_PROMPT))
         for case in cases:
             with self.subTest(case["name"]), Terminal(t.BINARY) as term:
-                since = t.to_name(term)
+                since = t.to_name(term, case["history"])
+                start = len(term.stream())
                 send(term, case["keys"])
                 shown(term, case["shows"], case["cursor"])
+                written = term.stream(start)
+                for c in DIRECTION_CONTROLS:
+                    self.assertNotIn(c.encode(), written, f"U+{ord(c):04X} written")
                 term.keys("Enter")
                 if case["name_shown"] is not None:
                     view = term.wait_prompt(s.MENU, since)
@@ -153,6 +172,25 @@ class OnlyATerminalShows(unittest.TestCase):
                 term.keys("BSpace", "Enter")
                 if where == "menu":
                     term.wait_for("the menu again", lambda v: v.rows[v.y].rstrip() == "Sam>")
+
+    def test_a_line_taller_than_the_window_shows_what_is_typed_after_home(self):
+        t.require_tmux(self)
+        with Terminal(t.BINARY) as term:
+            t.to_menu(term)
+            term.tmux("resize-window", "-t", "game", "-y", "10")
+            term.wait_for("a window of 10 rows", lambda v: len(v.rows) == 10)
+            line = "".join(chr(ord("a") + i % 26) for i in range(3000))
+            paste(term, line.encode())
+            text = "Sam>" + line
+            t.editing(term, text[len(text) // WIDTH * WIDTH:], len(text) % WIDTH)
+            term.keys("Home")
+            term.keys("-l", ">>>")
+            view = t.editing(term, ("Sam>>>>" + line)[:WIDTH], 7)
+            self.assertEqual(view.y, 0)
+            # Nothing of the line was left in the scrollback: its prompt is there once, at the
+            # top of the window.
+            history = term.tmux("capture-pane", "-p", "-S", "-", "-t", "game")
+            self.assertEqual(history.count("Sam>"), 1, history[-2000:])
 
     def test_a_long_line_is_drawn_again_for_a_narrower_and_a_wider_window(self):
         t.require_tmux(self)

@@ -66,11 +66,11 @@ def to_menu_from_pause(term, name="Sam"):
     return term.answer(name, s.MENU)
 
 
-def to_name(term):
-    """Brings the game to the name prompt; returns how much it has written by then, for the
-    waits on what the name brings."""
+def to_name(term, pause=""):
+    """Brings the game to the name prompt, answering the pause before it with `pause`;
+    returns how much it has written by then, for the waits on what the name brings."""
     term.wait_prompt(s.PAUSE)
-    term.answer("", s.NAME)
+    term.answer(pause, s.NAME)
     return term.written()
 
 
@@ -261,9 +261,22 @@ class NoFiles(unittest.TestCase):
         self.assertEqual(writes, [])
 
 
+# At the menu, a line of two rows: "Sam>" and 116 q on the first, 34 on the second.
+WRAPPED_LINE = "q" * 150
+
+
+def on_wrapped_lines_first_row(term):
+    """Types WRAPPED_LINE at the menu and takes the cursor back to the line's first row."""
+    term.keys("-l", WRAPPED_LINE)
+    editing(term, "q" * 34, 34)
+    term.keys("Home", "Right")
+    editing(term, "Sam>" + "q" * 116, 5)
+
+
 class WaysOut(unittest.TestCase):
-    """However the game ends, the terminal's settings are as they were before it, and no
-    colour is left switched on."""
+    """However the game ends, the terminal's settings are as they were before it, no colour
+    is left switched on, and what follows starts on a row of its own below the line being
+    edited, from wherever in the line the cursor was."""
 
     # (way, what ends the game at the menu, exit status as around.py notes it)
     WAYS = [
@@ -272,6 +285,11 @@ class WaysOut(unittest.TestCase):
         ("Ctrl-C", lambda term: term.keys("C-c"), -signal.SIGINT),
         ("SIGTERM", lambda term: os.kill(term.pid, signal.SIGTERM), -signal.SIGTERM),
         ("SIGHUP", lambda term: os.kill(term.pid, signal.SIGHUP), -signal.SIGHUP),
+        ("Ctrl-C on a wrapped line's first row",
+         lambda term: (on_wrapped_lines_first_row(term), term.keys("C-c")), -signal.SIGINT),
+        ("SIGTERM on a wrapped line's first row",
+         lambda term: (on_wrapped_lines_first_row(term), os.kill(term.pid, signal.SIGTERM)),
+         -signal.SIGTERM),
     ]
 
     def check_left_as_found(self, term):
@@ -286,10 +304,32 @@ class WaysOut(unittest.TestCase):
         self.assertEqual(switches[-1], b"\x1b[?2004l", "bracketed paste left on")
         # One capture for text and colours: the screen may scroll as the pane ends.
         rows = term.colours()
-        row = next(row for row in rows if "AFTER" in "".join(ch for ch, _, _ in row))
-        x = "".join(ch for ch, _, _ in row).index("AFTER")
-        self.assertEqual(row[x : x + 5], [(ch, None, None) for ch in "AFTER"])
+        at = next(y for y, row in enumerate(rows) if "AFTER" in "".join(ch for ch, _, _ in row))
+        row = rows[at]
+        self.assertEqual("".join(ch for ch, _, _ in row).rstrip(), "AFTER",
+                         "the next line on a row of its own")
+        self.assertEqual(row[:5], [(ch, None, None) for ch in "AFTER"])
+        above = "".join(ch for ch, _, _ in rows[at - 1]).rstrip()
+        if above.startswith("q"):
+            self.assertEqual(above, "q" * 34, "the whole wrapped line above it")
         return report
+
+    def test_stopped_on_a_wrapped_lines_first_row_the_shell_writes_below_the_line(self):
+        require_tmux(self)
+        # A shell with job control runs the game, and goes on once it stops.
+        shell = ["bash", "--norc", "--noprofile", "-i", "-c", '"$0"; echo AFTER']
+        with Terminal(BINARY, under=shell) as term:
+            to_menu(term)
+            on_wrapped_lines_first_row(term)
+            term.keys("C-z")
+            view = term.wait_for("the shell going on", lambda v: "AFTER" in v.text())
+            rows = [r.rstrip() for r in view.rows]
+            at = rows.index("Sam>" + "q" * 116)
+            self.assertEqual(rows[at + 1], "q" * 34)
+            # The shell's report in the first column below the line (bash puts an empty row
+            # before it).
+            after = next(r for r in rows[at + 2:] if r)
+            self.assertTrue(after.startswith("[1]+  Stopped"), rows[at: at + 4])
 
     def test_each_way_out_leaves_the_terminal_as_found(self):
         require_tmux(self)

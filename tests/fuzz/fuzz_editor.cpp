@@ -1,5 +1,6 @@
 // The line editor on arbitrary keys: whatever is typed, what it writes holds only its own
-// sequences and valid, printable UTF-8 (nothing typed can act on the terminal), the cursor
+// sequences and valid, printable UTF-8 without the characters that turn a row's direction
+// (nothing typed can act on the terminal), the cursor
 // stays inside the line, and a paste reaches the game byte for byte.
 //
 // Input: byte 0 is the terminal's width (1 to 128) and, in its top bit, whether the rest is
@@ -28,8 +29,8 @@ using brassvane::LineEditor;
   std::abort();
 }
 
-// The editor's own sequences: cursor up, down and forward, erase below, the prompt's
-// colours and the paste mode.
+// The editor's own sequences: cursor up, down and forward, erase below and to the row's end,
+// the prompt's colours and the paste mode.
 void CheckWritten(std::string_view out) {
   for (std::size_t pos = 0; pos < out.size();) {
     const auto byte = static_cast<unsigned char>(out[pos]);
@@ -48,7 +49,8 @@ void CheckWritten(std::string_view out) {
       while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) {
         ++end;
       }
-      if (end >= out.size() || std::string_view("ABCJm").find(out[end]) == std::string_view::npos) {
+      if (end >= out.size() ||
+          std::string_view("ABCJKm").find(out[end]) == std::string_view::npos) {
         Fail("a sequence that is not the editor's", out);
       }
       pos = end + 1;
@@ -57,6 +59,7 @@ void CheckWritten(std::string_view out) {
     const brassvane::CodePoint c = brassvane::DecodeAt(out, pos);
     if (!c.valid) Fail("an invalid byte", out);
     if (c.value < 0x20 || (c.value >= 0x7f && c.value < 0xa0)) Fail("a control", out);
+    if (brassvane::IsBidiControl(c.value)) Fail("a bidi control", out);
     pos += c.length;
   }
 }
@@ -78,17 +81,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   LineEditor editor;
-  CheckWritten(editor.Begin("\033[32mSam\033[0m>", width));
+  const int height = width % 5 + 1;
+  CheckWritten(editor.Begin("\033[32mSam\033[0m>", width, height));
   std::size_t pos = 0;
   for (unsigned turn = 0; pos < keys.size(); ++turn) {
     const std::size_t piece = 1 + ((pieces >> (turn % 4 * 2)) & 3) * 5;
     CheckWritten(editor.Feed(std::string_view(keys).substr(pos, piece)));
     pos += piece;
     if (editor.cursor() > editor.line().size()) Fail("the cursor outside the line", {});
-    if (turn % 16 == 0) CheckWritten(editor.Resize(width % 7 + static_cast<int>(turn % 50) + 1));
+    if (turn % 16 == 0)
+      CheckWritten(editor.Resize(width % 7 + static_cast<int>(turn % 50) + 1, height));
     if (editor.progress() == LineEditor::Phase::kLine) {
       editor.TakeLine();
-      CheckWritten(editor.Begin("> ", width));
+      CheckWritten(editor.Begin("> ", width, height));
     }
     if (editor.progress() == LineEditor::Phase::kEnded) break;
   }

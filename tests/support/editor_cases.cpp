@@ -1,5 +1,7 @@
 #include "support/editor_cases.hpp"
 
+#include "console/key_decoder.hpp"
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -27,14 +29,34 @@ void AppendUtf8(std::string& out, unsigned long c) {
   }
 }
 
+// One key of the notation, by its name: a key of the decoder's table, or one of the few
+// that are single bytes.
+std::string KeyBytes(std::string_view name) {
+  static const std::map<std::string, std::string, std::less<>> kBytes = {
+      {"BS", "\x7f"}, {"Tab", "\t"}, {"Enter", "\r"},        {"Esc", "\033"},
+      {"lt", "<"},    {"gt", ">"},   {"Paste", "\033[200~"}, {"/Paste", "\033[201~"}};
+  for (const KeySequence& known : KeySequences()) {
+    if (known.name == name) return std::string(known.bytes);
+  }
+  if (const auto key = kBytes.find(name); key != kBytes.end()) return key->second;
+  if (name.substr(0, 2) == "M-") return "\033" + KeyBytes(name.substr(2));
+  if (name.size() == 1) return std::string(name);
+  if (name.size() == 3 && name.substr(0, 2) == "C-")
+    return std::string(1, static_cast<char>(name[2] & 0x1f));
+  if (name.size() == 3 && name[0] == 'x') {
+    return std::string(1, static_cast<char>(std::stoul(std::string(name.substr(1)), nullptr, 16)));
+  }
+  if (name.substr(0, 2) == "U+") {
+    std::string out;
+    AppendUtf8(out, std::stoul(std::string(name.substr(2)), nullptr, 16));
+    return out;
+  }
+  throw std::runtime_error("unknown key <" + std::string(name) + ">");
+}
+
 }  // namespace
 
 std::string DecodeKeys(std::string_view notation) {
-  static const std::map<std::string, std::string, std::less<>> kKeys = {
-      {"Home", "\033[H"}, {"End", "\033[F"},      {"Left", "\033[D"},     {"Right", "\033[C"},
-      {"Up", "\033[A"},   {"Down", "\033[B"},     {"BS", "\x7f"},         {"Del", "\033[3~"},
-      {"Tab", "\t"},      {"Enter", "\r"},        {"Esc", "\033"},        {"F5", "\033[15~"},
-      {"lt", "<"},        {"Paste", "\033[200~"}, {"/Paste", "\033[201~"}};
   std::string out;
   for (std::size_t pos = 0; pos < notation.size();) {
     if (notation[pos] != '<') {
@@ -43,19 +65,16 @@ std::string DecodeKeys(std::string_view notation) {
     }
     const std::size_t close = notation.find('>', pos);
     if (close == std::string_view::npos) throw std::runtime_error("unclosed <");
-    const std::string_view name = notation.substr(pos + 1, close - pos - 1);
+    std::string_view name = notation.substr(pos + 1, close - pos - 1);
     pos = close + 1;
-    if (const auto key = kKeys.find(name); key != kKeys.end()) {
-      out += key->second;
-    } else if (name.size() == 3 && name.substr(0, 2) == "C-") {
-      out += static_cast<char>(name[2] & 0x1f);
-    } else if (name.size() == 3 && name[0] == 'x') {
-      out += static_cast<char>(std::stoul(std::string(name.substr(1)), nullptr, 16));
-    } else if (name.substr(0, 2) == "U+") {
-      AppendUtf8(out, std::stoul(std::string(name.substr(2)), nullptr, 16));
-    } else {
-      throw std::runtime_error("unknown key <" + std::string(name) + ">");
+    // NAME*COUNT: the key COUNT times.
+    std::size_t count = 1;
+    if (const std::size_t star = name.find('*'); star != std::string_view::npos && star > 0) {
+      count = std::stoul(std::string(name.substr(star + 1)));
+      name = name.substr(0, star);
     }
+    const std::string bytes = KeyBytes(name);
+    for (std::size_t i = 0; i < count; ++i) out += bytes;
   }
   return out;
 }
@@ -76,6 +95,8 @@ EditorTable ReadEditorTable(const std::string& path) {
       table.width = std::stoi(value);
     } else if (field == "prompt") {
       table.prompt = DecodeKeys(value);
+    } else if (field == "history") {
+      table.history = DecodeKeys(value);
     } else if (field == "case") {
       table.cases.push_back({value, {}, {}, 0, 0, {}});
     } else if (table.cases.empty()) {

@@ -25,6 +25,7 @@ inline void PrintTo(const EditorCase& c, std::ostream* out) {
 struct EditorTable {
   int width = 0;
   std::string prompt;
+  std::string history;  // the line entered before the cases' prompt
   std::vector<EditorCase> cases;
 };
 

@@ -15,13 +15,14 @@ namespace {
 using Phase = LineEditor::Phase;
 
 // A terminal just able to show what the editor writes: characters by the kit's widths, with
-// the wrap a terminal does, CR, LF, cursor up, down and forward, erase below, colours and the
-// paste mode.
+// the wrap a terminal does, CR, LF, cursor up, down and forward, erase below and to the end of
+// the row, colours and the
+// paste mode; with a height, rows that scroll off its top are counted.
 // Anything else the editor writes is a fault: nothing typed may reach the terminal as a
-// control or a sequence.
+// control, a bidi control or a sequence.
 class Screen {
  public:
-  explicit Screen(int width) : width_(width), rows_(1) {}
+  explicit Screen(int width, int height = 0) : width_(width), height_(height), rows_(1) {}
 
   void Write(std::string_view bytes) {
     for (std::size_t pos = 0; pos < bytes.size();) {
@@ -39,6 +40,7 @@ class Screen {
         ASSERT_TRUE(c.valid) << "an invalid byte written at " << pos;
         ASSERT_FALSE(c.value < 0x20 || (c.value >= 0x7f && c.value < 0xa0))
             << "control " << c.value << " written";
+        ASSERT_FALSE(IsBidiControl(c.value)) << "bidi control " << c.value << " written";
         Put(bytes.substr(pos, c.length), CellWidth(c));
         pos += c.length;
       }
@@ -59,9 +61,16 @@ class Screen {
   int row() const { return row_; }
   int column() const { return std::min(column_, width_ - 1); }
   bool pasteMode() const { return pasteMode_; }
+  int scrolled() const { return scrolled_; }
 
  private:
   void Down() {
+    if (height_ > 0 && row_ == height_ - 1) {
+      rows_.erase(rows_.begin());
+      rows_.emplace_back();
+      ++scrolled_;
+      return;
+    }
     ++row_;
     if (static_cast<std::size_t>(row_) >= rows_.size())
       rows_.resize(static_cast<std::size_t>(row_) + 1);
@@ -111,6 +120,7 @@ class Screen {
         break;
       case 'B':
         row_ += count;
+        if (height_ > 0) row_ = std::min(row_, height_ - 1);
         if (static_cast<std::size_t>(row_) >= rows_.size())
           rows_.resize(static_cast<std::size_t>(row_) + 1);
         column_ = std::min(column_, width_ - 1);
@@ -122,6 +132,10 @@ class Screen {
         EXPECT_TRUE(params.empty());
         Cells().resize(static_cast<std::size_t>(std::min(column_, width_)));
         rows_.resize(static_cast<std::size_t>(row_) + 1);
+        break;
+      case 'K':
+        EXPECT_TRUE(params.empty());
+        Cells().resize(static_cast<std::size_t>(std::min(column_, width_)));
         break;
       case 'm':  // the prompt's colours
         break;
@@ -137,7 +151,9 @@ class Screen {
   }
 
   int width_;
+  int height_;
   std::vector<std::vector<std::string>> rows_;
+  int scrolled_ = 0;
   int row_ = 0;
   int column_ = 0;
   bool pasteMode_ = false;
@@ -167,6 +183,9 @@ TEST_P(EditorTableTest, ShowsTheLineAndHandsItOver) {
   for (const bool bytewise : {false, true}) {
     SCOPED_TRACE(bytewise ? "a byte at a time" : "in one piece");
     LineEditor editor;
+    editor.Begin("", table.width);
+    editor.Feed(table.history + "\r");
+    ASSERT_EQ(editor.TakeLine(), table.history + "\n");
     Screen screen(table.width);
     screen.Write(editor.Begin(table.prompt, table.width));
     if (bytewise) {
@@ -239,6 +258,8 @@ TEST(LineEditorTest, LineBreaksEndLinesTypedAheadOrPasted) {
       {"a paste's Tab, Ctrl-D and escape sequence are text",
        "\033[200~a\t\x04\033[Hb\033[201~\r",
        {"a\t\x04\033[Hb\n"}},
+      {"keypad Enter, and Escape then Enter, end a line", "ab\033OMcd\033\r", {"ab\n", "cd\n"}},
+      {"a quoted CR is text", "a\x16\rb\r", {"a\rb\n"}},
   };
   for (const Case& c : cases) {
     LineEditor editor;
@@ -295,6 +316,18 @@ TEST(LineEditorTest, UpAndDownCallBackTheLinesOfThisEditor) {
       {"\033[A\033[A\033[A\r", "p\n"},  // the oldest stays at the top
       {"x\033[A\033[B\r", "x\n"},       // the line being typed waits below
       {"\033[A\033[Bz\r", "z\n"},
+      {"\033<\r", "p\n"},                       // Alt-<: the first line
+      {"x\033<\033>\r", "x\n"},                 // Alt->: back to the line being typed
+      {"\x12p\r", "p\n"},                       // Ctrl-R finds a line, Enter takes it
+      {"\x12r\x12\r", "r\n"},                   // no older line holds it: the match stays
+      {"\x12\x7f\r", "\n"},                     // Backspace on an empty search
+      {"q\x12r\x07\r", "q\n"},                  // Ctrl-G: the line as before the search
+      {"\x12p\x05!\r", "p!\n"},                 // Ctrl-E leaves the search and acts
+      {"\x12p\033[Cx\r", "px\n"},               // so does an arrow
+      {"\x12zz\x7f\x7f\x12\r", "\n"},           // a search given up keeps no query
+      {"\033[A\033[A\x01\x0b\033r\r", "p\n"},   // Alt-R: a recalled line as it was recalled
+      {"\033[Axy\x02z\x12r\x05\x1f\r", "r\n"},  // a search back to the line as called back: its
+                                                // edits cannot be undone on it
   };
   for (const Case& c : cases) {
     LineEditor copy = editor;
@@ -336,6 +369,91 @@ TEST(LineEditorTest, RedrawAfterAStopShowsPromptAndLineOnTheCursorsRow) {
   EXPECT_EQ(screen.row(), 2);
   EXPECT_EQ(screen.column(), 5);
   EXPECT_TRUE(screen.pasteMode());
+}
+
+// A line taller than the terminal is seen through a window of its rows that holds the
+// cursor: what is typed at its start is shown, and no row of it scrolls off the screen.
+TEST(LineEditorTest, ALineTallerThanTheTerminalShowsWhereTheCursorIs) {
+  for (const bool pasted : {false, true}) {
+    SCOPED_TRACE(pasted ? "pasted" : "typed");
+    LineEditor editor;
+    Screen screen(20, 10);
+    screen.Write("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");  // the prompt on the bottom row
+    screen.Write(editor.Begin("> ", 20, 10));
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += static_cast<char>('a' + i % 26);
+    if (pasted) {
+      screen.Write(editor.Feed("\033[200~" + text + "\033[201~"));
+    } else {
+      for (char key : text) screen.Write(editor.Feed(std::string(1, key)));
+    }
+    const std::string drawn = "> " + text;
+    EXPECT_EQ(Cells(screen, 9), drawn.substr(500)) << "the line's last row";
+    screen.Write(editor.Feed("\033[H>>>"));
+    EXPECT_EQ(Cells(screen, 0), "> >>>" + text.substr(0, 15));
+    EXPECT_EQ(screen.row(), 0);
+    EXPECT_EQ(screen.column(), 5);
+    EXPECT_EQ(screen.scrolled(), 9) << "rows other than the game's";
+    screen.Write(editor.Feed("\r"));
+    EXPECT_EQ(editor.TakeLine(), ">>>" + text + "\n");
+    EXPECT_EQ(Cells(screen, 8), ("> >>>" + text).substr(500));
+    EXPECT_EQ(screen.row(), 9);
+    EXPECT_EQ(screen.column(), 0);
+  }
+}
+
+// A key writes the rows it changes, from the first of them: on a long line, a few rows, not
+// the line again.
+TEST(LineEditorTest, AKeyOnALongLineWritesTheRowsItChanges) {
+  constexpr int kWidth = 120;
+  constexpr int kHeight = 40;
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::size_t most;  // bytes written
+  } cases[] = {
+      {"a key at the end", "y", 2 * kWidth},
+      {"Backspace at the end", "\x7f", 2 * kWidth},
+      {"Left", "\033[D", 16},
+      {"a key in the last row", "\033[D\033[Dz", 2 * kWidth},
+      {"Home, then a key at the start", "\033[Hz", 3 * kHeight * kWidth},
+  };
+  const std::string text(100'000, 'x');
+  for (const Case& c : cases) {
+    LineEditor editor;
+    editor.Begin("> ", kWidth, kHeight);
+    editor.Feed("\033[200~" + text + "\033[201~");
+    EXPECT_LE(editor.Feed(c.keys).size(), c.most) << c.what;
+  }
+}
+
+// Every way out moves below the whole line first: the bytes prepared for it take the cursor
+// from wherever it is in the line to the start of the row after the line's last.
+TEST(LineEditorTest, TheWayOutLeadsBelowTheWholeLine) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    int height;
+    int row;  // where the way out leaves the cursor
+  } cases[] = {
+      {"a line of one row", "ab", 24, 1},
+      {"from the first row of two", std::string(30, 'q') + "\033[H\033[C", 24, 2},
+      {"from the end of two", std::string(30, 'q'), 24, 2},
+      {"a line that fills its row", std::string(18, 'q'), 24, 1},
+      {"from the top of a window", std::string(200, 'q') + "\033[H", 5, 5},
+  };
+  for (const Case& c : cases) {
+    LineEditor editor;
+    Screen screen(20);
+    screen.Write(editor.Begin("> ", 20, c.height));
+    screen.Write(editor.Feed(c.keys));
+    const int rows = static_cast<int>(screen.Rows());
+    screen.Write(std::string(editor.wayOut()));
+    EXPECT_EQ(screen.row(), c.row) << c.what;
+    EXPECT_EQ(screen.column(), 0) << c.what;
+    EXPECT_EQ(Cells(screen, static_cast<std::size_t>(c.row)), "") << c.what;
+    EXPECT_GE(screen.row(), rows - 1) << c.what;
+  }
 }
 
 // A long paste, however many reads bring it, is drawn once, as it ends: what the editor

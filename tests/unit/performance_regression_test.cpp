@@ -19,6 +19,7 @@
 #endif
 
 #include "console/input.hpp"
+#include "console/line_editor.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
 #include "console/style.hpp"
@@ -249,6 +250,27 @@ TEST_F(PerformanceRegression, OutputIsWrittenOncePerWaitForThePlayer) {
   // full: far fewer writes than screens.
   Play(std::make_unique<testing::SessionSource>(2'000));
   EXPECT_LE(writes_, screens_ / 10);
+}
+
+// An escape sequence that never ends, however long, is dropped as it comes: the editor holds
+// a bounded part of it, not the whole, and types nothing of it.
+TEST(LineEditorHeap, AnEndlessSequenceKeepsTheHeapSmall) {
+#if !defined(__GLIBC__)
+  GTEST_SKIP() << "needs the C library's block sizes";
+#endif
+  for (const char parameter : {'1', ' '}) {
+    LineEditor editor;
+    editor.Begin("> ", 80);
+    editor.Feed("Sam\033[");
+    const std::string piece(4096, parameter);
+    const HeapFigures figures = Measure([&] {
+      for (std::size_t fed = 0; fed < (std::size_t{2} << 20); fed += piece.size()) {
+        editor.Feed(piece);
+      }
+    });
+    EXPECT_LT(figures.peak, 64 << 10) << "after 2 MiB of '" << parameter << "'";
+    EXPECT_EQ(editor.line(), "Sam");
+  }
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ class EditorTable(Page):
                 self.browser.open(self.site.url)
                 self.browser.js("const t = window.brassvane.terminal; t.resize(arguments[0], t.rows)",
                                 width)
-                self.browser.answer("")
+                self.browser.answer(case["history"])
                 for pasted, data in editor_cases.segments(case["keys"]):
                     if pasted:
                         self.browser.paste(data.decode("utf-8"))

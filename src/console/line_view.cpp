@@ -1,0 +1,310 @@
+#include "console/line_view.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/terminal_bytes.hpp"
+#include "base/utf8.hpp"
+#include "console/printable.hpp"
+#include "console/text.hpp"
+
+namespace brassvane {
+
+namespace {
+
+// The cursor moves the view makes, by the final byte of their sequence: a type of their own
+// so that a count can never be passed where the direction goes.
+enum class Towards : char { kUp = 'A', kDown = 'B', kRight = 'C' };
+
+// Where in a row a character goes: the row's cell and its width.
+struct RowPlace {
+  int column = 0;
+  int columns = 0;
+};
+
+void Move(std::string& out, Towards direction, int cells) {
+  if (cells <= 0) return;
+  out += kEscape;
+  out += '[';
+  if (cells > 1) out += std::to_string(cells);
+  out += static_cast<char>(direction);
+}
+
+// One character of the prompt, at `column` of a row `columns` wide: its escape sequences
+// take no cells, a tab kept in the player's name the cells it moves over (as spaces), a byte
+// that is not UTF-8 what terminals show for it, in the one cell the frames count for it.
+struct PromptItem {
+  std::size_t length = 0;
+  int cells = 0;
+};
+PromptItem ShowPromptItem(std::string_view prompt, std::size_t pos, std::string& shown,
+                          RowPlace where) {
+  if (prompt[pos] == kEscape) {
+    const std::size_t length = EscapeSequenceLength(prompt, pos);
+    shown.append(prompt.substr(pos, length));
+    return {length, 0};
+  }
+  const CodePoint c = DecodeAt(prompt, pos);
+  int cells = 1;
+  if (c.valid && c.value == '\t') {
+    cells = std::min(8 - where.column % 8, std::max(where.columns - where.column, 1));
+    shown.append(static_cast<std::size_t>(cells), ' ');
+  } else if (!c.valid) {
+    shown.append(kReplacementCharacter);
+  } else {
+    shown.append(prompt.substr(pos, c.length));
+    cells = CellWidth(c);
+  }
+  return {c.length, cells};
+}
+
+}  // namespace
+
+int AppendShown(std::string_view grapheme, std::string& out) {
+  const CodePoint c = DecodeAt(grapheme, 0);
+  if (!c.valid) {
+    out += kReplacementCharacter;
+    return 1;
+  }
+  if (c.value < 0x20 || c.value == 0x7f) {
+    out += '^';
+    out += static_cast<char>(c.value ^ 0x40);
+    return 2;
+  }
+  if (c.value >= 0x80 && c.value < 0xa0) {
+    out += "^[";
+    out += static_cast<char>(c.value - 0x40);
+    return 3;
+  }
+  if (IsBidiControl(c.value)) {
+    char mark[16];
+    const int n = std::snprintf(mark, sizeof mark, "<U+%04X>", static_cast<unsigned>(c.value));
+    out.append(mark, static_cast<std::size_t>(n));
+    return n;
+  }
+  out += grapheme;
+  return static_cast<int>(CellWidth(grapheme));
+}
+
+std::string ShownText(std::string_view text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = GraphemeLength(text, pos);
+    AppendShown(text.substr(pos, length), out);
+    pos += length;
+  }
+  return out;
+}
+
+void LineView::NewDrawing(int columns, int rows) {
+  columns_ = std::max(columns, 1);
+  rows_ = std::max(rows, 1);
+  layoutValid_ = false;
+  drawn_ = false;
+  top_ = 0;
+  shown_.clear();
+  cursorRow_ = 0;
+  cursorColumn_ = 0;
+  wayOut_.clear();
+}
+
+void LineView::Resize(std::string& out, int columns, int rows) {
+  columns = std::max(columns, 1);
+  if (drawn_) {
+    // A terminal that narrows wraps each row longer than its new width, and moves the cursor
+    // with its cell; rows that end in a line feed are never joined when it widens.
+    int row = cursorRow_;
+    if (columns < columns_) {
+      row = 0;
+      for (int i = 0; i < cursorRow_ && i < static_cast<int>(shown_.size()); ++i) {
+        row += std::max(1, (shown_[static_cast<std::size_t>(i)].cells + columns - 1) / columns);
+      }
+      row += cursorColumn_ / columns;
+    }
+    out += '\r';
+    Move(out, Towards::kUp, row);
+    out += kEraseBelow;
+  }
+  columns_ = columns;
+  rows_ = std::max(rows, 1);
+  layoutValid_ = false;
+  drawn_ = false;
+}
+
+void LineView::Forget(std::string& out) {
+  out += '\r';
+  out += kEraseBelow;
+  drawn_ = false;
+}
+
+// Walks one row from `from`, at most to `stop`: the characters that fit in a row, a character
+// never split. Returns where the walk ended; `cells` gets the cells walked over, and `bytes`
+// (when given) what shows them.
+std::size_t LineView::Walk(std::size_t from, std::string* bytes, int* cells,
+                           std::size_t stop) const {
+  const std::size_t promptSize = prompt_.size();
+  const std::size_t end = std::min(stop, promptSize + line_.size());
+  int column = 0;
+  std::string shown;
+  std::size_t pos = from;
+  while (pos < end) {
+    shown.clear();
+    int width = 0;
+    std::size_t length = 0;
+    if (pos < promptSize) {
+      const PromptItem item = ShowPromptItem(prompt_, pos, shown, {column, columns_});
+      length = item.length;
+      width = item.cells;
+    } else {
+      length = GraphemeLength(line_, pos - promptSize);
+      width = AppendShown(line_.substr(pos - promptSize, length), shown);
+    }
+    if (width > 0 && column > 0 && column + width > columns_) break;
+    if (bytes != nullptr) *bytes += shown;
+    column += width;
+    pos += length;
+  }
+  *cells = column;
+  return pos;
+}
+
+// Finds the rows again from the row before the one that holds the first change: the rows
+// above it cannot have changed, and a character added may join the last one of that row.
+void LineView::Relayout(std::size_t changedFrom) {
+  if (!layoutValid_) {
+    rowStarts_.assign(1, 0);
+  } else if (changedFrom == std::string::npos) {
+    unchangedRows_ = rowStarts_.size();
+    return;
+  } else {
+    const std::size_t row = RowOf(prompt_.size() + changedFrom);
+    rowStarts_.resize(row > 0 ? row : 1);
+  }
+  unchangedRows_ = rowStarts_.size() - 1;
+  layoutValid_ = true;
+  const std::size_t end = prompt_.size() + line_.size();
+  for (std::size_t pos = rowStarts_.back();;) {
+    int cells = 0;
+    const std::size_t next = Walk(pos, nullptr, &cells, end);
+    if (next >= end) {
+      // A full row leaves the terminal's cursor waiting at its last cell: the next row is
+      // where it stands.
+      endFresh_ = cells >= columns_;
+      if (endFresh_) rowStarts_.push_back(end);
+      return;
+    }
+    rowStarts_.push_back(next);
+    pos = next;
+  }
+}
+
+std::size_t LineView::RowOf(std::size_t pos) const {
+  const auto after = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), pos);
+  return static_cast<std::size_t>(after - rowStarts_.begin()) - 1;
+}
+
+// Row `row` as drawn.
+LineView::DrawnRow LineView::Render(std::size_t row) const {
+  const std::size_t start = rowStarts_[row];
+  const std::size_t end =
+      row + 1 < rowStarts_.size() ? rowStarts_[row + 1] : prompt_.size() + line_.size();
+  DrawnRow rendered;
+  Walk(start, &rendered.bytes, &rendered.cells, end);
+  return rendered;
+}
+
+// The window holds the cursor's row, and moves no more than it must.
+void LineView::PlaceWindow(std::size_t cursorRow) {
+  const std::size_t total = rowStarts_.size();
+  const auto height = static_cast<std::size_t>(rows_);
+  if (total <= height) {
+    top_ = 0;
+    return;
+  }
+  if (cursorRow < top_) top_ = cursorRow;
+  if (cursorRow >= top_ + height) top_ = cursorRow - height + 1;
+  top_ = std::min(top_, total - height);
+}
+
+void LineView::Draw(std::string& out, const Content& what) {
+  if (what.prompt != prompt_) {
+    prompt_.assign(what.prompt);
+    layoutValid_ = false;
+  }
+  line_ = what.line;
+  Relayout(what.changedFrom);
+  const std::size_t at = prompt_.size() + std::min(what.cursor, line_.size());
+  const std::size_t cursorRow = RowOf(at);
+  const std::size_t shownTop = top_;
+  PlaceWindow(cursorRow);
+  const std::size_t count = std::min(rowStarts_.size() - top_, static_cast<std::size_t>(rows_));
+  // The rows above the first one laid out again are as they were drawn, where the window
+  // has not moved: only the rest is rendered.
+  const std::size_t kept = drawn_ && top_ == shownTop ? unchangedRows_ : 0;
+  std::vector<DrawnRow> rows;
+  rows.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    rows.push_back(top_ + i < kept && i < shown_.size() ? shown_[i] : Render(top_ + i));
+  }
+  int cursorColumn = 0;
+  Walk(rowStarts_[cursorRow], nullptr, &cursorColumn, at);
+  Write(out, rows, {static_cast<int>(cursorRow - top_), cursorColumn});
+  line_ = {};
+}
+
+// The first of `rows` that differs from what is on the screen; their count for none. Where
+// the count of rows changes, the last row they share is written again, for the erasing.
+int LineView::FirstChanged(const std::vector<DrawnRow>& rows) const {
+  const int count = static_cast<int>(rows.size());
+  if (!drawn_ || invalid_) return 0;
+  const int shown = static_cast<int>(shown_.size());
+  const int common = std::min(shown, count);
+  int first = 0;
+  while (first < common && shown_[static_cast<std::size_t>(first)].bytes ==
+                               rows[static_cast<std::size_t>(first)].bytes) {
+    ++first;
+  }
+  return shown != count ? std::min(first, common - 1) : first;
+}
+
+// Writes the rows from the first one that differs from what is on the screen, then puts the
+// cursor on its cell, and prepares the way out below them.
+void LineView::Write(std::string& out, const std::vector<DrawnRow>& rows, Cell cursor) {
+  const int count = static_cast<int>(rows.size());
+  const int first = FirstChanged(rows);
+  Cell at = drawn_ ? Cell{cursorRow_, cursorColumn_} : Cell{};
+  if (first < count) {
+    Move(out, Towards::kUp, at.row - first);
+    Move(out, Towards::kDown, first - at.row);
+    if (drawn_) out += '\r';
+    // Each row written over what was there, and its rest erased; the screen below the last
+    // erased only from there. (Erasing the screen below from its top left corner would make
+    // some terminals keep the whole screen in their scrollback.) A full row is not erased:
+    // the terminal's cursor waits on its last cell. The first drawing finds nothing to erase.
+    for (int i = first; i < count; ++i) {
+      if (i > first) out += "\r\n";
+      const DrawnRow& rendered = rows[static_cast<std::size_t>(i)];
+      out += rendered.bytes;
+      if (drawn_ && rendered.cells < columns_) out += i + 1 < count ? kEraseRowRest : kEraseBelow;
+    }
+    at = {count - 1, rows.back().cells};
+  }
+  Move(out, Towards::kUp, at.row - cursor.row);
+  Move(out, Towards::kDown, cursor.row - at.row);
+  if (at.column != cursor.column) {
+    out += '\r';
+    Move(out, Towards::kRight, cursor.column);
+  }
+  shown_ = rows;
+  drawn_ = true;
+  invalid_ = false;
+  cursorRow_ = cursor.row;
+  cursorColumn_ = cursor.column;
+
+  wayOut_.clear();
+  Move(wayOut_, Towards::kDown, count - 1 - cursor.row);
+  const bool endsFresh = endFresh_ && top_ + rows.size() == rowStarts_.size() && count > 1;
+  wayOut_ += endsFresh ? "\r" : "\r\n";
+}
+
+}  // namespace brassvane

@@ -137,7 +137,7 @@ bool KeyDecoder::Ground(KeyEvent& event) {
   }
   if (byte == kEscape) {
     ++head_;
-    state_ = State::kEscape;
+    state_ = State::kAfterEscape;
     sequenceSize_ = 0;
     dropping_ = false;
     Keep(byte);
@@ -172,7 +172,7 @@ bool KeyDecoder::InPaste(KeyEvent& event) {
   if (pending_[head_] == kEscape) {
     afterCarriageReturn_ = false;
     ++head_;
-    state_ = State::kPasteEnd;
+    state_ = State::kInPasteEnd;
     sequenceSize_ = 1;
     return false;
   }
@@ -193,7 +193,7 @@ void KeyDecoder::Keep(unsigned char byte) {
 // is dropped and the byte is used again as a key of its own.
 bool KeyDecoder::InSequence(unsigned char byte, KeyEvent& event) {
   switch (state_) {
-    case State::kEscape:
+    case State::kAfterEscape:
       return AfterEscape(byte, event);
     case State::kCsi:
     case State::kCsiIntermediate:
@@ -211,7 +211,7 @@ bool KeyDecoder::InSequence(unsigned char byte, KeyEvent& event) {
     case State::kSs3:
       if (byte < 0x20 || byte > 0x7e) break;
       return EndSequence(byte, event);
-    case State::kPasteEnd:
+    case State::kInPasteEnd:
       return InPasteEnd(byte, event);
     case State::kGround:
       break;

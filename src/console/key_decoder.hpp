@@ -69,7 +69,14 @@ class KeyDecoder {
   bool HasPending() const { return head_ < pending_.size(); }
 
  private:
-  enum class State : unsigned char { kGround, kEscape, kCsi, kCsiIntermediate, kSs3, kPasteEnd };
+  enum class State : unsigned char {
+    kGround,
+    kAfterEscape,
+    kCsi,
+    kCsiIntermediate,
+    kSs3,
+    kInPasteEnd
+  };
 
   bool Ground(KeyEvent& event);
   bool InSequence(unsigned char byte, KeyEvent& event);

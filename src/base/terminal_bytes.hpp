@@ -9,6 +9,18 @@ namespace brassvane {
 
 inline constexpr char kEscape = '\033';
 
+// The bytes of a control sequence after ESC [: parameter bytes, then intermediate bytes, then
+// the one final byte that ends it.
+constexpr bool IsSequenceParameter(unsigned char byte) {
+  return byte >= 0x30 && byte <= 0x3f;
+}
+constexpr bool IsSequenceIntermediate(unsigned char byte) {
+  return byte >= 0x20 && byte <= 0x2f;
+}
+constexpr bool IsSequenceFinal(unsigned char byte) {
+  return byte >= 0x40 && byte <= 0x7e;
+}
+
 // Every colour and attribute back to the terminal's own.
 inline constexpr std::string_view kSgrReset = "\033[0m";
 

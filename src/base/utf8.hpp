@@ -26,6 +26,12 @@ constexpr bool IsControlCharacter(std::int32_t point) {
   return point < 0x20 || (point >= 0x7f && point < 0xa0);
 }
 
+// A byte that is a control by itself: C0 and DEL. A byte from 0x80 on belongs to a character
+// of UTF-8, whose C1 controls are decoded whole.
+constexpr bool IsControlByte(unsigned char byte) {
+  return byte < 0x80 && IsControlCharacter(byte);
+}
+
 // How many bytes at the end of `text` begin a UTF-8 character that the end cuts short: a lead
 // byte and fewer continuation bytes than it announces. 0 when the last character is whole
 // (or is no character at all: a stray byte is its own). A stream cut at any byte keeps these

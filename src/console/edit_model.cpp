@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf8.hpp"
 #include "console/text.hpp"
 
 namespace brassvane {
@@ -137,7 +138,7 @@ EditModel::Outcome EditModel::PressAlt(unsigned char byte) {
   // An Alt key bound to nothing is its key, as if Escape had not come before it.
   const char key = static_cast<char>(byte);
   if (byte == '\r' || byte == '\n') return Outcome::kLine;
-  if (byte < 0x20 || byte == 0x7f) return PressControl(byte);
+  if (IsControlByte(byte)) return PressControl(byte);
   Insert(std::string_view(&key, 1));
   return Outcome::kNone;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/terminal_bytes.hpp"
+#include "base/utf8.hpp"
 
 namespace brassvane {
 
@@ -69,19 +70,6 @@ constexpr KeySequence kSequences[] = {
     {"\033[24~", KeyName::kNothing, "F12"},
     {"\033[1;2P", KeyName::kNothing, "S-F1"},
 };
-
-bool IsParameter(unsigned char byte) {
-  return byte >= 0x30 && byte <= 0x3f;
-}
-bool IsIntermediate(unsigned char byte) {
-  return byte >= 0x20 && byte <= 0x2f;
-}
-bool IsFinal(unsigned char byte) {
-  return byte >= 0x40 && byte <= 0x7e;
-}
-bool IsControlByte(unsigned char byte) {
-  return byte < 0x20 || byte == 0x7f;
-}
 
 }  // namespace
 
@@ -197,16 +185,16 @@ bool KeyDecoder::InSequence(unsigned char byte, KeyEvent& event) {
       return AfterEscape(byte, event);
     case State::kCsi:
     case State::kCsiIntermediate:
-      if (state_ == State::kCsi && IsParameter(byte)) {
+      if (state_ == State::kCsi && IsSequenceParameter(byte)) {
         Keep(byte);
         return false;
       }
-      if (IsIntermediate(byte)) {
+      if (IsSequenceIntermediate(byte)) {
         Keep(byte);
         state_ = State::kCsiIntermediate;
         return false;
       }
-      if (!IsFinal(byte)) break;
+      if (!IsSequenceFinal(byte)) break;
       return EndSequence(byte, event);
     case State::kSs3:
       if (byte < 0x20 || byte > 0x7e) break;

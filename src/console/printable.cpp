@@ -8,13 +8,6 @@ namespace brassvane {
 
 namespace {
 
-bool IsParameter(unsigned char c) {
-  return c >= 0x30 && c <= 0x3f;
-}
-bool IsIntermediate(unsigned char c) {
-  return c >= 0x20 && c <= 0x2f;
-}
-
 unsigned char ByteAt(std::string_view text, std::size_t pos) {
   return static_cast<unsigned char>(text[pos]);
 }
@@ -24,8 +17,8 @@ unsigned char ByteAt(std::string_view text, std::size_t pos) {
 std::size_t ControlSequenceEnd(std::string_view text, std::size_t pos) {
   while (pos < text.size()) {
     const unsigned char c = ByteAt(text, pos);
-    if (c >= 0x40 && c <= 0x7e) return pos + 1;
-    if (!IsParameter(c) && !IsIntermediate(c)) return pos;
+    if (IsSequenceFinal(c)) return pos + 1;
+    if (!IsSequenceParameter(c) && !IsSequenceIntermediate(c)) return pos;
     ++pos;
   }
   return pos;
@@ -75,9 +68,9 @@ std::size_t EscapeSequenceLength(std::string_view text, std::size_t pos) {
       end = CharacterEnd(text, next + 1);
       break;
     default:
-      if (IsIntermediate(introducer) || (introducer >= 0x30 && introducer <= 0x7e)) {
+      if (IsSequenceIntermediate(introducer) || (introducer >= 0x30 && introducer <= 0x7e)) {
         end = next;
-        while (end < text.size() && IsIntermediate(ByteAt(text, end))) ++end;
+        while (end < text.size() && IsSequenceIntermediate(ByteAt(text, end))) ++end;
         if (end < text.size() && ByteAt(text, end) >= 0x30 && ByteAt(text, end) <= 0x7e) ++end;
       } else {
         end = CharacterEnd(text, next);

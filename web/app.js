@@ -5,9 +5,10 @@
 // of a new game when one ends.
 (function () {
   // 80 columns, and the rows of the tallest screen with its prompt: the game-over screen's
-  // boxes, its last line and pause, and the row the cursor waits on.
+  // boxes, its last line and pause, the row the cursor waits on, and the row the Enter that
+  // ends the pause moves it to, so the final screen keeps its top row.
   const MIN_COLUMNS = 80;
-  const MIN_ROWS = 31;
+  const MIN_ROWS = 32;
   // Font sizes in CSS pixels: as large as fits, from a comfortable size down to one still
   // easy to read; below that the page scrolls. Only to keep 80 columns within a narrow
   // screen, and the whole screen on a touch screen (a phone), does the text get smaller
@@ -52,6 +53,7 @@
     ended: false,
     newGameFrom: Infinity, // the page's clock from which a new game may be asked for
     firstScreenAt: null, // ms from navigation to the frame that first shows the game's output
+    renderer: 'dom', // what draws the cells: 'webgl', or xterm.js's own 'dom'
   };
   window.brassvane = page;
 
@@ -65,8 +67,10 @@
     return;
   }
 
+  drawCellsTrue();
   fitToWindow();
   keepCursorInView();
+  pasteAsText();
   offerScreenReader();
   askBeforeLeaving();
   keepForOffline();
@@ -166,7 +170,9 @@
       const style = getComputedStyle(container);
       const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
       const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
-      const width = document.documentElement.clientWidth - across;
+      // The room the terminal's own parent gives it: the window's width less any scrollbar
+      // and the gutter kept for one (which the document's clientWidth may count as room).
+      const width = container.parentElement.clientWidth - across;
       // The layout viewport: the visual one shrinks while a phone's keyboard is open, and the
       // terminal should not change size with it.
       const height = window.innerHeight - top.offsetHeight - bottom.offsetHeight - down;
@@ -191,6 +197,72 @@
     window.addEventListener('resize', fit);
     // The end-of-game line changes the footer's height.
     new ResizeObserver(fit).observe(bottom);
+  }
+
+  // The cells drawn by xterm.js's WebGL renderer: it draws the frames' lines and the blocks as
+  // shapes of its own on whole device pixels, so a frame meets itself from row to row and a
+  // coloured row's background meets its frame at any cell size, where the font's glyphs at a
+  // fractional size jog and leave gaps. Where WebGL is missing, or its context is lost, xterm.js
+  // draws with its DOM renderer again. The WebGL renderer serves in screen-reader mode too:
+  // what a screen reader reads is xterm.js's accessibility tree, which it builds from the
+  // buffer whatever draws the cells (the DOM renderer's rows are hidden from it).
+  // The renderer is chosen before the font is fitted, as each measures a cell its own way (the
+  // WebGL one on whole device pixels): the fit measures the cells as they will be drawn.
+  function drawCellsTrue() {
+    if (typeof WebglAddon === 'undefined') return;
+    let addon = null;
+    try {
+      addon = new WebglAddon.WebglAddon();
+      terminal.loadAddon(addon); // throws where no WebGL2 context can be had
+    } catch (error) {
+      if (addon) addon.dispose();
+      return;
+    }
+    page.renderer = 'webgl';
+    addon.onContextLoss(() => {
+      addon.dispose();
+      page.renderer = 'dom';
+      if (fitToWindow.now) fitToWindow.now();
+    });
+  }
+
+  // A paste is text for the line, whatever it holds. The terminal brackets a paste with
+  // markers while the game's line editor asks for it, and the editor takes everything up to
+  // the closing marker as text; a pasted copy of that marker would end the paste early, and
+  // what follows it (Ctrl-U, Ctrl-D, Enter) would act as typed keys. So the page takes the
+  // paste event before xterm.js does (capturing, on the terminal's container: the text area
+  // and the terminal's element both hear pastes) and hands xterm.js the text without any
+  // escape that begins a closing marker, whole or cut off at the text's end: the marker
+  // cannot come out of what is left. Every other byte goes in as pasted, escapes included,
+  // for the editor to show as text. Filtering the keys instead could not tell a pasted marker
+  // from the terminal's own.
+  function pasteAsText() {
+    const END = '\x1b[201~';
+    const container = document.getElementById('terminal');
+    container.addEventListener(
+      'paste',
+      (event) => {
+        if (!event.clipboardData) return;
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        terminal.paste(harmlessPaste(event.clipboardData.getData('text/plain')));
+      },
+      true,
+    );
+    page.harmlessPaste = harmlessPaste;
+
+    function harmlessPaste(text) {
+      // A run of escapes before "[201~" goes whole, or its last would form the marker anew.
+      let kept = text.replace(/\x1b+(?=\[201~)/g, '');
+      // An escape near the end that the closing marker would complete.
+      for (let length = END.length - 1; length >= 1; length--) {
+        if (kept.endsWith(END.slice(0, length))) {
+          kept = kept.slice(0, kept.length - length) + END.slice(1, length);
+          break;
+        }
+      }
+      return kept;
+    }
   }
 
   // Where even the smallest legible font does not fit, the page scrolls; the row the game

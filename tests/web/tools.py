@@ -54,7 +54,7 @@ def screenshot(site, docs):
     with b.Site(site) as server:
         for name, width, height, ratio in SHOTS:
             out = os.path.join(docs, name)
-            with b.Browser(width, height) as browser:
+            with b.Browser(width, height, scale=ratio) as browser:
                 if ratio:
                     # A phone on its side, the way the page asks it to be held.
                     browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {

@@ -17,6 +17,7 @@
   const FONT_LEGIBLE = 10;
   const FONT_SMALLEST = 5;
   const FONT_STEP = 0.5;
+  const FONT_FAMILY = '"DejaVu Sans Mono", Menlo, Consolas, monospace';
   // Keys typed this soon after the game ends are the player still answering it, never a
   // request for a new one.
   const NEW_GAME_DELAY_MS = 1000;
@@ -32,8 +33,8 @@
     allowProposedApi: true, // the game's own character widths
     convertEol: true, // a line feed returns to the first column, as a terminal's driver does
     cursorBlink: true,
-    fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, monospace',
-    fontSize: FONT_LARGEST,
+    fontFamily: FONT_FAMILY,
+    fontSize: firstFontSize(),
     scrollback: 5000,
     theme: { background: '#000000', foreground: '#e5e5e5' },
   });
@@ -84,6 +85,7 @@
     if (text === '') return;
     page.written += text.length;
     if (page.output !== null) page.output += text;
+    if (page.firstScreenAt === null) parseAtOnce();
     terminal.write(text, () => {
       // The frame after the first output is parsed is the one that shows it.
       if (page.firstScreenAt === null) {
@@ -91,6 +93,14 @@
         requestAnimationFrame(() => (page.firstScreenAt = performance.now()));
       }
     });
+  }
+
+  // xterm.js parses a write after a timer, so the first screen would wait for the renderer's
+  // first frame, drawn empty, before it is parsed, and show only in the frame after. A write
+  // that follows the player's input it parses at once: an empty input counts as that and
+  // sends nothing, and so the first frame shows the first screen.
+  function parseAtOnce() {
+    terminal.input('', true);
   }
 
   const host = {
@@ -109,6 +119,7 @@
   };
 
   const module = { brassvaneHost: host, brassvaneEnv: environment };
+  module.instantiateWasm = instantiateCompiled;
   // Before the game's first byte: from then on every character is measured as the game does.
   module.onRuntimeInitialized = () => measureAsTheGame(module._BrassvaneCellWidth);
   createBrassvane(module)
@@ -117,6 +128,21 @@
       terminal.focus();
     })
     .catch((error) => fail('The game could not be started: ' + error));
+
+  // The game's WebAssembly as the head's script began compiling it; compiled here instead
+  // where that could not start or failed (a server that sends it with another type).
+  function instantiateCompiled(imports, receive) {
+    const again = () =>
+      fetch('brassvane.wasm', { credentials: 'same-origin' })
+        .then((response) => response.arrayBuffer())
+        .then((bytes) => WebAssembly.compile(bytes));
+    const early = window.brassvaneWasm;
+    (early ? early.catch(again) : again())
+      .then((compiled) => WebAssembly.instantiate(compiled, imports))
+      .then((instance) => receive(instance))
+      .catch((error) => fail('The game could not be started: ' + error));
+    return {};
+  }
 
   function fail(text) {
     const message = document.createElement('p');
@@ -162,41 +188,110 @@
   // footer leave, and then as many cells as fit. The result depends on the window alone, so
   // a window resized back and forth ends where a fresh load at its size begins.
   function fitToWindow() {
-    const container = document.getElementById('terminal');
-    const top = document.getElementById('top');
     const bottom = document.getElementById('bottom');
 
     function fit() {
-      const style = getComputedStyle(container);
-      const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
-      const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
-      // The room the terminal's own parent gives it: the window's width less any scrollbar
-      // and the gutter kept for one (which the document's clientWidth may count as room).
-      const width = container.parentElement.clientWidth - across;
-      // The layout viewport: the visual one shrinks while a phone's keyboard is open, and the
-      // terminal should not change size with it.
-      const height = window.innerHeight - top.offsetHeight - bottom.offsetHeight - down;
-      const legible = window.matchMedia('(pointer: coarse)').matches ? FONT_SMALLEST : FONT_LEGIBLE;
-      let size = FONT_LARGEST;
-      let cell;
-      for (;;) {
+      const { width, height, legible } = terminalRoom();
+      // The same room gives the same size: nothing to measure (the observer calls at once).
+      const room = `${width} ${height} ${legible}`;
+      if (room === fitted) {
+        if (keepCursorInView.now) keepCursorInView.now();
+        return;
+      }
+      fitted = room;
+      const fits = (size) => {
         if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
-        cell = cellSize();
+        const cell = cellSize();
         const wide = MIN_COLUMNS * cell.width <= width;
         const tall = MIN_ROWS * cell.height <= height;
-        if ((wide && (tall || size <= legible)) || size <= FONT_SMALLEST) break;
-        size -= FONT_STEP;
+        return (wide && (tall || size <= legible)) || size <= FONT_SMALLEST;
+      };
+      // The sizes, largest first; going down, once a size fits every smaller one does. Each
+      // size measured is a font the renderer sets up, so the search starts where the cells at
+      // the current size, grown or shrunk with the font, say the largest that fits lies, and
+      // walks from there to where fitting begins: the size stepping down from the largest
+      // would find, mostly with two measurements where stepping would take up to thirty.
+      const sizes = fontSizes();
+      const last = sizes.length - 1; // the smallest always serves
+      let i = guessedSize(cellSize(), terminal.options.fontSize);
+      if (i > 0 && fits(sizes[i - 1])) {
+        i -= 1;
+        while (i > 0 && fits(sizes[i - 1])) i -= 1;
+      } else {
+        while (i < last && !fits(sizes[i])) i += 1;
       }
+      if (terminal.options.fontSize !== sizes[i]) terminal.options.fontSize = sizes[i];
+      const cell = cellSize();
       const columns = Math.max(MIN_COLUMNS, Math.floor(width / cell.width));
       const rows = Math.max(MIN_ROWS, Math.floor(height / cell.height));
       if (columns !== terminal.cols || rows !== terminal.rows) terminal.resize(columns, rows);
       if (keepCursorInView.now) keepCursorInView.now();
     }
+    let fitted = null; // the room the font was last fitted to
     fit();
-    fitToWindow.now = fit;
+    // Fits again whatever the room: the cells are measured anew (another renderer draws them).
+    fitToWindow.now = () => {
+      fitted = null;
+      fit();
+    };
     window.addEventListener('resize', fit);
-    // The end-of-game line changes the footer's height.
+    // The footer may wrap its line of controls anew.
     new ResizeObserver(fit).observe(bottom);
+  }
+
+  // The font sizes the fit chooses from, largest first.
+  function fontSizes() {
+    const sizes = [];
+    for (let size = FONT_LARGEST; size >= FONT_SMALLEST; size -= FONT_STEP) sizes.push(size);
+    return sizes;
+  }
+
+  // The room the terminal has in CSS pixels, and the smallest font it keeps to when the room
+  // is short of height.
+  function terminalRoom() {
+    const container = document.getElementById('terminal');
+    const style = getComputedStyle(container);
+    const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+    const top = document.getElementById('top').offsetHeight;
+    const bottom = document.getElementById('bottom').offsetHeight;
+    return {
+      // What the terminal's own parent gives it: the window's width less any scrollbar and
+      // the gutter kept for one (which the document's clientWidth may count as room).
+      width: container.parentElement.clientWidth - across,
+      // The layout viewport: the visual one shrinks while a phone's keyboard is open, and the
+      // terminal should not change size with it.
+      height: window.innerHeight - top - bottom - down,
+      legible: window.matchMedia('(pointer: coarse)').matches ? FONT_SMALLEST : FONT_LEGIBLE,
+    };
+  }
+
+  // Where among the font sizes the largest that fits the room lies, by a cell measured at
+  // one size grown or shrunk with the font (true within a device pixel's rounding).
+  function guessedSize(cell, at) {
+    const { width, height, legible } = terminalRoom();
+    const size = Math.min(
+      (at * width) / (MIN_COLUMNS * cell.width),
+      Math.max((at * height) / (MIN_ROWS * cell.height), legible),
+    );
+    const last = fontSizes().length - 1;
+    return Math.min(last, Math.max(0, Math.ceil((FONT_LARGEST - size) / FONT_STEP)));
+  }
+
+  // The terminal's first font: a step above the size a character of the font, measured on
+  // its own, says fits. Each size the fit tries is a font the renderer sets up; from here it
+  // mostly tries one, the next size down.
+  function firstFontSize() {
+    const probe = document.createElement('span');
+    probe.style.cssText =
+      'position: absolute; visibility: hidden; white-space: pre; line-height: normal; ' +
+      `font-family: ${FONT_FAMILY}; font-size: ${FONT_LARGEST}px`;
+    probe.textContent = 'W'.repeat(32);
+    document.body.append(probe);
+    const box = probe.getBoundingClientRect();
+    probe.remove();
+    const i = guessedSize({ width: box.width / 32, height: box.height }, FONT_LARGEST);
+    return fontSizes()[Math.max(0, i - 1)];
   }
 
   // The cells drawn by xterm.js's WebGL renderer: it draws the frames' lines and the blocks as

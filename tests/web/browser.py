@@ -330,7 +330,8 @@ class Browser:
     def drawn_pixels(self):
         """What the window shows once the terminal has drawn everything written to it, as
         (width, height, RGBA bytes) in device pixels, and the terminal's screen as (left, top,
-        cell width, cell height) in the same pixels."""
+        cell width, cell height) in the same pixels. The page is scrolled to its top first."""
+        self.js("window.scrollTo(0, 0)")
         self.rendered()
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
         width, height, data, screen = self.driver.execute_async_script(_DECODE_JS, shot)

@@ -124,7 +124,9 @@ class WindowSizes(unittest.TestCase):
                         browser.answer(answer)
                         self.assertCursorInView(browser, where)
                         if answer == "Sam":
-                            self.assertEqual(drawn_frame_faults(browser)[1], [])
+                            checked, faults = drawn_frame_faults(browser)
+                            self.assertGreaterEqual(checked, 3)
+                            self.assertEqual(faults, [])
                     font = browser.js("return window.brassvane.terminal.options.fontSize")
                     # Enter ends the pause and moves the cursor to the next row; more Enters
                     # follow, and the footer now says the game is over.
@@ -448,7 +450,7 @@ def drawn_frame_faults(browser):
     pixel column; and a coloured space beside a side has its background up to the edge of
     the frame's cell."""
     screen = browser.screen()
-    width, _, rgba, (x0, y0, cell_w, cell_h) = browser.drawn_pixels()
+    width, height, rgba, (x0, y0, cell_w, cell_h) = browser.drawn_pixels()
 
     def pixel(x, y):
         i = (y * width + x) * 4
@@ -476,7 +478,10 @@ def drawn_frame_faults(browser):
                 return where
         return None
 
-    boxes = list(closed_boxes(screen))
+    # The boxes the window shows whole.
+    boxes = [(top, left, bottom, right) for top, left, bottom, right in closed_boxes(screen)
+             if y0 + top * cell_h >= 0 and y0 + (bottom + 1) * cell_h <= height
+             and x0 + left * cell_w >= 0 and x0 + (right + 1) * cell_w <= width]
     faults = []
     for top, left, bottom, right in boxes:
         for side in (left, right):

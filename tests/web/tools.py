@@ -18,7 +18,8 @@ import tempfile  # noqa: E402
 
 import browser as b  # noqa: E402
 
-# The same page with the same terminal, and no game: what the terminal alone costs to load.
+# The same page with the same terminal drawn by the same renderer, and no game: what the
+# terminal alone costs to load.
 _EMPTY_PAGE = """<!doctype html>
 <html lang="en">
 <head>
@@ -31,11 +32,13 @@ _EMPTY_PAGE = """<!doctype html>
 <body>
   <main id="terminal"></main>
   <script src="vendor/xterm.js"></script>
+  <script src="vendor/addon-webgl.js"></script>
   <script>
     const terminal = new Terminal({allowProposedApi: true, convertEol: true,
         fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, monospace', fontSize: 15,
-        cols: 80, rows: 31});
+        cols: 80, rows: 32});
     terminal.open(document.getElementById('terminal'));
+    try { terminal.loadAddon(new WebglAddon.WebglAddon()); } catch (error) {}
     window.brassvane = {terminal, firstScreenAt: null};
     terminal.write('', () => requestAnimationFrame(
         () => (window.brassvane.firstScreenAt = performance.now())));

@@ -34,7 +34,7 @@
     convertEol: true, // a line feed returns to the first column, as a terminal's driver does
     cursorBlink: true,
     fontFamily: FONT_FAMILY,
-    fontSize: firstFontSize(),
+    ...predictedSize(),
     scrollback: 5000,
     theme: { background: '#000000', foreground: '#e5e5e5' },
   });
@@ -199,28 +199,16 @@
         return;
       }
       fitted = room;
-      const fits = (size) => {
-        if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
-        const cell = cellSize();
-        const wide = MIN_COLUMNS * cell.width <= width;
-        const tall = MIN_ROWS * cell.height <= height;
-        return (wide && (tall || size <= legible)) || size <= FONT_SMALLEST;
-      };
-      // The sizes, largest first; going down, once a size fits every smaller one does. Each
-      // size measured is a font the renderer sets up, so the search starts where the cells at
-      // the current size, grown or shrunk with the font, say the largest that fits lies, and
-      // walks from there to where fitting begins: the size stepping down from the largest
-      // would find, mostly with two measurements where stepping would take up to thirty.
+      // The size the font's metrics say fits, then, where the terminal's own cells at that size
+      // do not fit after all, the sizes below it until one does: every size tried is a font
+      // the renderer sets up, and a page that loads at the size predicted tries none.
       const sizes = fontSizes();
-      const last = sizes.length - 1; // the smallest always serves
-      let i = guessedSize(cellSize(), terminal.options.fontSize);
-      if (i > 0 && fits(sizes[i - 1])) {
-        i -= 1;
-        while (i > 0 && fits(sizes[i - 1])) i -= 1;
-      } else {
-        while (i < last && !fits(sizes[i])) i += 1;
+      let i = sizes.indexOf(predictedSize().fontSize);
+      for (;;) {
+        if (terminal.options.fontSize !== sizes[i]) terminal.options.fontSize = sizes[i];
+        if (i === sizes.length - 1 || fitsIn(sizes[i], cellSize(), { width, height, legible })) break;
+        i += 1;
       }
-      if (terminal.options.fontSize !== sizes[i]) terminal.options.fontSize = sizes[i];
       const cell = cellSize();
       const columns = Math.max(MIN_COLUMNS, Math.floor(width / cell.width));
       const rows = Math.max(MIN_ROWS, Math.floor(height / cell.height));
@@ -266,32 +254,41 @@
     };
   }
 
-  // Where among the font sizes the largest that fits the room lies, by a cell measured at
-  // one size grown or shrunk with the font (true within a device pixel's rounding).
-  function guessedSize(cell, at) {
-    const { width, height, legible } = terminalRoom();
-    const size = Math.min(
-      (at * width) / (MIN_COLUMNS * cell.width),
-      Math.max((at * height) / (MIN_ROWS * cell.height), legible),
-    );
-    const last = fontSizes().length - 1;
-    return Math.min(last, Math.max(0, Math.ceil((FONT_LARGEST - size) / FONT_STEP)));
+  // Whether 80 columns and the tallest screen fit the room in cells of the size given at that
+  // font size: where the room is short of height, a legible font is kept and the page scrolls.
+  function fitsIn(size, cell, room) {
+    const wide = MIN_COLUMNS * cell.width <= room.width;
+    const tall = MIN_ROWS * cell.height <= room.height;
+    return (wide && (tall || size <= room.legible)) || size <= FONT_SMALLEST;
   }
 
-  // The terminal's first font: a step above the size a character of the font, measured on
-  // its own, says fits. Each size the fit tries is a font the renderer sets up; from here it
-  // mostly tries one, the next size down.
-  function firstFontSize() {
-    const probe = document.createElement('span');
-    probe.style.cssText =
-      'position: absolute; visibility: hidden; white-space: pre; line-height: normal; ' +
-      `font-family: ${FONT_FAMILY}; font-size: ${FONT_LARGEST}px`;
-    probe.textContent = 'W'.repeat(32);
-    document.body.append(probe);
-    const box = probe.getBoundingClientRect();
-    probe.remove();
-    const i = guessedSize({ width: box.width / 32, height: box.height }, FONT_LARGEST);
-    return fontSizes()[Math.max(0, i - 1)];
+  // The largest font size at which the cells fit the room as the renderer makes them from the
+  // font's metrics: the character's advance and the font's ascent and descent (what xterm.js
+  // measures), the WebGL renderer's cell on whole device pixels, narrower by the fraction and
+  // taller by it; and the columns and rows that then fit, so that the terminal starts at the
+  // size the fit then finds. The fit checks it against the terminal's own cells.
+  function predictedSize() {
+    const context = document.createElement('canvas').getContext('2d');
+    const ratio = window.devicePixelRatio || 1;
+    const room = terminalRoom();
+    const sizes = fontSizes();
+    for (const size of sizes) {
+      context.font = `${size}px ${FONT_FAMILY}`;
+      const metrics = context.measureText('W');
+      const cell = {
+        width: Math.floor(metrics.width * ratio) / ratio,
+        height:
+          Math.ceil((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) * ratio) /
+          ratio,
+      };
+      if (fitsIn(size, cell, room) || size === sizes[sizes.length - 1]) {
+        return {
+          fontSize: size,
+          cols: Math.max(MIN_COLUMNS, Math.floor(room.width / cell.width)),
+          rows: Math.max(MIN_ROWS, Math.floor(room.height / cell.height)),
+        };
+      }
+    }
   }
 
   // The cells drawn by xterm.js's WebGL renderer: it draws the frames' lines and the blocks as

@@ -6,7 +6,8 @@
 (function () {
   if (window.location.protocol === 'file:') return; // the page says to serve it instead
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.compileStreaming !== 'function') return;
-  const compiled = WebAssembly.compileStreaming(fetch('brassvane.wasm', { credentials: 'same-origin' }));
+  const wasm = fetch('brassvane.wasm', { credentials: 'same-origin' });
+  const compiled = WebAssembly.compileStreaming(wasm);
   compiled.catch(() => {}); // the page's script compiles it again, and says if that fails
   window.brassvaneWasm = compiled;
 })();

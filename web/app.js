@@ -203,10 +203,11 @@
       // do not fit after all, the sizes below it until one does: every size tried is a font
       // the renderer sets up, and a page that loads at the size predicted tries none.
       const sizes = fontSizes();
+      const last = sizes.length - 1; // the smallest always serves
       let i = sizes.indexOf(predictedSize().fontSize);
       for (;;) {
         if (terminal.options.fontSize !== sizes[i]) terminal.options.fontSize = sizes[i];
-        if (i === sizes.length - 1 || fitsIn(sizes[i], cellSize(), { width, height, legible })) break;
+        if (i === last || fitsIn(sizes[i], cellSize(), { width, height, legible })) break;
         i += 1;
       }
       const cell = cellSize();

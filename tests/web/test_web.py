@@ -279,9 +279,10 @@ class LineEditing(Page):
         # Pastes come bracketed while the editor edits, and no longer once the game is over.
         self.assertTrue(self.browser.js(
             "return window.brassvane.terminal.modes.bracketedPasteMode"))
+        since = self.browser.state()["length"]
         self.browser.type(Keys.CONTROL, "d")
-        state = self.browser.wait_for("the game to end", lambda: self.browser.state()["ended"])
-        self.assertTrue(state)
+        # The game has ended and the terminal has parsed all it wrote.
+        self.assertTrue(self.browser.wait_read(since)["ended"])
         self.assertIn("The game will exit now...", self.browser.screen().text())
         # The prompt keeps its row; the game-over frame starts on the next, at its first column.
         # The game-over screen fills the terminal, so the prompt's row may be in the scrollback.
@@ -338,6 +339,7 @@ class NewGame(Page):
         # Enter mashed at the game-over pause: the first ends the game, the rest change nothing.
         self.browser.type("\n")
         self.browser.wait_for("the end", lambda: self.browser.state()["ended"])
+        self.browser.rendered()
         final = self.browser.screen().text()
         self.assertTrue(final.startswith("┌"), final)
         self.browser.type("\n", "\n", "typed at last", "\n")

@@ -30,7 +30,7 @@ target_link_options(brassvane_web PRIVATE
   --pre-js ${BRASSVANE_WEB_DIR}/environment.js)
 set_property(TARGET brassvane_web APPEND PROPERTY LINK_DEPENDS ${BRASSVANE_WEB_DIR}/environment.js)
 
-# xterm.js, exactly as the lockfile pins them, installed under the build tree
+# xterm.js and its WebGL renderer, exactly as the lockfile pins them, installed under the build tree
 # with the client's cache there too.
 set(BRASSVANE_NPM ${CMAKE_BINARY_DIR}/npm)
 set(BRASSVANE_XTERM ${BRASSVANE_NPM}/node_modules/@xterm)
@@ -47,7 +47,7 @@ add_custom_command(
   DEPENDS ${BRASSVANE_WEB_DIR}/package.json ${BRASSVANE_WEB_DIR}/package-lock.json
   COMMENT "Installing xterm.js from the lockfile")
 
-set(BRASSVANE_PAGE_FILES index.html app.js page.css favicon.svg manifest.webmanifest)
+set(BRASSVANE_PAGE_FILES index.html boot.js app.js page.css favicon.svg manifest.webmanifest)
 set(BRASSVANE_SITE_FILES)
 foreach(file IN LISTS BRASSVANE_PAGE_FILES)
   list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/${file})
@@ -55,7 +55,7 @@ foreach(file IN LISTS BRASSVANE_PAGE_FILES)
                      COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_WEB_DIR}/${file} ${BRASSVANE_SITE}/${file}
                      DEPENDS ${BRASSVANE_WEB_DIR}/${file})
 endforeach()
-set(BRASSVANE_VENDOR_FILES xterm/lib/xterm.js xterm/css/xterm.css)
+set(BRASSVANE_VENDOR_FILES xterm/lib/xterm.js xterm/css/xterm.css addon-webgl/lib/addon-webgl.js)
 foreach(file IN LISTS BRASSVANE_VENDOR_FILES)
   get_filename_component(name ${file} NAME)
   list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/vendor/${name})

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds the browser site (installing what is missing) and serves it on 127.0.0.1:8000.
+# Builds the browser site (installing what is missing) and serves it on 127.0.0.1, on the port
+# given (8000 if none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+port=${1:-8000}
+if ! [[ $port =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+  echo "usage: bash scripts/web.sh [PORT]   (a port from 1 to 65535; 8000 if none)" >&2
+  exit 2
+fi
 scripts/setup.sh web
 cmake --preset web >/dev/null
 cmake --build --preset web
-echo "Brassvane in a browser: http://127.0.0.1:8000/ (Ctrl-C stops the server)"
-exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web/site
+echo "Brassvane in a browser: http://127.0.0.1:$port/ (Ctrl-C stops the server)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site

@@ -5,9 +5,10 @@
 // of a new game when one ends.
 (function () {
   // 80 columns, and the rows of the tallest screen with its prompt: the game-over screen's
-  // boxes, its last line and pause, and the row the cursor waits on.
+  // boxes, its last line and pause, the row the cursor waits on, and the row the Enter that
+  // ends the pause moves it to, so the final screen keeps its top row.
   const MIN_COLUMNS = 80;
-  const MIN_ROWS = 31;
+  const MIN_ROWS = 32;
   // Font sizes in CSS pixels: as large as fits, from a comfortable size down to one still
   // easy to read; below that the page scrolls. Only to keep 80 columns within a narrow
   // screen, and the whole screen on a touch screen (a phone), does the text get smaller
@@ -16,6 +17,7 @@
   const FONT_LEGIBLE = 10;
   const FONT_SMALLEST = 5;
   const FONT_STEP = 0.5;
+  const FONT_FAMILY = '"DejaVu Sans Mono", Menlo, Consolas, monospace';
   // Keys typed this soon after the game ends are the player still answering it, never a
   // request for a new one.
   const NEW_GAME_DELAY_MS = 1000;
@@ -31,8 +33,8 @@
     allowProposedApi: true, // the game's own character widths
     convertEol: true, // a line feed returns to the first column, as a terminal's driver does
     cursorBlink: true,
-    fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, monospace',
-    fontSize: FONT_LARGEST,
+    fontFamily: FONT_FAMILY,
+    ...predictedSize(),
     scrollback: 5000,
     theme: { background: '#000000', foreground: '#e5e5e5' },
   });
@@ -52,6 +54,7 @@
     ended: false,
     newGameFrom: Infinity, // the page's clock from which a new game may be asked for
     firstScreenAt: null, // ms from navigation to the frame that first shows the game's output
+    renderer: 'dom', // what draws the cells: 'webgl', or xterm.js's own 'dom'
   };
   window.brassvane = page;
 
@@ -65,8 +68,10 @@
     return;
   }
 
+  drawCellsTrue();
   fitToWindow();
   keepCursorInView();
+  pasteAsText();
   offerScreenReader();
   askBeforeLeaving();
   keepForOffline();
@@ -80,6 +85,7 @@
     if (text === '') return;
     page.written += text.length;
     if (page.output !== null) page.output += text;
+    if (page.firstScreenAt === null) parseAtOnce();
     terminal.write(text, () => {
       // The frame after the first output is parsed is the one that shows it.
       if (page.firstScreenAt === null) {
@@ -87,6 +93,14 @@
         requestAnimationFrame(() => (page.firstScreenAt = performance.now()));
       }
     });
+  }
+
+  // xterm.js parses a write after a timer, so the first screen would wait for the renderer's
+  // first frame, drawn empty, before it is parsed, and show only in the frame after. A write
+  // that follows the player's input it parses at once: an empty input counts as that and
+  // sends nothing, and so the first frame shows the first screen.
+  function parseAtOnce() {
+    terminal.input('', true);
   }
 
   const host = {
@@ -105,6 +119,7 @@
   };
 
   const module = { brassvaneHost: host, brassvaneEnv: environment };
+  module.instantiateWasm = instantiateCompiled;
   // Before the game's first byte: from then on every character is measured as the game does.
   module.onRuntimeInitialized = () => measureAsTheGame(module._BrassvaneCellWidth);
   createBrassvane(module)
@@ -113,6 +128,21 @@
       terminal.focus();
     })
     .catch((error) => fail('The game could not be started: ' + error));
+
+  // The game's WebAssembly as the head's script began compiling it; compiled here instead
+  // where that could not start or failed (a server that sends it with another type).
+  function instantiateCompiled(imports, receive) {
+    const again = () =>
+      fetch('brassvane.wasm', { credentials: 'same-origin' })
+        .then((response) => response.arrayBuffer())
+        .then((bytes) => WebAssembly.compile(bytes));
+    const early = window.brassvaneWasm;
+    (early ? early.catch(again) : again())
+      .then((compiled) => WebAssembly.instantiate(compiled, imports))
+      .then((instance) => receive(instance))
+      .catch((error) => fail('The game could not be started: ' + error));
+    return {};
+  }
 
   function fail(text) {
     const message = document.createElement('p');
@@ -158,39 +188,174 @@
   // footer leave, and then as many cells as fit. The result depends on the window alone, so
   // a window resized back and forth ends where a fresh load at its size begins.
   function fitToWindow() {
-    const container = document.getElementById('terminal');
-    const top = document.getElementById('top');
     const bottom = document.getElementById('bottom');
 
     function fit() {
-      const style = getComputedStyle(container);
-      const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
-      const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
-      const width = document.documentElement.clientWidth - across;
-      // The layout viewport: the visual one shrinks while a phone's keyboard is open, and the
-      // terminal should not change size with it.
-      const height = window.innerHeight - top.offsetHeight - bottom.offsetHeight - down;
-      const legible = window.matchMedia('(pointer: coarse)').matches ? FONT_SMALLEST : FONT_LEGIBLE;
-      let size = FONT_LARGEST;
-      let cell;
-      for (;;) {
-        if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
-        cell = cellSize();
-        const wide = MIN_COLUMNS * cell.width <= width;
-        const tall = MIN_ROWS * cell.height <= height;
-        if ((wide && (tall || size <= legible)) || size <= FONT_SMALLEST) break;
-        size -= FONT_STEP;
+      const { width, height, legible } = terminalRoom();
+      // The same room gives the same size: nothing to measure (the observer calls at once).
+      const room = `${width} ${height} ${legible}`;
+      if (room === fitted) {
+        if (keepCursorInView.now) keepCursorInView.now();
+        return;
       }
+      fitted = room;
+      // The size the font's metrics say fits, then, where the terminal's own cells at that size
+      // do not fit after all, the sizes below it until one does: every size tried is a font
+      // the renderer sets up, and a page that loads at the size predicted tries none.
+      const sizes = fontSizes();
+      const last = sizes.length - 1; // the smallest always serves
+      let i = sizes.indexOf(predictedSize().fontSize);
+      for (;;) {
+        if (terminal.options.fontSize !== sizes[i]) terminal.options.fontSize = sizes[i];
+        if (i === last || fitsIn(sizes[i], cellSize(), { width, height, legible })) break;
+        i += 1;
+      }
+      const cell = cellSize();
       const columns = Math.max(MIN_COLUMNS, Math.floor(width / cell.width));
       const rows = Math.max(MIN_ROWS, Math.floor(height / cell.height));
       if (columns !== terminal.cols || rows !== terminal.rows) terminal.resize(columns, rows);
       if (keepCursorInView.now) keepCursorInView.now();
     }
+    let fitted = null; // the room the font was last fitted to
     fit();
-    fitToWindow.now = fit;
+    // Fits again whatever the room: the cells are measured anew (another renderer draws them).
+    fitToWindow.now = () => {
+      fitted = null;
+      fit();
+    };
     window.addEventListener('resize', fit);
-    // The end-of-game line changes the footer's height.
+    // The footer may wrap its line of controls anew.
     new ResizeObserver(fit).observe(bottom);
+  }
+
+  // The font sizes the fit chooses from, largest first.
+  function fontSizes() {
+    const sizes = [];
+    for (let size = FONT_LARGEST; size >= FONT_SMALLEST; size -= FONT_STEP) sizes.push(size);
+    return sizes;
+  }
+
+  // The room the terminal has in CSS pixels, and the smallest font it keeps to when the room
+  // is short of height.
+  function terminalRoom() {
+    const container = document.getElementById('terminal');
+    const style = getComputedStyle(container);
+    const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+    const top = document.getElementById('top').offsetHeight;
+    const bottom = document.getElementById('bottom').offsetHeight;
+    return {
+      // What the terminal's own parent gives it: the window's width less any scrollbar and
+      // the gutter kept for one (which the document's clientWidth may count as room).
+      width: container.parentElement.clientWidth - across,
+      // The layout viewport: the visual one shrinks while a phone's keyboard is open, and the
+      // terminal should not change size with it.
+      height: window.innerHeight - top - bottom - down,
+      legible: window.matchMedia('(pointer: coarse)').matches ? FONT_SMALLEST : FONT_LEGIBLE,
+    };
+  }
+
+  // Whether 80 columns and the tallest screen fit the room in cells of the size given at that
+  // font size: where the room is short of height, a legible font is kept and the page scrolls.
+  function fitsIn(size, cell, room) {
+    const wide = MIN_COLUMNS * cell.width <= room.width;
+    const tall = MIN_ROWS * cell.height <= room.height;
+    return (wide && (tall || size <= room.legible)) || size <= FONT_SMALLEST;
+  }
+
+  // The largest font size at which the cells fit the room as the renderer makes them from the
+  // font's metrics: the character's advance and the font's ascent and descent (what xterm.js
+  // measures), the WebGL renderer's cell on whole device pixels, narrower by the fraction and
+  // taller by it; and the columns and rows that then fit, so that the terminal starts at the
+  // size the fit then finds. The fit checks it against the terminal's own cells.
+  function predictedSize() {
+    const context = document.createElement('canvas').getContext('2d');
+    const ratio = window.devicePixelRatio || 1;
+    const room = terminalRoom();
+    const sizes = fontSizes();
+    for (const size of sizes) {
+      context.font = `${size}px ${FONT_FAMILY}`;
+      const metrics = context.measureText('W');
+      const cell = {
+        width: Math.floor(metrics.width * ratio) / ratio,
+        height:
+          Math.ceil((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) * ratio) /
+          ratio,
+      };
+      if (fitsIn(size, cell, room) || size === sizes[sizes.length - 1]) {
+        return {
+          fontSize: size,
+          cols: Math.max(MIN_COLUMNS, Math.floor(room.width / cell.width)),
+          rows: Math.max(MIN_ROWS, Math.floor(room.height / cell.height)),
+        };
+      }
+    }
+  }
+
+  // The cells drawn by xterm.js's WebGL renderer: it draws the frames' lines and the blocks as
+  // shapes of its own on whole device pixels, so a frame meets itself from row to row and a
+  // coloured row's background meets its frame at any cell size, where the font's glyphs at a
+  // fractional size jog and leave gaps. Where WebGL is missing, or its context is lost, xterm.js
+  // draws with its DOM renderer again. The WebGL renderer serves in screen-reader mode too:
+  // what a screen reader reads is xterm.js's accessibility tree, which it builds from the
+  // buffer whatever draws the cells (the DOM renderer's rows are hidden from it).
+  // The renderer is chosen before the font is fitted, as each measures a cell its own way (the
+  // WebGL one on whole device pixels): the fit measures the cells as they will be drawn.
+  function drawCellsTrue() {
+    if (typeof WebglAddon === 'undefined') return;
+    let addon = null;
+    try {
+      addon = new WebglAddon.WebglAddon();
+      terminal.loadAddon(addon); // throws where no WebGL2 context can be had
+    } catch (error) {
+      if (addon) addon.dispose();
+      return;
+    }
+    page.renderer = 'webgl';
+    addon.onContextLoss(() => {
+      addon.dispose();
+      page.renderer = 'dom';
+      if (fitToWindow.now) fitToWindow.now();
+    });
+  }
+
+  // A paste is text for the line, whatever it holds. The terminal brackets a paste with
+  // markers while the game's line editor asks for it, and the editor takes everything up to
+  // the closing marker as text; a pasted copy of that marker would end the paste early, and
+  // what follows it (Ctrl-U, Ctrl-D, Enter) would act as typed keys. So the page takes the
+  // paste event before xterm.js does (capturing, on the terminal's container: the text area
+  // and the terminal's element both hear pastes) and hands xterm.js the text without any
+  // escape that begins a closing marker, whole or cut off at the text's end: the marker
+  // cannot come out of what is left. Every other byte goes in as pasted, escapes included,
+  // for the editor to show as text. Filtering the keys instead could not tell a pasted marker
+  // from the terminal's own.
+  function pasteAsText() {
+    const END = '\x1b[201~';
+    const container = document.getElementById('terminal');
+    container.addEventListener(
+      'paste',
+      (event) => {
+        if (!event.clipboardData) return;
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        terminal.paste(harmlessPaste(event.clipboardData.getData('text/plain')));
+      },
+      true,
+    );
+    page.harmlessPaste = harmlessPaste;
+
+    function harmlessPaste(text) {
+      // A run of escapes before "[201~" goes whole, or its last would form the marker anew.
+      let kept = text.replace(/\x1b+(?=\[201~)/g, '');
+      // An escape near the end that the closing marker would complete.
+      for (let length = END.length - 1; length >= 1; length--) {
+        if (kept.endsWith(END.slice(0, length))) {
+          kept = kept.slice(0, kept.length - length) + END.slice(1, length);
+          break;
+        }
+      }
+      return kept;
+    }
   }
 
   // Where even the smallest legible font does not fit, the page scrolls; the row the game

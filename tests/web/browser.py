@@ -6,6 +6,7 @@ Debian's python3-selenium; nothing is downloaded. Everything the browser keeps (
 caches) goes to a temporary folder that is removed at the end.
 """
 
+import base64
 import functools
 import http.server
 import os
@@ -66,6 +67,42 @@ document.querySelector('.xterm-helper-textarea').dispatchEvent(
     new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
 """
 
+
+# Resolves once the terminal has drawn all its rows again, and the frame after that is shown.
+_RENDERED_JS = """
+const done = arguments[arguments.length - 1], t = window.brassvane.terminal;
+t.write('', () => {
+  const once = t.onRender(() => {
+    once.dispose();
+    requestAnimationFrame(() => requestAnimationFrame(() => done()));
+  });
+  t.refresh(0, t.rows - 1);
+});
+"""
+
+# A PNG of the window decoded by the page itself (a data: image, which its policy allows):
+# its pixels as base64 RGBA, and where the terminal's cells lie in them.
+_DECODE_JS = """
+const [png, done] = arguments, t = window.brassvane.terminal, ratio = devicePixelRatio;
+const image = new Image();
+image.onload = () => {
+  const canvas = document.createElement('canvas');
+  canvas.width = image.width;
+  canvas.height = image.height;
+  const context = canvas.getContext('2d', {willReadFrequently: true});
+  context.drawImage(image, 0, 0);
+  const bytes = context.getImageData(0, 0, image.width, image.height).data;
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  }
+  const box = t.element.querySelector('.xterm-screen').getBoundingClientRect();
+  done([image.width, image.height, btoa(text),
+        [box.left * ratio, box.top * ratio, box.width * ratio / t.cols,
+         box.height * ratio / t.rows]]);
+};
+image.src = 'data:image/png;base64,' + png;
+"""
 
 _WATCH_JS = """
 window.brassvaneRecordOutput = true;
@@ -131,17 +168,24 @@ class Screen(s.ScreenText):
 
 
 class Browser:
-    """Headless Chromium at one window size, with the page's console collected."""
+    """Headless Chromium at one window size, with the page's console collected. `scale` is a
+    phone's device pixel ratio, set for the whole browser: set by emulation alone, it leaves
+    the sizes a page observes in device pixels at CSS pixels, and the WebGL renderer's
+    canvas with too few pixels."""
 
-    def __init__(self, width=1280, height=1000):
+    def __init__(self, width=1280, height=1000, scale=None):
         self.dir = tempfile.mkdtemp(prefix="brassvane-web-")
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
-        for flag in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+        # No GPU, so WebGL runs on SwiftShader, which Chromium takes only when asked to.
+        for flag in ("--headless=new", "--disable-gpu", "--use-angle=swiftshader",
+                     "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--disable-extensions", f"--window-size={width},{height}",
                      f"--user-data-dir={os.path.join(self.dir, 'profile')}"):
             options.add_argument(flag)
+        if scale:
+            options.add_argument(f"--force-device-scale-factor={scale}")
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium will not start as root without it
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
@@ -190,8 +234,12 @@ class Browser:
         """Console errors and warnings, and breaches of the page's security policy."""
         # Leaving a game under way asks first; where the player never touched the page,
         # Chromium declines to ask and says so, which is the browser's report, not a fault.
+        # Software WebGL notes that reading its pixels back (as the renderer's glyph atlas
+        # does) stalls it: the driver's remark on speed, not a fault.
         found = [e for e in self.console() if e["level"] in ("WARNING", "SEVERE")
-                 and not (e.get("source") == "intervention" and "'beforeunload'" in e["message"])]
+                 and not (e.get("source") == "intervention" and "'beforeunload'" in e["message"])
+                 and not (e.get("source") == "rendering" and "GPU stall due to ReadPixels"
+                          in e["message"])]
         try:
             found += self.js("return window.brassvaneViolations || []")
         except Exception:
@@ -274,6 +322,21 @@ class Browser:
 
     def screen(self):
         return Screen(self.js(_SCREEN_JS))
+
+    def rendered(self):
+        """Waits until the terminal has drawn all it was given and a frame has shown it (the
+        page's own work for that frame, such as a fit, done too)."""
+        self.driver.execute_async_script(_RENDERED_JS)
+
+    def drawn_pixels(self):
+        """What the window shows once the terminal has drawn everything written to it, as
+        (width, height, RGBA bytes) in device pixels, and the terminal's screen as (left, top,
+        cell width, cell height) in the same pixels. The page is scrolled to its top first."""
+        self.js("window.scrollTo(0, 0)")
+        self.rendered()
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+        width, height, data, screen = self.driver.execute_async_script(_DECODE_JS, shot)
+        return width, height, base64.b64decode(data), screen
 
     def terminal_size(self):
         return tuple(self.js("const t = window.brassvane.terminal; return [t.cols, t.rows]"))

@@ -8,6 +8,7 @@ import sys
 
 sys.dont_write_bytecode = True
 
+import math  # noqa: E402
 import os  # noqa: E402
 import re  # noqa: E402
 import time  # noqa: E402
@@ -81,12 +82,14 @@ class Startup(Page):
         self.assertIn("Brassvane - Corruption", screen.text())
 
     def test_terminal_keeps_80_columns_and_the_tallest_screen_at_any_window_size(self):
+        # The tallest screen is the game over's with the row the Enter after its pause moves
+        # the cursor to.
         self.browser.open(self.site.url)
         fresh = self.browser.terminal_size()
         self.assertGreaterEqual(fresh[0], 80)
-        self.assertGreaterEqual(fresh[1], 31)
+        self.assertGreaterEqual(fresh[1], 32)
         try:
-            # Far larger, then far smaller than 80 x 31 cells of the smallest legible font,
+            # Far larger, then far smaller than 80 x 32 cells of the smallest legible font,
             # then back: the size a fresh load at that window gives.
             for width, height in [(self.width + 600, self.height + 300), (400, 300)]:
                 before = self.browser.terminal_size()
@@ -95,7 +98,7 @@ class Startup(Page):
                                       lambda: self.browser.terminal_size() != before)
                 cols, rows = self.browser.terminal_size()
                 self.assertGreaterEqual(cols, 80)
-                self.assertGreaterEqual(rows, 31)
+                self.assertGreaterEqual(rows, 32)
         finally:
             self.browser.driver.set_window_size(self.width, self.height)
         self.browser.wait_for("the fresh load's size",
@@ -103,8 +106,9 @@ class Startup(Page):
 
 
 class WindowSizes(unittest.TestCase):
-    """At each window size the cursor is in the window at every prompt, however the page had
-    to scroll to keep it there."""
+    """At each window size every column of the terminal is in the window, the cursor is in it
+    at every prompt, however the page had to scroll to keep it there, and the final screen
+    keeps its top row when the game ends."""
 
     SIZES = [(1280, 800), (1024, 600), (800, 500)]
 
@@ -113,11 +117,29 @@ class WindowSizes(unittest.TestCase):
             for width, height in self.SIZES:
                 with self.subTest(size=f"{width}x{height}"), b.Browser(width, height) as browser:
                     browser.open(site.url)
+                    assert_cells_in_window(self, browser)
                     self.assertCursorInView(browser, "start-up")
                     for answer, where in [("", "the name prompt"), ("Sam", "the headquarters"),
                                           ("q", "the game-over pause")]:
                         browser.answer(answer)
                         self.assertCursorInView(browser, where)
+                        if answer == "Sam":
+                            checked, faults = drawn_frame_faults(browser)
+                            self.assertGreaterEqual(checked, 3)
+                            self.assertEqual(faults, [])
+                    font = browser.js("return window.brassvane.terminal.options.fontSize")
+                    # Enter ends the pause and moves the cursor to the next row; more Enters
+                    # follow, and the footer now says the game is over.
+                    browser.type("\n")
+                    browser.wait_for("the end", lambda: browser.state()["ended"])
+                    browser.type("\n", "\n")
+                    browser.rendered()
+                    rows = browser.screen().rows
+                    self.assertTrue(rows[0].startswith("┌"), "\n".join(rows))
+                    self.assertIn("GAME OVER", rows[1])
+                    self.assertEqual(
+                        browser.js("return window.brassvane.terminal.options.fontSize"), font)
+                    assert_cells_in_window(self, browser)
                     browser.type("Sam")
                     self.assertCursorInView(browser, "the ended game")
                     self.assertEqual(browser.problems(), [])
@@ -127,6 +149,19 @@ class WindowSizes(unittest.TestCase):
             top, bottom, view = browser.js(_CURSOR_ROW_JS)
             return top >= 0 and bottom <= view
         browser.wait_for(f"the cursor in the window at {where}", inside)
+
+
+def assert_cells_in_window(test, browser):
+    """Every cell of the terminal lies in the window's width, none under its left edge nor in
+    the room kept for a scrollbar."""
+    left, right, room = browser.js("""
+        const box = window.brassvane.terminal.element.querySelector('.xterm-screen')
+            .getBoundingClientRect();
+        const view = window.visualViewport;
+        return [box.left, box.right, Math.min(document.body.getBoundingClientRect().right,
+                                              view ? view.width : innerWidth)];""")
+    test.assertGreaterEqual(left, 0)
+    test.assertLessEqual(right, room)
 
 
 # The cursor's row, and the bottom of what the window shows, in the window's coordinates.
@@ -244,9 +279,10 @@ class LineEditing(Page):
         # Pastes come bracketed while the editor edits, and no longer once the game is over.
         self.assertTrue(self.browser.js(
             "return window.brassvane.terminal.modes.bracketedPasteMode"))
+        since = self.browser.state()["length"]
         self.browser.type(Keys.CONTROL, "d")
-        state = self.browser.wait_for("the game to end", lambda: self.browser.state()["ended"])
-        self.assertTrue(state)
+        # The game has ended and the terminal has parsed all it wrote.
+        self.assertTrue(self.browser.wait_read(since)["ended"])
         self.assertIn("The game will exit now...", self.browser.screen().text())
         # The prompt keeps its row; the game-over frame starts on the next, at its first column.
         # The game-over screen fills the terminal, so the prompt's row may be in the scrollback.
@@ -303,7 +339,9 @@ class NewGame(Page):
         # Enter mashed at the game-over pause: the first ends the game, the rest change nothing.
         self.browser.type("\n")
         self.browser.wait_for("the end", lambda: self.browser.state()["ended"])
+        self.browser.rendered()
         final = self.browser.screen().text()
+        self.assertTrue(final.startswith("┌"), final)
         self.browser.type("\n", "\n", "typed at last", "\n")
         bar = self.browser.driver.find_element(b.By.ID, "ended")
         self.assertTrue(bar.is_displayed())
@@ -386,6 +424,98 @@ def open_frames(screen):
             if r < len(cells) and (at(r, left), at(r, right)) != ("└", "┘"):
                 broken.append((r, left, "bottom"))
     return broken
+
+
+def closed_boxes(screen):
+    """The boxes on the screen whose frames close, as (top, left, bottom, right) cells."""
+    cells = [[c[0][:1] for c in row] for row in screen.cells]
+    at = lambda r, c: cells[r][c] if r < len(cells) and c < len(cells[r]) else " "
+    for top, row in enumerate(cells):
+        for left, ch in enumerate(row):
+            if ch != "┌":
+                continue
+            right = left + 1
+            while at(top, right) == "─":
+                right += 1
+            bottom = top + 1
+            while at(bottom, left) == "│" and at(bottom, right) == "│":
+                bottom += 1
+            if at(top, right) == "┐" and (at(bottom, left), at(bottom, right)) == ("└", "┘"):
+                yield top, left, bottom, right
+
+
+def drawn_frame_faults(browser):
+    """How the boxes on the screen are drawn, from the window's pixels: the number of boxes
+    checked, and each fault found. A frame's line is drawn alike all along: each side's cells
+    show the same pixels across on every pixel row between the corners (a jog or a gap
+    between rows shows otherwise), the top and bottom edges the same pixels down at every
+    pixel column; and a coloured space beside a side has its background up to the edge of
+    the frame's cell."""
+    screen = browser.screen()
+    width, height, rgba, (x0, y0, cell_w, cell_h) = browser.drawn_pixels()
+
+    def pixel(x, y):
+        i = (y * width + x) * 4
+        return tuple(rgba[i:i + 3])
+
+    def background(r, c):
+        return (screen.cells[r][c][2] if c < len(screen.cells[r]) else None) or (0, 0, 0)
+
+    def far(a, b, by):
+        return max(abs(p - q) for p, q in zip(a, b)) > by
+
+    def inside(start, end):
+        """The whole device pixels strictly inside [start, end), a pixel clear of each end."""
+        return range(math.ceil(start) + 1, math.floor(end) - 1)
+
+    def alike(profiles, colour):
+        """None, or the first place whose pixels differ from the first's, or that shows no
+        line at all."""
+        first = None
+        for where, profile in profiles:
+            if first is None:
+                first = profile
+            if not any(far(p, colour, 64) for p in profile) or any(
+                    far(p, q, 8) for p, q in zip(profile, first)):
+                return where
+        return None
+
+    # The boxes the window shows whole.
+    boxes = [(top, left, bottom, right) for top, left, bottom, right in closed_boxes(screen)
+             if y0 + top * cell_h >= 0 and y0 + (bottom + 1) * cell_h <= height
+             and x0 + left * cell_w >= 0 and x0 + (right + 1) * cell_w <= width]
+    faults = []
+    for top, left, bottom, right in boxes:
+        for side in (left, right):
+            across = inside(x0 + side * cell_w, x0 + (side + 1) * cell_w)
+            rows = inside(y0 + (top + 1) * cell_h, y0 + bottom * cell_h)
+            bad = alike(((y, [pixel(x, y) for x in across]) for y in rows),
+                        background(top + 1, side))
+            if bad is not None:
+                faults.append(("side", top, left, side, bad))
+        for edge in (top, bottom):
+            down = inside(y0 + edge * cell_h, y0 + (edge + 1) * cell_h)
+            columns = inside(x0 + (left + 1) * cell_w, x0 + right * cell_w)
+            bad = alike(((x, [pixel(x, y) for y in down]) for x in columns),
+                        background(edge, left + 1))
+            if bad is not None:
+                faults.append(("edge", top, left, edge, bad))
+        for r in range(top + 1, bottom):
+            y = int(y0 + (r + 0.5) * cell_h)
+            for inner, edge, step in ((left + 1, left + 1, -1), (right - 1, right, 1)):
+                colour = background(r, inner)
+                if colour == background(r, inner + step) or screen.cells[r][inner][0] != " ":
+                    continue
+                # The pixel column where the colour ends, going outwards from the cell's middle.
+                x = int(x0 + (inner + 0.5) * cell_w)
+                for _ in range(int(cell_w)):
+                    if far(pixel(x + step, y), colour, 8):
+                        break
+                    x += step
+                ends = x + (1 if step > 0 else 0)
+                if abs(ends - (x0 + edge * cell_w)) > 1:
+                    faults.append(("background", r, inner, ends, x0 + edge * cell_w))
+    return len(boxes), faults
 
 
 class Widths(Page):
@@ -504,9 +634,16 @@ class ScreenReader(Page):
 class Phone(Page):
     """Chromium's emulation of a phone, held upright and on its side."""
 
+    RATIO = 2.625
+
+    @classmethod
+    def setUpClass(cls):
+        cls.site = b.Site(SITE).__enter__()
+        cls.browser = b.Browser(cls.width, cls.height, scale=cls.RATIO)
+
     def emulate(self, width, height):
         self.browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 2.625, "mobile": True})
+            "width": width, "height": height, "deviceScaleFactor": self.RATIO, "mobile": True})
         self.browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {
             "enabled": True, "maxTouchPoints": 5})
 
@@ -527,6 +664,7 @@ class Phone(Page):
                             window.brassvane.terminal.element.getBoundingClientRect().right]""")
                 self.assertLessEqual(page_width, view_width)
                 self.assertLessEqual(terminal_right, view_width)
+                assert_cells_in_window(self, self.browser)
                 # All of the screen, down to its last row, without scrolling.
                 self.assertLessEqual(self.browser.js(
                     "return window.brassvane.terminal.element.getBoundingClientRect().bottom"),
@@ -534,6 +672,20 @@ class Phone(Page):
                 note = self.browser.driver.find_element(b.By.ID, "keyboard-note")
                 self.assertTrue(note.is_displayed())
                 self.assertIn("landscape", note.text)
+
+    def test_frames_are_drawn_on_whole_pixels(self):
+        # At a phone's fractional cell sizes: each frame's sides cover the same pixel columns
+        # in every row with no gap between rows, and a coloured row's background reaches the
+        # cell of its frame.
+        for width, height in [(412, 915), (915, 412)]:
+            with self.subTest(size=f"{width}x{height}"):
+                self.emulate(width, height)
+                self.to_name_prompt()
+                self.browser.answer("Sam")
+                self.assertEqual(self.browser.js("return window.brassvane.renderer"), "webgl")
+                checked, faults = drawn_frame_faults(self.browser)
+                self.assertGreaterEqual(checked, 3)
+                self.assertEqual(faults, [])
 
     def test_a_tap_on_the_terminal_opens_the_keyboard(self):
         self.emulate(412, 915)
@@ -548,6 +700,56 @@ class Phone(Page):
         # The text area the keyboard types into has the focus.
         self.browser.wait_for("the terminal's text area to have the focus", lambda: self.browser.js(
             "return document.activeElement === document.querySelector('.xterm-helper-textarea')"))
+
+
+class Renderers(Page):
+    """The WebGL renderer where the browser gives a WebGL2 context, xterm.js's DOM renderer
+    where it does not or when the context is lost; the game plays on in either."""
+
+    MENU_TEXT = "(P)roperty Room"
+
+    def dom_rows(self):
+        return self.browser.js(
+            "const r = document.querySelector('.xterm-rows'); return r ? r.textContent : ''")
+
+    def test_a_lost_context_hands_the_cells_to_the_dom_renderer(self):
+        self.to_name_prompt()
+        self.assertEqual(self.browser.js("return window.brassvane.renderer"), "webgl")
+        self.assertNotIn("Constable", self.dom_rows())
+        self.browser.js("""
+            for (const c of document.querySelectorAll('.xterm-screen canvas')) {
+              const gl = c.getContext('webgl2');
+              if (gl) gl.getExtension('WEBGL_lose_context').loseContext();
+            }""")
+        self.browser.wait_for("the DOM renderer", lambda: self.browser.js(
+            "return window.brassvane.renderer") == "dom")
+        self.browser.answer("Sam")
+        self.browser.wait_for("the menu drawn in the page's rows",
+                              lambda: self.MENU_TEXT in self.dom_rows())
+        # The renderer's word that its context is gone, and the browser's: what this test did.
+        self.browser.log = [e for e in self.browser.console()
+                            if "CONTEXT_LOST_WEBGL" not in e["message"]
+                            and "webgl context not restored" not in e["message"]]
+
+    def test_without_webgl_the_dom_renderer_draws(self):
+        script = self.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": """const getContext = HTMLCanvasElement.prototype.getContext;
+                HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                  return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+                };"""})["identifier"]
+        try:
+            self.at_menu()
+        finally:
+            self.browser.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                                {"identifier": script})
+        self.assertEqual(self.browser.js("return window.brassvane.renderer"), "dom")
+        self.browser.wait_for("the menu drawn in the page's rows",
+                              lambda: self.MENU_TEXT in self.dom_rows())
+        assert_cells_in_window(self, self.browser)
+
+    def at_menu(self):
+        self.to_name_prompt()
+        self.browser.answer("Sam")
 
 
 class Hosting(Page):
@@ -648,6 +850,44 @@ class Pasting(Page):
                 screen = self.browser.screen()
                 self.assertEqual(s.classify(screen.upto_cursor()).kind, s.MENU)
                 self.assertIn("│" + name + " ", screen.text())
+
+    # Typed, pasted, typed after the paste; the row then shown after the prompt and the name
+    # the stats box shows. A copy of the terminal's end-of-paste marker inside a paste would
+    # end the paste there, and what follows would act as keys.
+    MARKER_CASES = [
+        ("the marker, then Ctrl-U", "hello", "\x1b[201~\x15WORLD", "", "hello[201~^UWORLD",
+         "hello[201~WORLD"),
+        ("the marker, then Ctrl-D on an empty line", "", "\x1b[201~\x04", "", "[201~^D",
+         "[201~"),
+        ("escapes before the marker", "", "\x1b\x1b[201~\x15X", "", "[201~^UX", "[201~X"),
+        ("the C1 form of the marker's introducer", "hello", "\u009b201~\x15X", "",
+         "hello^[[201~^UX", "hello201~X"),
+        # The paste still ends where it should: the Ctrl-U typed after it acts.
+        ("the marker begun at the paste's end", "hello", "A\x1b[20", "\x15OK", "OK", "OK"),
+        ("an escape at the paste's end", "hello", "A\x1b", "\x15OK", "OK", "OK"),
+    ]
+
+    def test_a_pasted_end_of_paste_marker_is_text(self):
+        for what, typed, pasted, after, shows, name in self.MARKER_CASES:
+            with self.subTest(what):
+                self.to_name_prompt()
+                self.browser.send(typed.encode())
+                self.browser.wait_idle()
+                self.browser.paste(pasted)
+                self.browser.wait_idle()
+                self.browser.send(after.encode())
+                self.browser.wait_idle()
+                screen = self.browser.screen()
+                self.assertEqual(screen.rows[screen.y].rstrip(), NAME_PROMPT + shows)
+                # The editor got the paste bracketed once, only escapes taken out of it.
+                kept = self.browser.js("return window.brassvane.harmlessPaste(arguments[0])",
+                                       pasted)
+                self.assertEqual(pasted.replace("\x1b", ""), kept.replace("\x1b", ""))
+                self.assertEqual(self.browser.line_keys(),
+                                 (typed + "\x1b[200~" + kept + "\x1b[201~" + after).encode())
+                state = self.browser.answer("")
+                self.assertFalse(state["ended"])
+                self.assertIn("│" + name + " ", self.browser.screen().text())
 
     def test_a_long_paste_is_taken_whole(self):
         # A paste that went key by key, each drawing the whole line again, took about 40 s;

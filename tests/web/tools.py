@@ -4,7 +4,8 @@ Usage:
   tools.py screenshot SITE_FOLDER DOCS      the headquarters screen, as a player sees it, at
                                             1280x800, 1024x600 and on a phone
   
-  tools.py bench SITE_FOLDER [RUNS]         site bytes, and load to first screen (median)
+  tools.py bench SITE_FOLDER [RUNS]         site bytes, and load to first screen (median), first
+                                            visit and cached, beside an empty terminal
 """
 
 import sys
@@ -18,7 +19,8 @@ import tempfile  # noqa: E402
 
 import browser as b  # noqa: E402
 
-# The same page with the same terminal, and no game: what the terminal alone costs to load.
+# The same page with the same terminal drawn by the same renderer, and no game: what the
+# terminal alone costs to load.
 _EMPTY_PAGE = """<!doctype html>
 <html lang="en">
 <head>
@@ -31,11 +33,13 @@ _EMPTY_PAGE = """<!doctype html>
 <body>
   <main id="terminal"></main>
   <script src="vendor/xterm.js"></script>
+  <script src="vendor/addon-webgl.js"></script>
   <script>
     const terminal = new Terminal({allowProposedApi: true, convertEol: true,
         fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, monospace', fontSize: 15,
-        cols: 80, rows: 31});
+        cols: 80, rows: 32});
     terminal.open(document.getElementById('terminal'));
+    try { terminal.loadAddon(new WebglAddon.WebglAddon()); } catch (error) {}
     window.brassvane = {terminal, firstScreenAt: null};
     terminal.write('', () => requestAnimationFrame(
         () => (window.brassvane.firstScreenAt = performance.now())));
@@ -54,7 +58,7 @@ def screenshot(site, docs):
     with b.Site(site) as server:
         for name, width, height, ratio in SHOTS:
             out = os.path.join(docs, name)
-            with b.Browser(width, height) as browser:
+            with b.Browser(width, height, scale=ratio) as browser:
                 if ratio:
                     # A phone on its side, the way the page asks it to be held.
                     browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
@@ -63,8 +67,7 @@ def screenshot(site, docs):
                 browser.open(server.url)
                 browser.answer("")
                 browser.answer("Sam")
-                browser.wait_for("the cursor to be drawn", lambda: browser.js(
-                    "return document.querySelector('.xterm-rows') !== null"))
+                browser.rendered()
                 browser.driver.save_screenshot(out)
                 problems = browser.problems()
             if problems:
@@ -86,17 +89,24 @@ def site_bytes(site):
     return sizes
 
 
-def load_times(browser, url, runs):
-    """Milliseconds from navigation to the first frame showing output, one per fresh load."""
+def load_times(browser, urls, runs, cached=False):
+    """Milliseconds from navigation to the first frame showing output, `runs` loads of each
+    page taken in turns (the machine's load falls on both alike): each a first visit, or with
+    the browser's cache (`cached`) a return."""
     browser.driver.execute_cdp_cmd("Network.enable", {})
-    browser.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-    # Every load from the server, as a first visit: the offline copy would answer otherwise.
+    browser.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": not cached})
+    # Every load from the server or the browser's cache: the offline copy would answer
+    # otherwise.
     browser.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
-    times = []
-    for _ in range(runs):
-        browser.driver.get(url)
-        times.append(browser.wait_for("the first screen", lambda: browser.js(
-            "return window.brassvane && window.brassvane.firstScreenAt")))
+    times = [[] for _ in urls]
+    for run in range(runs):
+        order = list(range(len(urls)))
+        if run % 2:
+            order.reverse()
+        for i in order:
+            browser.driver.get(urls[i])
+            times[i].append(browser.wait_for("the first screen", lambda: browser.js(
+                "return window.brassvane && window.brassvane.firstScreenAt")))
     return times
 
 
@@ -133,19 +143,25 @@ def bench(site, runs):
         with open(os.path.join(empty, "index.html"), "w") as f:
             f.write(_EMPTY_PAGE)
         with b.Site(site) as game_server, b.Site(empty) as empty_server, b.Browser() as browser:
+            urls = [game_server.url, empty_server.url]
             # One load of each first, so that neither pays for the browser's own start.
-            load_times(browser, game_server.url, 1)
-            load_times(browser, empty_server.url, 1)
-            game = load_times(browser, game_server.url, runs)
-            terminal = load_times(browser, empty_server.url, runs)
+            load_times(browser, urls, 1)
+            game, terminal = load_times(browser, urls, runs)
+            game_warm, terminal_warm = load_times(browser, urls, runs, cached=True)
             answers = answer_times(browser, game_server.url, 5 * runs)
             isolated = browser.js("return [window.crossOriginIsolated, typeof SharedArrayBuffer]")
     finally:
         shutil.rmtree(empty, ignore_errors=True)
     for what, times in (("game's first screen", game), ("empty terminal", terminal),
+                        ("game's first screen, cached", game_warm),
+                        ("empty terminal, cached", terminal_warm),
                         ("answer to next prompt", answers)):
         print(f"{what}: median {statistics.median(times):.1f} ms of {len(times)} "
               f"(min {min(times):.1f}, max {max(times):.1f})")
+    for what, mine, theirs in (("first visit", game, terminal),
+                               ("cached", game_warm, terminal_warm)):
+        print(f"first screen against the empty terminal, {what}: "
+              f"{statistics.median(mine) / statistics.median(theirs):.2f} times")
     print(f"served by Python's http.server: crossOriginIsolated {isolated[0]}, "
           f"SharedArrayBuffer {isolated[1]}")
 

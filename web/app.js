@@ -112,6 +112,7 @@
       return keyboard.read(size, lineStart);
     },
     columns: () => terminal.cols,
+    rows: () => terminal.rows,
     ended() {
       page.reading = page.idle = false;
       return endOfGame();

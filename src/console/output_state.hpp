@@ -23,6 +23,10 @@ struct OutputState {
   bool lineStarted = false;
   // Whether a write to the host has failed: nothing more is handed on.
   bool lost = false;
+  // Whether the host reads the texts out (Host::Narrates), and whether what is written now
+  // is drawing whose texts have been told already (a join), not text to tell.
+  bool narrates = false;
+  bool drawing = false;
 };
 
 }  // namespace brassvane

@@ -23,7 +23,7 @@ class PlainInput final : public ByteSource {
 // The player's keys through the line editor: each read hands over a finished line.
 class EditedInput final : public ByteSource {
  public:
-  explicit EditedInput(Host& outside) : host_(outside) {}
+  explicit EditedInput(Host& outside) : host_(outside), narrates_(outside.Narrates()) {}
   bool ShowsPrompt() const override { return true; }
 
   std::size_t Read(char* buffer, std::size_t size) override {
@@ -44,6 +44,12 @@ class EditedInput final : public ByteSource {
   std::string Edit() {
     host_.StartKeyInput();
     host_.Write(editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns()));
+    // A reader is told the screen is complete, and then the line as each key changes it; the
+    // keys themselves are for the terminal's echo, not for the narration.
+    if (narrates_) {
+      host_.Narrate(Narration::kWaiting, {});
+      host_.Narrate(Narration::kTyping, editor_.line());
+    }
     char keys[4096];
     while (editor_.progress() == LineEditor::Phase::kEditing) {
       const KeyRead typed = host_.ReadKeys(keys, sizeof keys);
@@ -56,12 +62,14 @@ class EditedInput final : public ByteSource {
         out += editor_.EndOfInput();
       }
       host_.Write(out);
+      if (narrates_) host_.Narrate(Narration::kTyping, editor_.line());
     }
     host_.StopKeyInput();
     return editor_.TakeLine();
   }
 
   Host& host_;
+  bool narrates_;
   LineEditor editor_;
   std::string line_;
   std::size_t offset_ = 0;

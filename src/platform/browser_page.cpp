@@ -9,7 +9,9 @@
 // Module.brassvaneHost with write(bytes); read(size, lineStarts), which resolves to at most
 // `size` bytes of keys as the terminal sent them, or to null when the terminal has been
 // resized meanwhile; columns(), the terminal's width; and ended(), which resolves when a new
-// game is wanted. The calls that wait are the only ones the wasm stack unwinds through
+// game is wanted; and narrate(kind, bytes), the game's plain texts for the page's screen-reader
+// mode and text view (kind: 0 a text, 1 the screen cleared, 2 the game waits for an answer,
+// 3 the line being typed). The calls that wait are the only ones the wasm stack unwinds through
 // (ASYNCIFY), so the game keeps its plain blocking reads.
 
 // clang-format off
@@ -24,6 +26,10 @@ EM_ASYNC_JS(int, BrassvaneReadKeys, (char* buffer, int size, bool lineStarts), {
   // Fetched only now: the heap may have grown, and its old view gone, while the game waited.
   HEAPU8.set(bytes, buffer);
   return bytes.length;
+});
+
+EM_JS(void, BrassvaneNarrate, (int kind, const char* data, std::size_t size), {
+  Module.brassvaneHost.narrate(kind, HEAPU8.slice(data, data + size));
 });
 
 EM_JS(int, BrassvaneColumns, (), {
@@ -82,6 +88,13 @@ class BrowserPage final : public Host {
       lineStarts_ = false;
     }
     return got;
+  }
+
+  // The page reads the screens out and shows them as text when the player asks for it; it is
+  // told them always, so that a mode switched on mid-game starts from the screen shown.
+  bool Narrates() override { return true; }
+  void Narrate(Narration what, std::string_view text) override {
+    BrassvaneNarrate(static_cast<int>(what), text.data(), text.size());
   }
 
   int TerminalColumns() override {

@@ -70,7 +70,9 @@ window.brassvaneNarration = function (terminal, query, page) {
     if (view) foot.scrollIntoView({ block: 'nearest' });
   }
 
+  // `bytes` is a view of the game's memory, good only during the call.
   function narrate(kind, bytes) {
+    if (kind === TOLD.TYPING && !(view && waiting)) return;
     const text = bytes.length ? decoder.decode(bytes) : '';
     if (kind === TOLD.TEXT) {
       if (waiting) {
@@ -89,7 +91,7 @@ window.brassvaneNarration = function (terminal, query, page) {
       footPrompt.textContent = waiting.prompt;
       showTyped('');
     } else if (kind === TOLD.TYPING) {
-      if (waiting) showTyped(text);
+      showTyped(text);
     }
   }
 
@@ -169,6 +171,10 @@ window.brassvaneNarration = function (terminal, query, page) {
 
   setReader(query.get('screenreader') === '1');
   setView(query.get('textview') === '1');
+  // Started in the mode, the keyboard is the terminal's from the first moment: a screen
+  // reader then waits in its focus mode for the log's first screen, instead of reading the
+  // whole page, the terminal's rows and their frames, as a document that has just loaded.
+  if (reader) terminal.focus();
 
   return { narrate };
 };

@@ -10,7 +10,7 @@
 // `size` bytes of keys as the terminal sent them, or to null when the terminal has been
 // resized meanwhile; columns(), the terminal's width; and ended(), which resolves when a new
 // game is wanted; and narrate(kind, bytes), the game's plain texts for the page's screen-reader
-// mode and text view (kind: 0 a text, 1 the screen cleared, 2 the game waits for an answer,
+// mode and text view, to be read during the call (kind: 0 a text, 1 the screen cleared, 2 the game waits for an answer,
 // 3 the line being typed). The calls that wait are the only ones the wasm stack unwinds through
 // (ASYNCIFY), so the game keeps its plain blocking reads.
 
@@ -28,8 +28,10 @@ EM_ASYNC_JS(int, BrassvaneReadKeys, (char* buffer, int size, bool lineStarts), {
   return bytes.length;
 });
 
+// A view of the heap, not a copy: the page reads it before the call returns, and only when
+// it wants it (the line being typed, after every key, only for the text view).
 EM_JS(void, BrassvaneNarrate, (int kind, const char* data, std::size_t size), {
-  Module.brassvaneHost.narrate(kind, HEAPU8.slice(data, data + size));
+  Module.brassvaneHost.narrate(kind, HEAPU8.subarray(data, data + size));
 });
 
 EM_JS(int, BrassvaneColumns, (), {

@@ -636,6 +636,22 @@ class Narration(Page):
             "The game will exit now...\nMash the 'Enter' key!\n"), player.screens[-1])
         self.assertTrue(self.browser.state()["ended"])
 
+    def test_the_text_view_shows_the_prompt_and_the_line_being_typed_at_its_foot(self):
+        self.to_name_prompt("?textview=1")
+        self.browser.type("Sa")
+        self.browser.wait_idle()
+        foot = self.browser.driver.find_element(b.By.ID, "text-line")
+        self.browser.wait_for("the typed line at the foot",
+                              lambda: foot.text == NAME_PROMPT + "Sa▌")
+        self.browser.type(Keys.BACKSPACE, "m")
+        self.browser.wait_for("the edited line", lambda: foot.text == NAME_PROMPT + "Sm▌")
+        # The newest screen's prompt stands at the foot instead, out of sight in the screen
+        # (where a screen reader still reads it).
+        self.assertLessEqual(self.browser.js("""return document.querySelector(
+            '#narration .screen:last-child .prompt').getBoundingClientRect().width"""), 1)
+        self.browser.answer("")
+        self.assertEqual(foot.text, "Sm>▌")
+
     def assertScreenTold(self, body, prompt, rows):
         """One screen's narration: the texts the terminal shows, whole and in order, down
         each column of boxes; no frame; the prompt once."""

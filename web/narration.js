@@ -20,6 +20,11 @@ window.brassvaneNarration = function (terminal, query, page) {
   // mode, so that its text area echoes them; these the page keeps for the game.
   const EDITOR_CONTROL_KEYS = new Set(['a', 'b', 'd', 'e', 'f', 'h', 'k', 'l', 'n', 'p', 'u', 'w']);
   const TOLD = { TEXT: 0, CLEARED: 1, WAITING: 2, TYPING: 3 };
+  // In the mode, the terminal's accessibility rows change with every screen, each row some
+  // events for the screen reader; a reader that finds too many events waiting throws the
+  // newest away (Orca: more than 50). So a screen goes into the log only once the terminal
+  // has drawn it and a moment more has passed for those events to be dealt with.
+  const SETTLE_MS = 300;
 
   const play = document.getElementById('play');
   const log = document.getElementById('narration');
@@ -85,11 +90,22 @@ window.brassvaneNarration = function (terminal, query, page) {
     } else if (kind === TOLD.CLEARED) {
       told = '';
     } else if (kind === TOLD.WAITING) {
-      waiting = screenOf(told);
+      const screen = screenOf(told);
+      waiting = screen;
       told = '';
-      if (on()) addToLog(waiting);
-      footPrompt.textContent = waiting.prompt;
+      footPrompt.textContent = screen.prompt;
       showTyped('');
+      if (!reader) {
+        if (view) addToLog(screen);
+        return;
+      }
+      terminal.write('', () =>
+        requestAnimationFrame(() =>
+          setTimeout(() => {
+            if (on() && logged !== screen) addToLog(screen);
+          }, SETTLE_MS),
+        ),
+      );
     } else if (kind === TOLD.TYPING) {
       showTyped(text);
     }

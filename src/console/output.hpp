@@ -36,6 +36,7 @@ class DrawingOnly {
  private:
   bool was_;
 };
+
 // Hands on everything but the unfinished last line, and returns that line for a line editor
 // to show as its prompt. Empty, with everything handed on, when part of that line is out.
 std::string TakeUnfinishedLine();

@@ -585,8 +585,9 @@ class Narration(Page):
     def test_typed_keys_make_no_screen_and_the_editors_keys_stay_with_the_game(self):
         self.to_name_prompt("?screenreader=1")
         self.browser.answer("Sam")
+        self.browser.wait_for("the headquarters in the log", lambda: (
+            lambda log: log and log[-1].endswith("Your choice,\nSam>"))(self.log()))
         before = self.log()
-        self.assertTrue(before[-1].endswith("Your choice,\nSam>"), before[-1])
         self.browser.type("xyz")
         self.browser.wait_idle()
         self.assertEqual(self.log(), before)

@@ -28,7 +28,7 @@ void Emit(OutputState& out, std::string_view text) {
 // sequence up to its final byte, any other escape with the byte after it). Nothing at all
 // unless the host reads the game out, and nothing while a join draws what it told already.
 void Tell(OutputState& out, std::string_view text) {
-  if (!out.narrates || out.drawing || text.empty()) return;
+  if (!out.readAloud || out.drawing || text.empty()) return;
   Host& outside = Console::Current().outside;
   if (text.find(kEscape) == std::string_view::npos) {
     outside.Narrate(Narration::kText, text);
@@ -104,7 +104,7 @@ std::string& detail::PendingOutput() {
 
 void detail::Appended(std::size_t start) {
   OutputState& out = OutState();
-  if (out.narrates) Tell(out, std::string_view(out.pending).substr(start));
+  if (out.readAloud) Tell(out, std::string_view(out.pending).substr(start));
   if (out.pending.size() >= kFlushThreshold) FlushOutput();
 }
 
@@ -135,7 +135,7 @@ std::string Styled(const Style& look, std::string_view text) {
 void ClearScreen() {
   OutputState& out = OutState();
   WriteBytes(out, kClearScreen);
-  if (out.narrates) Console::Current().outside.Narrate(Narration::kCleared, {});
+  if (out.readAloud) Console::Current().outside.Narrate(Narration::kCleared, {});
 }
 
 void WriteStyled(const Style& look, std::string_view text) {

@@ -25,7 +25,7 @@ struct OutputState {
   bool lost = false;
   // Whether the host reads the texts out (Host::Narrates), and whether what is written now
   // is drawing whose texts have been told already (a join), not text to tell.
-  bool narrates = false;
+  bool readAloud = false;
   bool drawing = false;
 };
 

@@ -208,7 +208,7 @@ void JoinRecent(const Style& leftStyle, std::string_view leftText, const Style& 
   Narrate(leftText);
   if (!leftText.empty() && leftText.back() != '\n') Narrate("\n");
   Narrate(rightText);
-  const DrawingOnly drawn;
+  const DrawingOnly rowsOnly;
   TheRecentBoxes().Join(leftStyle, leftText, rightStyle, rightText, depth, deliver);
 }
 

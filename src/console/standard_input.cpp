@@ -23,7 +23,7 @@ class PlainInput final : public ByteSource {
 // The player's keys through the line editor: each read hands over a finished line.
 class EditedInput final : public ByteSource {
  public:
-  explicit EditedInput(Host& outside) : host_(outside), narrates_(outside.Narrates()) {}
+  explicit EditedInput(Host& outside) : host_(outside), readAloud_(outside.Narrates()) {}
   bool ShowsPrompt() const override { return true; }
 
   std::size_t Read(char* buffer, std::size_t size) override {
@@ -46,7 +46,7 @@ class EditedInput final : public ByteSource {
     host_.Write(editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns()));
     // A reader is told the screen is complete, and then the line as each key changes it; the
     // keys themselves are for the terminal's echo, not for the narration.
-    if (narrates_) {
+    if (readAloud_) {
       host_.Narrate(Narration::kWaiting, {});
       host_.Narrate(Narration::kTyping, editor_.line());
     }
@@ -62,14 +62,14 @@ class EditedInput final : public ByteSource {
         out += editor_.EndOfInput();
       }
       host_.Write(out);
-      if (narrates_) host_.Narrate(Narration::kTyping, editor_.line());
+      if (readAloud_) host_.Narrate(Narration::kTyping, editor_.line());
     }
     host_.StopKeyInput();
     return editor_.TakeLine();
   }
 
   Host& host_;
-  bool narrates_;
+  bool readAloud_;
   LineEditor editor_;
   std::string line_;
   std::size_t offset_ = 0;

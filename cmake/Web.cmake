@@ -47,7 +47,8 @@ add_custom_command(
   DEPENDS ${BRASSVANE_WEB_DIR}/package.json ${BRASSVANE_WEB_DIR}/package-lock.json
   COMMENT "Installing xterm.js from the lockfile")
 
-set(BRASSVANE_PAGE_FILES index.html boot.js app.js page.css favicon.svg manifest.webmanifest)
+set(BRASSVANE_PAGE_FILES index.html boot.js app.js narration.js page.css favicon.svg
+                         manifest.webmanifest)
 set(BRASSVANE_SITE_FILES)
 foreach(file IN LISTS BRASSVANE_PAGE_FILES)
   list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/${file})

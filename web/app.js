@@ -72,7 +72,8 @@
   fitToWindow();
   keepCursorInView();
   pasteAsText();
-  offerScreenReader();
+  // The screen-reader mode and the text view (narration.js).
+  const narration = window.brassvaneNarration(terminal, query, page);
   askBeforeLeaving();
   keepForOffline();
 
@@ -113,6 +114,7 @@
     },
     columns: () => terminal.cols,
     rows: () => terminal.rows,
+    narrate: (kind, bytes) => narration.narrate(kind, bytes),
     ended() {
       page.reading = page.idle = false;
       return endOfGame();
@@ -365,6 +367,7 @@
     let pending = false;
     function show() {
       pending = false;
+      if (page.textView) return; // the terminal is out of sight, the text view keeps its foot in view
       const view = window.visualViewport;
       const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
       const cell = screen.height / terminal.rows;
@@ -390,19 +393,6 @@
     if (window.visualViewport) {
       window.visualViewport.addEventListener('resize', later);
     }
-  }
-
-  // A switch for xterm.js's screen-reader mode, which puts the rows into the accessibility
-  // tree and announces new output; `?screenreader=1` sets it, so a link can.
-  function offerScreenReader() {
-    const button = document.getElementById('screen-reader');
-    function set(on) {
-      terminal.options.screenReaderMode = on;
-      button.setAttribute('aria-pressed', on ? 'true' : 'false');
-      button.textContent = on ? 'Screen reader mode: on' : 'Screen reader mode: off';
-    }
-    set(query.get('screenreader') === '1');
-    button.addEventListener('click', () => set(!terminal.options.screenReaderMode));
   }
 
   // Ctrl-W closes a tab, and at a terminal it is an editing key: a game under way is not

@@ -15,7 +15,7 @@ namespace brassvane {
 // of them is called, and so does every test.
 class Console {
  public:
-  explicit Console(Host& from) : outside(from), input(from) {}
+  explicit Console(Host& from) : outside(from), input(from) { output.readAloud = from.Narrates(); }
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 

@@ -32,10 +32,35 @@ void Emit(OutputState& out, std::string_view text) {
   HandOn(out, text);
 }
 
-}  // namespace
+// What a reader is told of written text: the text without its escape sequences (a CSI
+// sequence up to its final byte, any other escape with the byte after it). Nothing at all
+// unless the host reads the game out, and nothing while a join draws what it told already.
+void Tell(OutputState& out, std::string_view text) {
+  if (!out.readAloud || out.drawing || text.empty()) return;
+  Host& outside = Console::Current().outside;
+  if (text.find(kEscape) == std::string_view::npos) {
+    outside.Narrate(Narration::kText, text);
+    return;
+  }
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != kEscape) {
+      plain += text[i++];
+      continue;
+    }
+    ++i;
+    if (i < text.size() && text[i] == '[') {
+      ++i;
+      while (i < text.size() && !IsSequenceFinal(static_cast<unsigned char>(text[i]))) ++i;
+    }
+    if (i < text.size()) ++i;
+  }
+  if (!plain.empty()) outside.Narrate(Narration::kText, plain);
+}
 
-void Write(std::string_view text) {
-  OutputState& out = OutState();
+// The bytes as they are, told to no reader.
+void WriteBytes(OutputState& out, std::string_view text) {
   if (text.size() >= kFlushThreshold) {
     // A piece this large goes out as it is, after what came before it, rather than being
     // copied into the buffer first.
@@ -45,6 +70,26 @@ void Write(std::string_view text) {
   }
   out.pending += text;
   if (out.pending.size() >= kFlushThreshold) FlushOutput();
+}
+
+}  // namespace
+
+void Write(std::string_view text) {
+  OutputState& out = OutState();
+  Tell(out, text);
+  WriteBytes(out, text);
+}
+
+void Narrate(std::string_view text) {
+  Tell(OutState(), text);
+}
+
+DrawingOnly::DrawingOnly() : was_(OutState().drawing) {
+  OutState().drawing = true;
+}
+
+DrawingOnly::~DrawingOnly() {
+  OutState().drawing = was_;
 }
 
 std::string TakeUnfinishedLine() {
@@ -74,8 +119,10 @@ std::string& detail::PendingOutput() {
   return OutState().pending;
 }
 
-void detail::FlushIfFull() {
-  if (OutState().pending.size() >= kFlushThreshold) FlushOutput();
+void detail::Appended(std::size_t start) {
+  OutputState& out = OutState();
+  if (out.readAloud) Tell(out, std::string_view(out.pending).substr(start));
+  if (out.pending.size() >= kFlushThreshold) FlushOutput();
 }
 
 void FlushOutput() {
@@ -103,11 +150,16 @@ std::string Styled(const Style& look, std::string_view text) {
 }
 
 void ClearScreen() {
-  Write(kClearScreen);
+  OutputState& out = OutState();
+  WriteBytes(out, kClearScreen);
+  if (out.readAloud) Console::Current().outside.Narrate(Narration::kCleared, {});
 }
 
 void WriteStyled(const Style& look, std::string_view text) {
-  Write(RenderRecent(look, text, CurrentColorDepth()));
+  OutputState& out = OutState();
+  WriteBytes(out, RenderRecent(look, text, CurrentColorDepth()));
+  // The box's own text, without its frame and colours.
+  Tell(out, text);
 }
 
 void ShowStyled(const Style& look, std::string_view text) {

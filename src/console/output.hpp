@@ -18,6 +18,25 @@ namespace brassvane {
 // go, never trickled out piece by piece.
 void Write(std::string_view text);
 void FlushOutput();
+
+// Tells a host that reads the game out (Host::Narrates) `text`, plain text that goes on screen
+// by other means; nothing elsewhere. Write, the styled writes and the plain lines tell their
+// own texts: a box its text without the frame, a line as printed, escape sequences left out.
+void Narrate(std::string_view text);
+
+// While one lives, what is written is drawing whose texts were told already (the rows of a
+// join, where the reader hears each box whole).
+class DrawingOnly {
+ public:
+  DrawingOnly();
+  ~DrawingOnly();
+  DrawingOnly(const DrawingOnly&) = delete;
+  DrawingOnly& operator=(const DrawingOnly&) = delete;
+
+ private:
+  bool was_;
+};
+
 // Hands on everything but the unfinished last line, and returns that line for a line editor
 // to show as its prompt. Empty, with everything handed on, when part of that line is out.
 std::string TakeUnfinishedLine();
@@ -53,9 +72,10 @@ concept FormatsAsInteger = requires(const T& value) {
 
 namespace detail {
 // The output buffer itself, for the line writers below to assemble a line in place; after
-// appending, FlushIfFull hands it on once it has grown large.
+// appending from `start` on, Appended tells that text to a host that reads it out, and hands
+// the buffer on once it has grown large.
 std::string& PendingOutput();
-void FlushIfFull();
+void Appended(std::size_t start);
 
 inline void AppendPiece(std::string& out, std::string_view text) {
   out += text;
@@ -82,18 +102,20 @@ void AppendPiece(std::string& out, const T& value) {
 template <typename... Pieces>
 void PrintLine(const Pieces&... pieces) {
   std::string& line = detail::PendingOutput();
+  const std::size_t start = line.size();
   bool first = true;
   ((line += first ? "" : " ", first = false, detail::AppendPiece(line, pieces)), ...);
   line += '\n';
-  detail::FlushIfFull();
+  detail::Appended(start);
 }
 
 // Plain text: the pieces one after another, with nothing between them and no line feed.
 template <typename... Pieces>
 void PrintText(const Pieces&... pieces) {
   std::string& text = detail::PendingOutput();
+  const std::size_t start = text.size();
   (detail::AppendPiece(text, pieces), ...);
-  detail::FlushIfFull();
+  detail::Appended(start);
 }
 
 }  // namespace brassvane

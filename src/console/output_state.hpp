@@ -24,6 +24,10 @@ struct OutputState {
   // Why a write to the host failed, as an errno value (EPIPE: the reader has gone); 0 while
   // every write has been taken. Once it is set, nothing more is handed on.
   int writeError = 0;
+  // Whether the host reads the texts out (Host::Narrates), and whether what is written now
+  // is drawing whose texts have been told already (a join), not text to tell.
+  bool readAloud = false;
+  bool drawing = false;
 };
 
 }  // namespace brassvane

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.hpp"
+#include "console/output.hpp"
 
 namespace brassvane {
 
@@ -203,6 +204,11 @@ std::string_view RenderRecent(const Style& look, std::string_view text, ColorDep
 
 void JoinRecent(const Style& leftStyle, std::string_view leftText, const Style& rightStyle,
                 std::string_view rightText, ColorDepth depth, const TextWriter& deliver) {
+  // A reader hears the left box whole and then the right one, not the rows they share.
+  Narrate(leftText);
+  if (!leftText.empty() && leftText.back() != '\n') Narrate("\n");
+  Narrate(rightText);
+  const DrawingOnly rowsOnly;
   TheRecentBoxes().Join(leftStyle, leftText, rightStyle, rightText, depth, deliver);
 }
 

@@ -23,7 +23,7 @@ class PlainInput final : public ByteSource {
 // The player's keys through the line editor: each read hands over a finished line.
 class EditedInput final : public ByteSource {
  public:
-  explicit EditedInput(Host& outside) : host_(outside) {}
+  explicit EditedInput(Host& outside) : host_(outside), readAloud_(outside.Narrates()) {}
   bool ShowsPrompt() const override { return true; }
 
   std::size_t Read(char* buffer, std::size_t size) override {
@@ -54,6 +54,12 @@ class EditedInput final : public ByteSource {
         editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns(), host_.TerminalRows()));
     // Where the cursor goes before anything else is written, should a signal end the game.
     host_.PrepareWayOut(editor_.wayOut());
+    // A reader is told the screen is complete, and then the line as each key changes it; the
+    // keys themselves are for the terminal's echo, not for the narration.
+    if (readAloud_) {
+      host_.Narrate(Narration::kWaiting, {});
+      host_.Narrate(Narration::kTyping, editor_.line());
+    }
     char keys[4096];
     while (shown && editor_.progress() == LineEditor::Phase::kEditing) {
       const KeyRead typed = host_.ReadKeys(keys, sizeof keys);
@@ -67,6 +73,7 @@ class EditedInput final : public ByteSource {
       }
       shown = WriteDrawing(out);
       host_.PrepareWayOut(editor_.wayOut());
+      if (readAloud_) host_.Narrate(Narration::kTyping, editor_.line());
     }
     host_.PrepareWayOut({});
     host_.StopKeyInput();
@@ -74,6 +81,7 @@ class EditedInput final : public ByteSource {
   }
 
   Host& host_;
+  bool readAloud_;
   LineEditor editor_;
   std::string line_;
   std::size_t offset_ = 0;

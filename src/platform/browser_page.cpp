@@ -9,9 +9,11 @@
 // Module.brassvaneHost with write(bytes); read(size, lineStarts), which resolves to at most
 // `size` bytes of keys as the terminal sent them, or to null when the terminal has been
 // resized meanwhile; columns() and rows(), the terminal's width and height (24 rows where
-// rows() is missing); and ended(), which resolves when a new game is wanted. The calls that
-// wait are the only ones the wasm stack unwinds through (ASYNCIFY), so the game keeps its
-// plain blocking reads.
+// rows() is missing); ended(), which resolves when a new game is wanted; and
+// narrate(kind, bytes), the game's plain texts for the page's screen-reader mode and text
+// view, to be read during the call (kind: 0 a text, 1 the screen cleared, 2 the game waits
+// for an answer, 3 the line being typed). The calls that wait are the only ones the wasm
+// stack unwinds through (ASYNCIFY), so the game keeps its plain blocking reads.
 
 // clang-format off
 EM_JS(void, BrassvaneWrite, (const char* data, std::size_t size), {
@@ -25,6 +27,12 @@ EM_ASYNC_JS(int, BrassvaneReadKeys, (char* buffer, int size, bool lineStarts), {
   // Fetched only now: the heap may have grown, and its old view gone, while the game waited.
   HEAPU8.set(bytes, buffer);
   return bytes.length;
+});
+
+// A view of the heap, not a copy: the page reads it before the call returns, and only when
+// it wants it (the line being typed, after every key, only for the text view).
+EM_JS(void, BrassvaneNarrate, (int kind, const char* data, std::size_t size), {
+  Module.brassvaneHost.narrate(kind, HEAPU8.subarray(data, data + size));
 });
 
 EM_JS(int, BrassvaneColumns, (), {
@@ -92,6 +100,13 @@ class BrowserPage final : public Host {
       lineStarts_ = false;
     }
     return got;
+  }
+
+  // The page reads the screens out and shows them as text when the player asks for it; it is
+  // told them always, so that a mode switched on mid-game starts from the screen shown.
+  bool Narrates() override { return true; }
+  void Narrate(Narration what, std::string_view text) override {
+    BrassvaneNarrate(static_cast<int>(what), text.data(), text.size());
   }
 
   int TerminalColumns() override {

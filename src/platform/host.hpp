@@ -32,6 +32,16 @@ struct WriteOutcome {
   explicit operator bool() const { return error == 0; }
 };
 
+// What the kit tells a host that reads the game out (Host::Narrate), beside the bytes; the
+// page knows them by number.
+enum class Narration {
+  kText = 0,  // plain text as it goes on screen: a box's text without its frame, a line as
+              // printed, a prompt; no escape sequence, and boxes side by side one after the other
+  kCleared = 1,  // the screen has been cleared: what was told before it is gone
+  kWaiting = 2,  // the game waits for the player's answer to what stands on the screen
+  kTyping = 3,   // the line the player is typing, as it stands after a key (the text: the line)
+};
+
 // The world outside a console: where its bytes come from and go to, and what it may ask of
 // the terminal. Each system's standard streams are one host (a terminal, a Windows console,
 // a browser page), and a test can bring its own.
@@ -81,6 +91,12 @@ class Host {
   // a way out of the game that does not pass the editor (a signal) writes them first, so
   // that what follows starts on a row of its own.
   virtual void PrepareWayOut(std::string_view /*bytes*/) {}
+
+  // Whether the host reads the game's texts out, as a page does for a screen reader: asked
+  // once, when the console is made. Where it is false the kit makes no narration at all, and
+  // the bytes are the same either way.
+  virtual bool Narrates() { return false; }
+  virtual void Narrate(Narration /*what*/, std::string_view /*text*/) {}
 };
 
 namespace platform {

@@ -14,10 +14,12 @@ import re  # noqa: E402
 import time  # noqa: E402
 import unittest  # noqa: E402
 
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 import browser as b  # noqa: E402
 import editor_cases  # noqa: E402
+import log_player  # noqa: E402
 import player as p  # noqa: E402
 import screens as s  # noqa: E402
 import terminal  # noqa: E402
@@ -629,6 +631,173 @@ class ScreenReader(Page):
             b.By.ID, "screen-reader").get_attribute("aria-pressed"), "true")
         self.browser.wait_for("the menu in the accessibility tree",
                               lambda: self.MENU_TEXT in self.accessible_text())
+
+
+_LOG_TEXTS_JS = """
+return Array.from(document.querySelectorAll('#narration .screen'), (e) => e.textContent)"""
+
+# The terminal's drawn rows are left out: they carry the game's own colours, the cells a
+# terminal shows for its bytes, and are hidden from assistive technology, which reads the
+# same texts from the log and from the terminal's accessibility rows (both checked).
+_AXE_JS = """
+const done = arguments[arguments.length - 1];
+axe.run({include: [document], exclude: [['.xterm-rows']]}, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']}})
+  .then((r) => done(r.violations.map((v) => [v.id, v.help, v.nodes.map((n) => n.target.join(' '))])),
+        (e) => done([['axe failed', String(e), []]]));
+"""
+
+
+def emulate_phone(browser, width, height):
+    browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 2.625, "mobile": True})
+    browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {
+        "enabled": True, "maxTouchPoints": 5})
+
+
+def stop_emulating(browser):
+    browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+class Narration(Page):
+    """The screen-reader mode and the text view: the game's own texts, one log entry for each
+    screen the game waits at."""
+
+    def log(self):
+        return self.browser.js(_LOG_TEXTS_JS)
+
+    def axe_violations(self):
+        # axe-core from the build's npm folder, put in the page by the test only: the site
+        # never carries it.
+        if not self.browser.js("return typeof axe !== 'undefined'"):
+            path = os.path.join(SITE, "..", "npm", "node_modules", "axe-core", "axe.min.js")
+            with open(path, encoding="utf-8") as f:
+                self.browser.js(f.read())
+        return self.browser.driver.execute_async_script(_AXE_JS)
+
+    def test_no_wcag_violation_at_the_start_the_headquarters_and_the_game_over(self):
+        for query in ["", "?screenreader=1", "?textview=1"]:
+            with self.subTest(query=query or "both off"):
+                self.browser.open(self.site.url + query)
+                self.assertEqual(self.axe_violations(), [], "the start")
+                self.browser.answer("")
+                self.browser.answer("Sam")
+                self.assertEqual(self.axe_violations(), [], "the headquarters")
+                self.browser.answer("q")
+                self.assertEqual(self.axe_violations(), [], "the game over")
+                self.browser.answer("")
+                self.assertEqual(self.axe_violations(), [], "the ended game")
+        self.assertEqual(self.browser.problems(), [])
+
+    def test_the_mode_button_gives_the_keys_back_to_the_terminal(self):
+        self.to_name_prompt()
+        self.browser.answer("Sam")
+        self.assertEqual(self.log(), [], "no log with both off")
+        button = self.browser.driver.find_element(b.By.ID, "screen-reader")
+        button.click()
+        self.assertEqual(self.browser.driver.switch_to.active_element, self.browser.textarea)
+        # Switched on at the headquarters, the log starts with it.
+        self.assertIn("(P)roperty Room", self.log()[-1])
+        # Keys to whatever has the focus now: they reach the game, and Enter is its answer.
+        since = self.browser.state()["length"]
+        ActionChains(self.browser.driver).send_keys("p", Keys.ENTER).perform()
+        self.browser.wait_read(since)
+        self.browser.wait_for("the property room in the log",
+                              lambda: "THE PROPERTY ROOM" in self.log()[-1])
+        self.assertEqual(button.get_attribute("aria-pressed"), "true")
+        # The terminal's own live region says nothing in the mode; the log speaks.
+        self.assertEqual(self.browser.js(
+            "return document.querySelector('.xterm .live-region').getAttribute('aria-live')"),
+            "off")
+        self.assertEqual(self.browser.js(
+            "return document.getElementById('narration').getAttribute('role')"), "log")
+
+    def test_typed_keys_make_no_screen_and_the_editors_keys_stay_with_the_game(self):
+        self.to_name_prompt("?screenreader=1")
+        self.browser.answer("Sam")
+        self.browser.wait_for("the headquarters in the log", lambda: (
+            lambda log: log and log[-1].endswith("Your choice,\nSam>"))(self.log()))
+        before = self.log()
+        self.browser.type("xyz")
+        self.browser.wait_idle()
+        self.assertEqual(self.log(), before)
+        # The text area keeps what is typed, for the screen reader to echo.
+        self.assertIn("xyz", self.browser.js("return window.brassvane.terminal.textarea.value"))
+        # Whether each key's default was cancelled, once every listener has had it.
+        self.browser.js("""window.keyDowns = [];
+            window.addEventListener('keydown', (e) => setTimeout(
+                () => window.keyDowns.push([e.key, e.ctrlKey, e.defaultPrevented])), true);""")
+        for key in ("p", "f"):
+            self.browser.type(Keys.CONTROL, key)
+        self.browser.wait_idle()
+        taken = [(k, cancelled) for k, ctrl, cancelled in self.browser.js(
+            "return window.keyDowns") if ctrl and k in ("p", "f")]
+        self.assertEqual(taken, [("p", True), ("f", True)])
+        # The editor had them: Ctrl-P called back the name, Ctrl-F moved along it.
+        self.assertTrue(self.browser.line_keys().endswith(b"xyz\x10\x06"),
+                        self.browser.line_keys())
+        self.assertEqual(self.log(), before)
+
+    def test_a_whole_game_played_from_the_log_in_the_text_view_on_a_phone(self):
+        emulate_phone(self.browser, 412, 915)
+        try:
+            self.browser.open(self.site.url + "?screenreader=1")
+            offer = self.browser.driver.find_element(b.By.ID, "text-view-offer")
+            self.assertTrue(offer.is_displayed())
+            self.browser.driver.find_element(b.By.ID, "text-view").click()
+            self.assertEqual(self.browser.driver.switch_to.active_element, self.browser.textarea)
+            font, page_width, view_width, terminal_seen, log_seen = self.browser.js("""
+                const log = document.getElementById('narration');
+                return [parseFloat(getComputedStyle(log).fontSize),
+                        document.documentElement.scrollWidth, innerWidth,
+                        document.getElementById('terminal').getBoundingClientRect().width > 1,
+                        log.getBoundingClientRect().width > 100]""")
+            self.assertGreaterEqual(font, 16)
+            self.assertLessEqual(page_width, view_width)
+            self.assertFalse(terminal_seen)
+            self.assertTrue(log_seen)
+            player = log_player.LogPlayer(self.browser, check=self.assertScreenTold).play()
+            print(f"log player: {player.answers} answers, {len(player.screens)} screens",
+                  file=sys.stderr)
+        finally:
+            stop_emulating(self.browser)
+        self.assertTrue({"menu", "street", "fight", "property", "red", "doctor", "home",
+                         "day end", "last day"} <= player.seen, player.seen)
+        self.assertTrue(player.screens[-1].endswith(
+            "The game will exit now...\nMash the 'Enter' key!\n"), player.screens[-1])
+        self.assertTrue(self.browser.state()["ended"])
+
+    def test_the_text_view_shows_the_prompt_and_the_line_being_typed_at_its_foot(self):
+        self.to_name_prompt("?textview=1")
+        self.browser.type("Sa")
+        self.browser.wait_idle()
+        foot = self.browser.driver.find_element(b.By.ID, "text-line")
+        self.browser.wait_for("the typed line at the foot",
+                              lambda: foot.text == NAME_PROMPT + "Sa▌")
+        self.browser.type(Keys.BACKSPACE, "m")
+        self.browser.wait_for("the edited line", lambda: foot.text == NAME_PROMPT + "Sm▌")
+        # The newest screen's prompt stands at the foot instead, out of sight in the screen
+        # (where a screen reader still reads it).
+        self.assertLessEqual(self.browser.js("""return document.querySelector(
+            '#narration .screen:last-child .prompt').getBoundingClientRect().width"""), 1)
+        self.browser.answer("")
+        self.assertEqual(foot.text, "Sm>▌")
+
+    def assertScreenTold(self, body, prompt, rows):
+        """One screen's narration: the texts the terminal shows, whole and in order, down
+        each column of boxes; no frame; the prompt once."""
+        told = body + prompt
+        self.assertIsNone(log_player.BOX_DRAWING.search(told), told)
+        if prompt:
+            self.assertEqual(told.count(prompt), 1, told)
+        else:
+            self.assertEqual(told.count(log_player.PAUSE), told.endswith(log_player.PAUSE), told)
+        for column in (0, -1):
+            at = 0
+            for row in rows:
+                found = told.find(row[column], at)
+                self.assertGreaterEqual(found, 0, f"{row[column]!r} missing or out of order in\n{told}")
+                at = found + len(row[column])
 
 
 class Phone(Page):

@@ -21,8 +21,7 @@ work=$build/deb
 root=$work/root
 doc=$root/usr/share/doc/brassvane
 rm -rf "$root" "$work/shlibs"
-mkdir -p "$root/DEBIAN" "$root/usr/games" "$root/usr/share/man/man6" "$doc" \
-  "$root/usr/share/lintian/overrides"
+mkdir -p "$root/DEBIAN" "$root/usr/games" "$root/usr/share/man/man6" "$doc"
 
 install -m 0755 "$game" "$root/usr/games/brassvane"
 # As Debian's own packaging strips a program: symbols and the compiler's notes go.
@@ -30,7 +29,6 @@ strip --remove-section=.comment --remove-section=.note "$root/usr/games/brassvan
 gzip -9n <"$src/man/brassvane.6" >"$root/usr/share/man/man6/brassvane.6.gz"
 gzip -9n <"$src/cmake/deb/changelog" >"$doc/changelog.gz"
 install -m 0644 "$src/cmake/deb/copyright" "$doc/copyright"
-install -m 0644 "$src/cmake/deb/lintian-overrides" "$root/usr/share/lintian/overrides/brassvane"
 
 # dpkg-shlibdeps reads the package's name from a debian/control, so it gets a minimal one.
 mkdir -p "$work/shlibs/debian"

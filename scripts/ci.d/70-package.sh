@@ -54,7 +54,7 @@ ls -l "$deb"
 dpkg-deb --field "$deb" Package Version Architecture Maintainer Depends Section
 dpkg-deb --contents "$deb"
 files=$(printf '%s\n' ./usr/games/brassvane ./usr/share/doc/brassvane/changelog.gz \
-  ./usr/share/doc/brassvane/copyright ./usr/share/lintian/overrides/brassvane \
+  ./usr/share/doc/brassvane/copyright \
   ./usr/share/man/man6/brassvane.6.gz)
 same_files "package" "$files" \
   "$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $NF }' | LC_ALL=C sort)"
@@ -95,7 +95,9 @@ readelf -d "$game" | grep -q 'BIND_NOW' || { echo "no BIND_NOW" >&2; exit 1; }
 readelf -lW "$game" | grep -q 'GNU_RELRO' || { echo "no RELRO" >&2; exit 1; }
 readelf -hW "$game" | grep -q 'DYN (Position-Independent Executable' || { echo "not PIE" >&2; exit 1; }
 grep -q -- '-D_FORTIFY_SOURCE=2' "$build/compile_commands.json" || { echo "not fortified" >&2; exit 1; }
-echo "stack protector, RELRO with BIND_NOW, PIE, built with _FORTIFY_SOURCE=2"
+nm -D "$game" | grep -v '__stack_chk_fail' | grep -q ' U __.*_chk' ||
+  { echo "no checked call linked" >&2; exit 1; }
+echo "stack protector, RELRO with BIND_NOW, PIE, built with _FORTIFY_SOURCE=2 and checked calls linked"
 
 echo "--- installed into a private root"
 root=$work/root

@@ -227,7 +227,9 @@ class Terminal:
                 fields = f.read().rsplit(")", 1)[1].split()
         except OSError:
             return None
-        if fields[0] != "Z" or self.written() is None:  # no access: its status reads as 0
+        # Its status reads as 0 without access to it; and the screen is the one it left only
+        # once tmux has taken in every byte it wrote, which a zombie no longer waits for.
+        if fields[0] != "Z" or not self.drawn():
             return None
         code = int(fields[49])
         return code >> 8 if code & 0x7F == 0 else -(code & 0x7F)

@@ -197,7 +197,7 @@ bool KeyDecoder::InSequence(unsigned char byte, KeyEvent& event) {
       if (!IsSequenceFinal(byte)) break;
       return EndSequence(byte, event);
     case State::kSs3:
-      if (byte < 0x20 || byte > 0x7e) break;
+      if (byte >= 0x80 || IsControlByte(byte)) break;
       return EndSequence(byte, event);
     case State::kInPasteEnd:
       return InPasteEnd(byte, event);

@@ -10,6 +10,7 @@
 
 #include "base/terminal_bytes.hpp"
 #include "console/line_editor.hpp"
+#include "linear_cost.hpp"
 #include "support/texts.hpp"
 
 namespace brassvane::bench {
@@ -35,11 +36,7 @@ void BM_LongPaste(benchmark::State& state) {
       static_cast<double>(written) /
       static_cast<double>(state.iterations() * static_cast<std::int64_t>(state.range(0)));
 }
-BENCHMARK(BM_LongPaste)
-    ->ArgName("bytes")
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongPaste)->Apply(LinearCostLengths);
 
 }  // namespace
 }  // namespace brassvane::bench

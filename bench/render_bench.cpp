@@ -9,6 +9,7 @@
 #include "console/output.hpp"
 #include "console/style.hpp"
 #include "headquarters/main_menu.hpp"
+#include "linear_cost.hpp"
 #include "locations/doctors_office.hpp"
 #include "state/game_state.hpp"
 
@@ -44,7 +45,8 @@ BENCHMARK(BM_HeadquartersScreen)->Apply(DepthArgs);
 void BM_DoctorsText(benchmark::State& state) {
   const ColorDepth depth = DepthArg(state);
   RenderScratch scratch;
-  for (auto _ : state) benchmark::DoNotOptimize(Render(storyStyle, doctorsRoomText, depth, scratch));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Render(storyStyle, doctorsRoomText, depth, scratch));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(doctorsRoomText.size()));
 }
 BENCHMARK(BM_DoctorsText)->Apply(DepthArgs);
@@ -68,11 +70,7 @@ void BM_LongText(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LongText)
-    ->ArgName("bytes")
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongText)->Apply(LinearCostLengths);
 
 // The headquarters screen for a player whose name is 100 KB and 1 MB long: the stats box is
 // as wide as the name, and so is every line of the joined block.
@@ -82,11 +80,7 @@ void BM_LongName(benchmark::State& state) {
   for (auto _ : state) ScreenMachine();
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LongName)
-    ->ArgName("bytes")
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongName)->Apply(LinearCostLengths);
 
 }  // namespace
 }  // namespace brassvane::bench

@@ -9,6 +9,9 @@ namespace brassvane {
 
 inline constexpr char kEscape = '\033';
 
+// ESC [, which starts a control sequence: the colours and the cursor's moves are built on it.
+inline constexpr std::string_view kSequenceIntroducer = "\033[";
+
 // The bytes of a control sequence after ESC [: parameter bytes, then intermediate bytes, then
 // the one final byte that ends it.
 constexpr bool IsSequenceParameter(unsigned char byte) {

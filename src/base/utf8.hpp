@@ -21,6 +21,11 @@ constexpr std::size_t SequenceLength(unsigned char lead) {
   return 1;
 }
 
+// A byte that continues a character begun by a lead byte before it: 10xxxxxx.
+constexpr bool IsContinuationByte(unsigned char byte) {
+  return (byte & 0xc0) == 0x80;
+}
+
 // C0, DEL and C1: the code points that are controls, not characters shown.
 constexpr bool IsControlCharacter(std::int32_t point) {
   return point < 0x20 || (point >= 0x7f && point < 0xa0);
@@ -39,7 +44,7 @@ constexpr bool IsControlByte(unsigned char byte) {
 constexpr std::size_t CutCharacterTail(std::string_view text) {
   for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
     const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-    if ((byte & 0xc0) == 0x80) continue;
+    if (IsContinuationByte(byte)) continue;
     const std::size_t length = SequenceLength(byte);
     return length > back ? back : 0;
   }

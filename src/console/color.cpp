@@ -132,7 +132,7 @@ int NearestBasic16(const Color& wanted) {
 
 bool AppendSgr(std::string& out, const Color& fg, const Color& bg, ColorDepth depth) {
   if (depth == ColorDepth::None || (!fg.IsSet() && !bg.IsSet())) return false;
-  out += "\033[";
+  out += kSequenceIntroducer;
   const bool wroteForeground = AppendColor(out, fg, 38, depth);
   if (bg.IsSet()) {
     if (wroteForeground) out += ';';

@@ -341,7 +341,7 @@ void EditModel::SearchAgain() {
 
 // Backspace during a search: its last character off the query, looked for anew.
 void EditModel::SearchShorter() {
-  while (!query_.empty() && (static_cast<unsigned char>(query_.back()) & 0xc0) == 0x80) {
+  while (!query_.empty() && IsContinuationByte(static_cast<unsigned char>(query_.back()))) {
     query_.pop_back();
   }
   if (!query_.empty()) query_.pop_back();
@@ -401,7 +401,7 @@ std::size_t EditModel::PreviousBoundary(std::size_t pos) const {
       break;
     }
   }
-  while (from > 0 && (static_cast<unsigned char>(line_[from]) & 0xc0) == 0x80) --from;
+  while (from > 0 && IsContinuationByte(static_cast<unsigned char>(line_[from]))) --from;
   std::size_t start = from;
   for (std::size_t at = from; at < pos; at += GraphemeLength(line_, at)) start = at;
   return start;

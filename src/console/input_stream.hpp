@@ -50,7 +50,7 @@ class InputStream {
     // end of a typed line must not hold the read until the next line is typed.
     std::size_t have = 1;
     while (have < need && Ensure(have + 1) > have &&
-           (static_cast<unsigned char>(buffer_[pos_ + have]) & 0xc0) == 0x80) {
+           IsContinuationByte(static_cast<unsigned char>(buffer_[pos_ + have]))) {
       ++have;
     }
     if (Ensure(have) < have) return {0, 0, false};  // abandoned while waiting

@@ -148,7 +148,8 @@ bool KeyDecoder::Ground(KeyEvent& event) {
 
 // Inside a paste every byte is text up to its end marker; only its line breaks act as keys.
 bool KeyDecoder::InPaste(KeyEvent& event) {
-  const std::size_t stop = pending_.find_first_of("\r\n\033", head_);
+  constexpr char kActs[] = {'\r', '\n', kEscape, '\0'};
+  const std::size_t stop = pending_.find_first_of(kActs, head_);
   const std::size_t end =
       std::min(stop == std::string::npos ? pending_.size() : stop, head_ + kTextRunLimit);
   if (end > head_) {
@@ -197,7 +198,7 @@ bool KeyDecoder::InSequence(unsigned char byte, KeyEvent& event) {
       if (!IsSequenceFinal(byte)) break;
       return EndSequence(byte, event);
     case State::kSs3:
-      if (byte < 0x20 || byte > 0x7e) break;
+      if (byte >= 0x80 || IsControlByte(byte)) break;
       return EndSequence(byte, event);
     case State::kInPasteEnd:
       return InPasteEnd(byte, event);

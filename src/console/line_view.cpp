@@ -24,8 +24,7 @@ struct RowPlace {
 
 void Move(std::string& out, Towards direction, int cells) {
   if (cells <= 0) return;
-  out += kEscape;
-  out += '[';
+  out += kSequenceIntroducer;
   if (cells > 1) out += std::to_string(cells);
   out += static_cast<char>(direction);
 }

@@ -1,6 +1,7 @@
 #include "console/output.hpp"
 
 #include "console/console.hpp"
+#include "console/printable.hpp"
 #include "console/recent_boxes.hpp"
 
 namespace brassvane {
@@ -32,9 +33,9 @@ void Emit(OutputState& out, std::string_view text) {
   HandOn(out, text);
 }
 
-// What a reader is told of written text: the text without its escape sequences (a CSI
-// sequence up to its final byte, any other escape with the byte after it). Nothing at all
-// unless the host reads the game out, and nothing while a join draws what it told already.
+// What a reader is told of written text: the text without its escape sequences, each as
+// long as a terminal would take it. Nothing at all unless the host reads the game out, and
+// nothing while a join draws what it told already.
 void Tell(OutputState& out, std::string_view text) {
   if (!out.readAloud || out.drawing || text.empty()) return;
   Host& outside = Console::Current().outside;
@@ -45,16 +46,11 @@ void Tell(OutputState& out, std::string_view text) {
   std::string plain;
   plain.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    if (text[i] != kEscape) {
-      plain += text[i++];
+    if (text[i] == kEscape) {
+      i += EscapeSequenceLength(text, i);
       continue;
     }
-    ++i;
-    if (i < text.size() && text[i] == '[') {
-      ++i;
-      while (i < text.size() && !IsSequenceFinal(static_cast<unsigned char>(text[i]))) ++i;
-    }
-    if (i < text.size()) ++i;
+    plain += text[i++];
   }
   if (!plain.empty()) outside.Narrate(Narration::kText, plain);
 }

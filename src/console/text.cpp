@@ -20,7 +20,7 @@ CodePoint DecodeAt(std::string_view text, std::size_t pos) {
 
 int CellWidth(const CodePoint& c) {
   if (!c.valid) return 1;
-  if (c.value < 0x80) return (c.value >= 0x20 && c.value < 0x7f) ? 1 : 0;
+  if (c.value < 0x80) return IsControlCharacter(c.value) ? 0 : 1;
   return utf8proc_charwidth(c.value);
 }
 
@@ -90,7 +90,7 @@ std::size_t CellWidth(std::string_view text) {
     }
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte < 0x80) {
-      cells += (byte >= 0x20 && byte < 0x7f) ? 1 : 0;
+      cells += IsControlByte(byte) ? 0 : 1;
       ++pos;
       continue;
     }

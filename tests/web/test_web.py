@@ -401,49 +401,51 @@ class NewGame(Page):
             return e.defaultPrevented"""))
 
 
-def open_frames(screen):
-    """Every box on the screen whose frame is not closed, by its top-left corner: the right
-    edge of each row must be in the column of the top-right corner."""
+def top_edges(screen):
+    """The screen's characters as a lookup by row and column (a blank outside the screen), and
+    each top-left corner as (row, column, the column where its top edge of ─ ends)."""
     # A mark of no width joins the cell before it, which may be a frame's.
     cells = [[c[0][:1] for c in row] for row in screen.cells]
     at = lambda r, c: cells[r][c] if r < len(cells) and c < len(cells[r]) else " "
-    broken = []
+    corners = []
     for top, row in enumerate(cells):
         for left, ch in enumerate(row):
-            if ch != "┌":
-                continue
-            right = left + 1
-            while at(top, right) == "─":
-                right += 1
-            if at(top, right) != "┐":
-                broken.append((top, left, "top"))
-                continue
-            r = top + 1
-            while at(r, left) == "│":
-                if at(r, right) != "│":
-                    broken.append((r, left, screen.rows[r]))
-                r += 1
-            if r < len(cells) and (at(r, left), at(r, right)) != ("└", "┘"):
-                broken.append((r, left, "bottom"))
+            if ch == "┌":
+                right = left + 1
+                while at(top, right) == "─":
+                    right += 1
+                corners.append((top, left, right))
+    return at, corners
+
+
+def open_frames(screen):
+    """Every box on the screen whose frame is not closed, by its top-left corner: the right
+    edge of each row must be in the column of the top-right corner."""
+    at, corners = top_edges(screen)
+    broken = []
+    for top, left, right in corners:
+        if at(top, right) != "┐":
+            broken.append((top, left, "top"))
+            continue
+        r = top + 1
+        while at(r, left) == "│":
+            if at(r, right) != "│":
+                broken.append((r, left, screen.rows[r]))
+            r += 1
+        if r < len(screen.cells) and (at(r, left), at(r, right)) != ("└", "┘"):
+            broken.append((r, left, "bottom"))
     return broken
 
 
 def closed_boxes(screen):
     """The boxes on the screen whose frames close, as (top, left, bottom, right) cells."""
-    cells = [[c[0][:1] for c in row] for row in screen.cells]
-    at = lambda r, c: cells[r][c] if r < len(cells) and c < len(cells[r]) else " "
-    for top, row in enumerate(cells):
-        for left, ch in enumerate(row):
-            if ch != "┌":
-                continue
-            right = left + 1
-            while at(top, right) == "─":
-                right += 1
-            bottom = top + 1
-            while at(bottom, left) == "│" and at(bottom, right) == "│":
-                bottom += 1
-            if at(top, right) == "┐" and (at(bottom, left), at(bottom, right)) == ("└", "┘"):
-                yield top, left, bottom, right
+    at, corners = top_edges(screen)
+    for top, left, right in corners:
+        bottom = top + 1
+        while at(bottom, left) == "│" and at(bottom, right) == "│":
+            bottom += 1
+        if at(top, right) == "┐" and (at(bottom, left), at(bottom, right)) == ("└", "┘"):
+            yield top, left, bottom, right
 
 
 def drawn_frame_faults(browser):

@@ -435,17 +435,20 @@ TEST(LineEditorTest, TheWayOutLeadsBelowTheWholeLine) {
     std::string keys;
     int height;
     int row;  // where the way out leaves the cursor
+    int width = 20;
   } cases[] = {
       {"a line of one row", "ab", 24, 1},
       {"from the first row of two", std::string(30, 'q') + "\033[H\033[C", 24, 2},
       {"from the end of two", std::string(30, 'q'), 24, 2},
       {"a line that fills its row", std::string(18, 'q'), 24, 1},
       {"from the top of a window", std::string(200, 'q') + "\033[H", 5, 5},
+      {"a mark wider than the terminal", "\xe2\x80\xae", 24, 2, 6},
+      {"a control wider than the terminal", "\t", 24, 3, 1},
   };
   for (const Case& c : cases) {
     LineEditor editor;
-    Screen screen(20);
-    screen.Write(editor.Begin("> ", 20, c.height));
+    Screen screen(c.width);
+    screen.Write(editor.Begin("> ", c.width, c.height));
     screen.Write(editor.Feed(c.keys));
     const int rows = static_cast<int>(screen.Rows());
     screen.Write(std::string(editor.wayOut()));

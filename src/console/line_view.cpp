@@ -310,7 +310,9 @@ void LineView::Write(std::string& out, const std::vector<DrawnRow>& rows, Cell c
 
   wayOut_.clear();
   Move(wayOut_, Towards::kDown, count - 1 - cursor.row);
-  const bool endsFresh = endFresh_ && top_ + rows.size() == rowStarts_.size() && count > 1;
+  // Where the window's last row is the empty one after a full row, that row is already below
+  // the line, in a window of one row as in a taller one.
+  const bool endsFresh = endFresh_ && top_ + rows.size() == rowStarts_.size();
   wayOut_ += endsFresh ? "\r" : "\r\n";
 }
 

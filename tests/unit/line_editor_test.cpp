@@ -442,6 +442,7 @@ TEST(LineEditorTest, TheWayOutLeadsBelowTheWholeLine) {
       {"from the end of two", std::string(30, 'q'), 24, 2},
       {"a line that fills its row", std::string(18, 'q'), 24, 1},
       {"from the top of a window", std::string(200, 'q') + "\033[H", 5, 5},
+      {"a line that fills its row, in a window of one row", std::string(18, 'q'), 1, 0},
       {"a mark wider than the terminal", "\xe2\x80\xae", 24, 2, 6},
       {"a control wider than the terminal", "\t", 24, 3, 1},
   };

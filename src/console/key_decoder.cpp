@@ -197,6 +197,11 @@ bool KeyDecoder::InSequence(unsigned char byte, KeyEvent& event) {
         state_ = State::kSs3;
         return false;
       }
+      // rxvt ends its Shift forms (ESC [ 7 $ for Home) with a $, which is an intermediate
+      // byte elsewhere: after parameters it ends the key, so the next one is not taken too.
+      if (byte == '$' && state_ == State::kCsi && sequenceSize_ > 2) {
+        return EndSequence(byte, event);
+      }
       if (state_ == State::kCsi && IsSequenceParameter(byte)) {
         Keep(byte);
         return false;

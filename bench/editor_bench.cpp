@@ -13,12 +13,8 @@ namespace {
 constexpr int kColumns = 120;
 constexpr int kRows = 40;
 
-// A key typed at the end of a 100 KB line, then Backspace: bytes written per key.
-void BM_KeyOnALongLine(benchmark::State& state) {
-  const auto length = static_cast<std::size_t>(state.range(0));
-  LineEditor editor;
-  editor.Begin("> ", kColumns, kRows);
-  editor.Feed("\033[200~" + std::string(length, 'x') + "\033[201~");
+// A key typed and then erased, over and over: the bytes written per key.
+void TypeAndErase(benchmark::State& state, LineEditor& editor) {
   std::size_t written = 0;
   for (auto _ : state) {
     written += editor.Feed("y").size();
@@ -28,6 +24,15 @@ void BM_KeyOnALongLine(benchmark::State& state) {
       static_cast<double>(written) / static_cast<double>(2 * state.iterations());
   state.SetItemsProcessed(2 * state.iterations());
 }
+
+// A key typed at the end of a 100 KB line, then Backspace: bytes written per key.
+void BM_KeyOnALongLine(benchmark::State& state) {
+  const auto length = static_cast<std::size_t>(state.range(0));
+  LineEditor editor;
+  editor.Begin("> ", kColumns, kRows);
+  editor.Feed("\033[200~" + std::string(length, 'x') + "\033[201~");
+  TypeAndErase(state, editor);
+}
 BENCHMARK(BM_KeyOnALongLine)->Arg(100'000)->Arg(1'000'000);
 
 // A key typed at the start of the same line: every row of the window changes.
@@ -35,13 +40,7 @@ void BM_KeyAtTheStartOfALongLine(benchmark::State& state) {
   LineEditor editor;
   editor.Begin("> ", kColumns, kRows);
   editor.Feed("\033[200~" + std::string(100'000, 'x') + "\033[201~\033[H");
-  std::size_t written = 0;
-  for (auto _ : state) {
-    written += editor.Feed("y").size();
-    written += editor.Feed("\x7f").size();
-  }
-  state.counters["bytes_per_key"] =
-      static_cast<double>(written) / static_cast<double>(2 * state.iterations());
+  TypeAndErase(state, editor);
 }
 BENCHMARK(BM_KeyAtTheStartOfALongLine);
 

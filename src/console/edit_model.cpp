@@ -45,6 +45,8 @@ void EditModel::NewLine() {
   recalled_ = history_.size();
   undo_.clear();
   undoBytes_ = 0;
+  typedUndo_.clear();
+  typedUndoBytes_ = 0;
   last_ = Last::kOther;
   afterCtrlX_ = false;
   searching_ = false;
@@ -269,13 +271,23 @@ void EditModel::RevertLine() {
 }
 
 // The line `index` of the history (its size for the line being typed) in the line's place,
-// its cursor at its end and its changes its own.
+// its cursor at its end and its changes its own. The line being typed takes its changes
+// along while it is away, so that they can still be undone once it is back, as in readline.
 void EditModel::ShowLine(std::size_t index) {
   index = std::min(index, history_.size());
   if (index == recalled_) return;
-  if (recalled_ == history_.size()) typed_ = line_;
+  if (recalled_ == history_.size()) {
+    typed_ = line_;
+    typedUndo_ = std::move(undo_);
+    typedUndoBytes_ = undoBytes_;
+  }
   recalled_ = index;
   PutLine(index == history_.size() ? typed_ : history_[index]);
+  if (index == history_.size()) {
+    undo_ = std::move(typedUndo_);
+    undoBytes_ = typedUndoBytes_;
+    typedUndo_.clear();
+  }
   cursor_ = line_.size();
 }
 
@@ -352,7 +364,8 @@ void EditModel::SearchShorter() {
 void EditModel::SearchGivenUp() {
   searching_ = false;
   ShowLine(savedRecalled_);
-  PutLine(savedLine_);
+  // The line the search began on, unless it is already back with its changes.
+  if (line_ != savedLine_) PutLine(savedLine_);
   cursor_ = savedCursor_;
 }
 

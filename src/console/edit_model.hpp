@@ -129,8 +129,10 @@ class EditModel {
   std::size_t changedFrom_ = 0;
 
   std::vector<std::string> history_;
-  std::size_t recalled_ = 0;  // history_.size() for the line being typed
-  std::string typed_;         // that line, kept while older ones are shown
+  std::size_t recalled_ = 0;      // history_.size() for the line being typed
+  std::string typed_;             // that line, kept while older ones are shown
+  std::deque<Change> typedUndo_;  // and its changes, to undo once it is back
+  std::size_t typedUndoBytes_ = 0;
 
   std::deque<std::string> kills_;
   std::size_t yanked_ = 0;  // the kill last yanked, counted from the newest

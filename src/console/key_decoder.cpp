@@ -68,6 +68,11 @@ constexpr KeySequence kSequences[] = {
     {"\033[21~", KeyName::kNothing, "F10"},
     {"\033[23~", KeyName::kNothing, "F11"},
     {"\033[24~", KeyName::kNothing, "F12"},
+    {"\033[[A", KeyName::kNothing, "F1["},
+    {"\033[[B", KeyName::kNothing, "F2["},
+    {"\033[[C", KeyName::kNothing, "F3["},
+    {"\033[[D", KeyName::kNothing, "F4["},
+    {"\033[[E", KeyName::kNothing, "F5["},
     {"\033[1;2P", KeyName::kNothing, "S-F1"},
 };
 
@@ -186,6 +191,18 @@ bool KeyDecoder::InSequence(unsigned char byte, KeyEvent& event) {
       return AfterEscape(byte, event);
     case State::kCsi:
     case State::kCsiIntermediate:
+      // ESC [ [ and one byte: the function keys of the Linux console, whose second [ would
+      // otherwise end a sequence and leave its letter to be typed.
+      if (byte == '[' && sequenceSize_ == 2) {
+        Keep(byte);
+        state_ = State::kSs3;
+        return false;
+      }
+      // rxvt ends its Shift forms (ESC [ 7 $ for Home) with a $, which is an intermediate
+      // byte elsewhere: after parameters it ends the key, so the next one is not taken too.
+      if (byte == '$' && state_ == State::kCsi && sequenceSize_ > 2) {
+        return EndSequence(byte, event);
+      }
       if (state_ == State::kCsi && IsSequenceParameter(byte)) {
         Keep(byte);
         return false;

@@ -157,6 +157,13 @@ std::size_t LineView::Walk(std::size_t from, std::string* bytes, int* cells,
     } else {
       length = GraphemeLength(line_, pos - promptSize);
       width = AppendShown(line_.substr(pos - promptSize, length), shown);
+      // A control's or a direction mark's form, wider than a whole row, would be wrapped by
+      // the terminal itself and leave the rows apart from where the view has them: it is cut
+      // to a row. Those forms are ASCII, a cell a byte.
+      if (width > columns_ && shown.size() == static_cast<std::size_t>(width)) {
+        shown.resize(static_cast<std::size_t>(columns_));
+        width = columns_;
+      }
     }
     if (width > 0 && column > 0 && column + width > columns_) break;
     if (bytes != nullptr) *bytes += shown;
@@ -302,7 +309,9 @@ void LineView::Write(std::string& out, const std::vector<DrawnRow>& rows, Cell c
 
   wayOut_.clear();
   Move(wayOut_, Towards::kDown, count - 1 - cursor.row);
-  const bool endsFresh = endFresh_ && top_ + rows.size() == rowStarts_.size() && count > 1;
+  // Where the window's last row is the empty one after a full row, that row is already below
+  // the line, in a window of one row as in a taller one.
+  const bool endsFresh = endFresh_ && top_ + rows.size() == rowStarts_.size();
   wayOut_ += endsFresh ? "\r" : "\r\n";
 }
 

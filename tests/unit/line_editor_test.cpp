@@ -226,6 +226,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorTableTest, ::testing::ValuesIn(Table().cas
                            return name;
                          });
 
+// An editor drawn on a screen: its prompt, then `keys` typed.
+struct Typed {
+  Typed(std::string_view prompt, std::string_view keys, int width = 80) : screen(width) {
+    screen.Write(editor.Begin(prompt, width));
+    screen.Write(editor.Feed(keys));
+  }
+  LineEditor editor;
+  Screen screen;
+};
+
 // Runs lines through one editor as the game asks for them, a prompt each.
 std::vector<std::string> Lines(LineEditor& editor, std::string_view keys, int prompts,
                                Screen* screen = nullptr) {
@@ -283,19 +293,16 @@ TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInputOnARowOfItsOwn) {
 // The name in the menu's prompt may hold a byte that is not UTF-8: it is drawn as the
 // character terminals show for it, in the one cell counted for it.
 TEST(LineEditorTest, APromptsInvalidByteIsDrawnAsTheReplacementCharacter) {
-  LineEditor editor;
-  Screen screen(80);
-  screen.Write(editor.Begin("\033[32mSam\xe9\033[0m>", 80));
-  screen.Write(editor.Feed("x\033[D"));
+  Typed typed("\033[32mSam\xe9\033[0m>", "x\033[D");
+  Screen& screen = typed.screen;
   EXPECT_EQ(Cells(screen, 0), "Sam\xef\xbf\xbd>x");
   EXPECT_EQ(screen.column(), 5);
 }
 
 TEST(LineEditorTest, TheTerminalsEndHandsOverWhatWasTypedThenEnds) {
-  LineEditor editor;
-  Screen screen(80);
-  screen.Write(editor.Begin("> ", 80));
-  screen.Write(editor.Feed("ab"));
+  Typed typed("> ", "ab");
+  LineEditor& editor = typed.editor;
+  Screen& screen = typed.screen;
   screen.Write(editor.EndOfInput());
   ASSERT_EQ(editor.progress(), Phase::kLine);
   EXPECT_EQ(editor.TakeLine(), "ab");
@@ -346,10 +353,9 @@ TEST(LineEditorTest, HistoryKeepsTheNewestLines) {
 }
 
 TEST(LineEditorTest, AWiderTerminalDrawsTheWrappedLineOnOneRow) {
-  LineEditor editor;
-  Screen screen(20);
-  screen.Write(editor.Begin("> ", 20));
-  screen.Write(editor.Feed("abcdefghijklmnopqrstuvwxyz\033[D"));
+  Typed typed("> ", "abcdefghijklmnopqrstuvwxyz\033[D", 20);
+  LineEditor& editor = typed.editor;
+  Screen& screen = typed.screen;
   ASSERT_EQ(screen.Rows(), 2u);
   screen.Widen(40);
   screen.Write(editor.Resize(40));
@@ -359,10 +365,9 @@ TEST(LineEditorTest, AWiderTerminalDrawsTheWrappedLineOnOneRow) {
 }
 
 TEST(LineEditorTest, RedrawAfterAStopShowsPromptAndLineOnTheCursorsRow) {
-  LineEditor editor;
-  Screen screen(80);
-  screen.Write(editor.Begin("Sam>", 80));
-  screen.Write(editor.Feed("ab\033[D"));
+  Typed typed("Sam>", "ab\033[D");
+  LineEditor& editor = typed.editor;
+  Screen& screen = typed.screen;
   screen.Write("\r\n[1]+  Stopped\r\n");
   screen.Write(editor.Redraw());
   EXPECT_EQ(Cells(screen, 2), "Sam>ab");
@@ -435,17 +440,21 @@ TEST(LineEditorTest, TheWayOutLeadsBelowTheWholeLine) {
     std::string keys;
     int height;
     int row;  // where the way out leaves the cursor
+    int width = 20;
   } cases[] = {
       {"a line of one row", "ab", 24, 1},
       {"from the first row of two", std::string(30, 'q') + "\033[H\033[C", 24, 2},
       {"from the end of two", std::string(30, 'q'), 24, 2},
       {"a line that fills its row", std::string(18, 'q'), 24, 1},
       {"from the top of a window", std::string(200, 'q') + "\033[H", 5, 5},
+      {"a line that fills its row, in a window of one row", std::string(18, 'q'), 1, 0},
+      {"a mark wider than the terminal", "\xe2\x80\xae", 24, 2, 6},
+      {"a control wider than the terminal", "\t", 24, 3, 1},
   };
   for (const Case& c : cases) {
     LineEditor editor;
-    Screen screen(20);
-    screen.Write(editor.Begin("> ", 20, c.height));
+    Screen screen(c.width);
+    screen.Write(editor.Begin("> ", c.width, c.height));
     screen.Write(editor.Feed(c.keys));
     const int rows = static_cast<int>(screen.Rows());
     screen.Write(std::string(editor.wayOut()));

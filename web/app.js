@@ -454,6 +454,9 @@
       button.disabled = false;
       // The keyboard stays with the terminal, where N is read; Tab reaches the button.
       terminal.focus();
+      // The text view grows down the page, past the window, and keeps its foot in sight:
+      // the footer's word that the game is over would stay below it.
+      if (page.textView) bar.scrollIntoView({ block: 'nearest' });
       return new Promise((resolve) => (start = resolve));
     };
   }

@@ -764,8 +764,9 @@ class Narration(Page):
             top, bottom, seen = self.browser.js("""
                 const bar = document.getElementById('ended').getBoundingClientRect();
                 return [bar.top, bar.bottom, innerHeight]""")
+            # Within a pixel: the scroll stops on whole device pixels, the layout need not.
             self.assertGreaterEqual(top, 0)
-            self.assertLessEqual(bottom, seen)
+            self.assertLessEqual(bottom, seen + 1)
         finally:
             stop_emulating(self.browser)
         self.assertTrue({"menu", "street", "fight", "property", "red", "doctor", "home",

@@ -301,7 +301,8 @@
   // fractional size jog and leave gaps. Where WebGL is missing, or its context is lost, xterm.js
   // draws with its DOM renderer again. The WebGL renderer serves in screen-reader mode too:
   // what a screen reader reads is xterm.js's accessibility tree, which it builds from the
-  // buffer whatever draws the cells (the DOM renderer's rows are hidden from it).
+  // buffer whatever draws the cells (the DOM renderer's rows are hidden from it), and under
+  // Orca the DOM renderer left more of the tree's events to its flood guard, a screen once.
   // The renderer is chosen before the font is fitted, as each measures a cell its own way (the
   // WebGL one on whole device pixels): the fit measures the cells as they will be drawn.
   function drawCellsTrue() {
@@ -452,8 +453,12 @@
       page.newGameFrom = performance.now() + NEW_GAME_DELAY_MS;
       bar.hidden = false;
       button.disabled = false;
-      // The keyboard stays with the terminal, where N is read; Tab reaches the button.
+      // The keyboard stays with the terminal, where N is read (Tab is one of the game's keys
+      // there: the button is for a pointer, or a screen reader's own reading keys).
       terminal.focus();
+      // The text view grows down the page, past the window, and keeps its foot in sight:
+      // the footer's word that the game is over would stay below it.
+      if (page.textView) bar.scrollIntoView({ block: 'nearest' });
       return new Promise((resolve) => (start = resolve));
     };
   }

@@ -761,6 +761,14 @@ class Narration(Page):
             player = log_player.LogPlayer(self.browser, check=self.assertScreenTold).play()
             print(f"log player: {player.answers} answers, {len(player.screens)} screens",
                   file=sys.stderr)
+            # The page scrolls as the text grows: the word that the game is over, and how to
+            # play again, is brought into sight with the last screen.
+            top, bottom, seen = self.browser.js("""
+                const bar = document.getElementById('ended').getBoundingClientRect();
+                return [bar.top, bar.bottom, innerHeight]""")
+            # Within a pixel: the scroll stops on whole device pixels, the layout need not.
+            self.assertGreaterEqual(top, 0)
+            self.assertLessEqual(bottom, seen + 1)
         finally:
             stop_emulating(self.browser)
         self.assertTrue({"menu", "street", "fight", "property", "red", "doctor", "home",

@@ -72,6 +72,7 @@
   fitToWindow();
   keepCursorInView();
   pasteAsText();
+  shiftTabLeaves();
   // The screen-reader mode and the text view (narration.js).
   const narration = window.brassvaneNarration(terminal, query, page);
   askBeforeLeaving();
@@ -362,6 +363,15 @@
     }
   }
 
+  // Tab is one of the game's keys, so the terminal keeps it; Shift-Tab, which the line editor
+  // binds to nothing, is the browser's again and moves the focus back out of the terminal, in
+  // either mode, so that a keyboard alone can always reach the footer's buttons.
+  function shiftTabLeaves() {
+    terminal.attachCustomKeyEventHandler(
+      (event) => !(event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey),
+    );
+  }
+
   // Where even the smallest legible font does not fit, the page scrolls; the row the game
   // or the player is writing on is kept in sight, above a phone's keyboard too.
   function keepCursorInView() {
@@ -453,8 +463,8 @@
       page.newGameFrom = performance.now() + NEW_GAME_DELAY_MS;
       bar.hidden = false;
       button.disabled = false;
-      // The keyboard stays with the terminal, where N is read (Tab is one of the game's keys
-      // there: the button is for a pointer, or a screen reader's own reading keys).
+      // The keyboard stays with the terminal, where N is read (Shift-Tab leaves it for the
+      // button).
       terminal.focus();
       // The text view grows down the page, past the window, and keeps its foot in sight:
       // the footer's word that the game is over would stay below it.

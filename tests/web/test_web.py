@@ -714,6 +714,22 @@ class Narration(Page):
         self.assertEqual(self.browser.js(
             "return document.getElementById('narration').getAttribute('role')"), "log")
 
+    def test_shift_tab_leaves_the_terminal_in_either_mode(self):
+        # Tab is a key of the game's; Shift-Tab must take a keyboard out of the terminal, or
+        # a player without a pointer could never reach the footer's buttons.
+        for address in ("", "?screenreader=1"):
+            with self.subTest(address or "mode off"):
+                self.to_name_prompt(address)
+                self.browser.textarea.click()
+                before = self.browser.line_keys()
+                self.browser.type("a", Keys.TAB)
+                ActionChains(self.browser.driver).key_down(Keys.SHIFT).send_keys(
+                    Keys.TAB).key_up(Keys.SHIFT).perform()
+                self.browser.wait_idle()
+                self.assertNotEqual(self.browser.driver.switch_to.active_element,
+                                    self.browser.textarea)
+                self.assertEqual(self.browser.line_keys(), before + b"a\t")
+
     def test_typed_keys_make_no_screen_and_the_editors_keys_stay_with_the_game(self):
         self.to_name_prompt("?screenreader=1")
         self.browser.answer("Sam")

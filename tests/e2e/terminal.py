@@ -214,9 +214,18 @@ class Terminal:
         return self.wait_prompt(kinds, since, timeout)
 
     def wait_exit(self, timeout=WAIT_SECONDS):
-        """The game's exit status once it has ended, and the screen it left."""
-        view = self.wait_for("the game to end", lambda v: self.exit_status(v) is not None, timeout)
-        return self.exit_status(view), view
+        """The game's exit status once it has ended, and the screen it left: the game over's
+        pause at its foot. The status can be known before tmux has drawn the last bytes (a
+        zombie's status is read from the kernel), so the screen is waited for too."""
+        status = [None]
+
+        def ended(view):
+            if status[0] is None:
+                status[0] = self.exit_status(view)
+            return status[0] is not None and _shows_the_last_pause(view)
+
+        view = self.wait_for("the game to end on the game over's pause", ended, timeout)
+        return status[0], view
 
     def exit_status(self, view):
         if view.dead and view.status != "":
@@ -227,9 +236,7 @@ class Terminal:
                 fields = f.read().rsplit(")", 1)[1].split()
         except OSError:
             return None
-        # Its status reads as 0 without access to it; and the screen is the one it left only
-        # once tmux has taken in every byte it wrote, which a zombie no longer waits for.
-        if fields[0] != "Z" or not self.drawn():
+        if fields[0] != "Z" or self.written() is None:  # no access: its status reads as 0
             return None
         code = int(fields[49])
         return code >> 8 if code & 0x7F == 0 else -(code & 0x7F)
@@ -281,6 +288,14 @@ class Terminal:
         with open(self.stream_path, "rb") as f:
             f.seek(start)
             return f.read()
+
+
+def _shows_the_last_pause(view):
+    """Whether the game over's "Mash the 'Enter' key!" box is the last thing on the screen,
+    but for the line tmux adds below a pane whose program has ended."""
+    rows = [r.rstrip() for r in view.rows if r.strip() and not r.startswith("Pane is dead")]
+    return (len(rows) >= 3 and "Mash the 'Enter' key!" in rows[-2] and rows[-1].startswith("└")
+            and "The game will exit now..." in view.text())
 
 
 class TerminalGame:

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/line_editor.hpp"
+#include "editor/line_editor.hpp"
 
 namespace brassvane::bench {
 namespace {

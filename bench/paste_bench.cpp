@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/terminal_bytes.hpp"
-#include "console/line_editor.hpp"
+#include "editor/line_editor.hpp"
 #include "linear_cost.hpp"
 #include "support/texts.hpp"
 

@@ -1,12 +1,15 @@
 # The game's libraries, one per layer, each linked only to the layers it names below it:
 #
-#   base <- platform <- console <- locations <- headquarters <- the program
+#   base <- text <- editor <- console <- locations <- headquarters <- the program
+#   base <- platform <- console
 #   base <- state <- locations
 #
 # Each layer is the folder of src/ of its name.
 #
 # base holds what both the console kit and the state need and does no I/O, so that the state, which
-# only counts, links neither the console kit nor the platform.
+# only counts, links neither the console kit nor the platform. text measures what the kit and the
+# line editor both show (cells, graphemes, the printable form of a typed text), so that the
+# editor, which the kit's reads drive, needs nothing of the kit.
 #
 # A layer's headers are reachable only through its own include root, a folder in the build
 # tree that holds nothing but a link to that layer's sources; a library sees its own root and
@@ -14,7 +17,7 @@
 # the path, and the build stops there.
 
 # Where the bytes come from and go to: each system's one host over its own primitives. The
-# line editor is the console kit's, above them.
+# line editor knows no system: the kit drives it over the host.
 if(WIN32)
   set(BRASSVANE_PLATFORM_SOURCES src/platform/windows_console.cpp)
   set(BRASSVANE_PLATFORM_LIBRARIES)
@@ -29,20 +32,29 @@ set(BRASSVANE_CONSOLE_SOURCES
     src/console/box.cpp
     src/console/color.cpp
     src/console/console.cpp
-    src/console/edit_model.cpp
-    src/console/edit_words.cpp
+    src/editor/edit_model.cpp
+    src/editor/edit_words.cpp
     src/console/input.cpp
     src/console/join.cpp
-    src/console/key_decoder.cpp
-    src/console/line_editor.cpp
-    src/console/line_view.cpp
+    src/editor/key_decoder.cpp
+    src/editor/line_editor.cpp
+    src/editor/line_view.cpp
     src/console/output.cpp
-    src/console/printable.cpp
+    src/text/printable.cpp
     src/console/random.cpp
     src/console/recent_boxes.cpp
     src/console/standard_input.cpp
-    src/console/text.cpp
+    src/text/text.cpp
     src/console/wrap.cpp)
+set(BRASSVANE_TEXT_SOURCES
+    src/text/printable.cpp
+    src/text/text.cpp)
+set(BRASSVANE_EDITOR_SOURCES
+    src/editor/edit_model.cpp
+    src/editor/edit_words.cpp
+    src/editor/key_decoder.cpp
+    src/editor/line_editor.cpp
+    src/editor/line_view.cpp)
 set(BRASSVANE_STATE_SOURCES
     src/state/game_state.cpp)
 set(BRASSVANE_LOCATIONS_SOURCES
@@ -80,7 +92,9 @@ endfunction()
 
 # What each layer links besides the libraries of its own: the layers right below it.
 set(BRASSVANE_PLATFORM_BELOW base)
-set(BRASSVANE_CONSOLE_BELOW platform base)
+set(BRASSVANE_TEXT_BELOW base)
+set(BRASSVANE_EDITOR_BELOW text base)
+set(BRASSVANE_CONSOLE_BELOW platform editor text base)
 set(BRASSVANE_STATE_BELOW base)
 set(BRASSVANE_LOCATIONS_BELOW console state)
 set(BRASSVANE_HEADQUARTERS_BELOW locations)
@@ -91,7 +105,7 @@ function(brassvane_layers suffix)
   brassvane_include_root(base base_root)
   add_library(brassvane_base${suffix} INTERFACE)
   target_include_directories(brassvane_base${suffix} INTERFACE ${base_root})
-  foreach(layer platform console state locations headquarters)
+  foreach(layer platform text editor console state locations headquarters)
     string(TOUPPER ${layer} upper)
     set(target brassvane_${layer}${suffix})
     list(TRANSFORM BRASSVANE_${upper}_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
@@ -104,7 +118,7 @@ function(brassvane_layers suffix)
     endforeach()
     if(layer STREQUAL "platform")
       target_link_libraries(${target} PUBLIC ${BRASSVANE_PLATFORM_LIBRARIES})
-    elseif(layer STREQUAL "console")
+    elseif(layer STREQUAL "text")
       target_link_libraries(${target} PUBLIC Utf8proc::Utf8proc)
     endif()
   endforeach()

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/text.hpp"
+#include "text/text.hpp"
 
 // The page's terminal asks this for the cells of every character it prints, so that it
 // places each one exactly where the game's frames and wrapping counted it: a terminal with

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "console/wrap.hpp"
 
 namespace brassvane {

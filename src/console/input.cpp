@@ -4,7 +4,7 @@
 
 #include "console/console.hpp"
 #include "console/input_stream.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 
 namespace brassvane {
 

@@ -11,7 +11,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/standard_input.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "platform/host.hpp"
 
 namespace brassvane {

@@ -1,7 +1,7 @@
 #include "console/output.hpp"
 
 #include "console/console.hpp"
-#include "console/printable.hpp"
+#include "text/printable.hpp"
 #include "console/recent_boxes.hpp"
 
 namespace brassvane {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/line_editor.hpp"
+#include "editor/line_editor.hpp"
 #include "console/output.hpp"
 
 namespace brassvane {

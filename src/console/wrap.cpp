@@ -1,6 +1,6 @@
 #include "console/wrap.hpp"
 
-#include "console/text.hpp"
+#include "text/text.hpp"
 
 namespace brassvane {
 

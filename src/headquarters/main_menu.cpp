@@ -5,7 +5,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/recent_boxes.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "headquarters/clock_out.hpp"
 #include "headquarters/game_over.hpp"
 #include "headquarters/start_up.hpp"

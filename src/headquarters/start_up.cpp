@@ -4,7 +4,7 @@
 
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "console/printable.hpp"
+#include "text/printable.hpp"
 #include "console/style.hpp"
 #include "locations/dialogue.hpp"
 #include "state/game_state.hpp"

@@ -3,7 +3,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/style.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "state/game_state.hpp"
 
 namespace brassvane {

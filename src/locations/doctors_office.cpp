@@ -5,7 +5,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/style.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "locations/dialogue.hpp"
 #include "state/game_state.hpp"
 

@@ -6,7 +6,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/style.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "locations/dialogue.hpp"
 #include "locations/purchase.hpp"
 #include "state/counter.hpp"

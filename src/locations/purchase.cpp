@@ -2,7 +2,7 @@
 
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "locations/dialogue.hpp"
 
 namespace brassvane {

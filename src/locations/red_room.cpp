@@ -7,7 +7,7 @@
 #include "console/output.hpp"
 #include "console/random.hpp"
 #include "console/style.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "locations/dialogue.hpp"
 #include "locations/purchase.hpp"
 #include "locations/woman_picture.hpp"

@@ -6,7 +6,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "locations/dialogue.hpp"
 #include "locations/random_events.hpp"
 #include "state/counter.hpp"

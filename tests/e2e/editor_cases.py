@@ -7,7 +7,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PATH = os.path.join(HERE, os.pardir, "editor_cases.txt")
 # The key decoder's own table of sequences, read from its source: one table for the game and
 # every test.
-DECODER = os.path.join(HERE, os.pardir, os.pardir, "src", "console", "key_decoder.cpp")
+DECODER = os.path.join(HERE, os.pardir, os.pardir, "src", "editor", "key_decoder.cpp")
 
 
 def _decoder_keys():

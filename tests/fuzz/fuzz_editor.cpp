@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/line_editor.hpp"
-#include "console/text.hpp"
+#include "editor/line_editor.hpp"
+#include "text/text.hpp"
 #include "fuzz_target.hpp"
 
 namespace {

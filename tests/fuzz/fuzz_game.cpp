@@ -24,7 +24,7 @@
 #include "console/output.hpp"
 #include "console/random.hpp"
 #include "console/style.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "headquarters/main_menu.hpp"
 #include "state/game_state.hpp"
 #include "support/console_scope.hpp"

@@ -22,7 +22,7 @@
 
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "support/console_scope.hpp"
 
 namespace {

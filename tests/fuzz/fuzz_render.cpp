@@ -24,7 +24,7 @@
 #include "console/color.hpp"
 #include "console/recent_boxes.hpp"
 #include "console/style.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "support/console_scope.hpp"
 #include "support/reference_render.hpp"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "headquarters/main_menu.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"

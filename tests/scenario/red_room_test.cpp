@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/style.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "headquarters/main_menu.hpp"
 #include "locations/red_room.hpp"
 #include "locations/woman_picture.hpp"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "headquarters/clock_out.hpp"
 #include "headquarters/main_menu.hpp"
 #include "headquarters/start_up.hpp"

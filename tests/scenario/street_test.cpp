@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/style.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "headquarters/main_menu.hpp"
 #include "locations/random_events.hpp"
 #include "locations/street.hpp"

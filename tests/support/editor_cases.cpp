@@ -1,6 +1,6 @@
 #include "support/editor_cases.hpp"
 
-#include "console/key_decoder.hpp"
+#include "editor/key_decoder.hpp"
 
 #include <fstream>
 #include <map>

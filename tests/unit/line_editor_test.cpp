@@ -1,4 +1,4 @@
-#include "console/line_editor.hpp"
+#include "editor/line_editor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "support/editor_cases.hpp"
 
 namespace brassvane::testing {

@@ -19,7 +19,7 @@
 #endif
 
 #include "console/input.hpp"
-#include "console/line_editor.hpp"
+#include "editor/line_editor.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
 #include "console/style.hpp"

@@ -1,4 +1,4 @@
-#include "console/printable.hpp"
+#include "text/printable.hpp"
 
 #include <gtest/gtest.h>
 

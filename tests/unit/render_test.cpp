@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text.hpp"
+#include "text/text.hpp"
 #include "console/wrap.hpp"
 #include "support/harness.hpp"
 #include "support/reference_render.hpp"

@@ -1,8 +1,8 @@
-#include "console/printable.hpp"
+#include "text/printable.hpp"
 
 #include "base/terminal_bytes.hpp"
 #include "base/utf8.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 
 namespace brassvane {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.hpp"
+#include "editor/key_decoder.hpp"
 
 namespace brassvane {
 

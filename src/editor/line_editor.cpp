@@ -1,4 +1,4 @@
-#include "console/line_editor.hpp"
+#include "editor/line_editor.hpp"
 
 #include "base/terminal_bytes.hpp"
 

@@ -1,9 +1,9 @@
-#include "console/edit_model.hpp"
+#include "editor/edit_model.hpp"
 
 #include <algorithm>
 
 #include "base/utf8.hpp"
-#include "console/text.hpp"
+#include "text/text.hpp"
 
 namespace brassvane {
 

@@ -1,12 +1,12 @@
-#include "console/line_view.hpp"
+#include "editor/line_view.hpp"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "base/terminal_bytes.hpp"
 #include "base/utf8.hpp"
-#include "console/printable.hpp"
-#include "console/text.hpp"
+#include "text/printable.hpp"
+#include "text/text.hpp"
 
 namespace brassvane {
 

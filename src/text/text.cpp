@@ -1,4 +1,4 @@
-#include "console/text.hpp"
+#include "text/text.hpp"
 
 #include <utf8proc.h>
 

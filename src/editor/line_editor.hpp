@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/edit_model.hpp"
-#include "console/key_decoder.hpp"
-#include "console/line_view.hpp"
+#include "editor/edit_model.hpp"
+#include "editor/key_decoder.hpp"
+#include "editor/line_view.hpp"
 
 namespace brassvane {
 

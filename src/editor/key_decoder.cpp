@@ -1,4 +1,4 @@
-#include "console/key_decoder.hpp"
+#include "editor/key_decoder.hpp"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/edit_model.hpp"
-#include "console/text.hpp"
+#include "editor/edit_model.hpp"
+#include "text/text.hpp"
 
 namespace brassvane {
 

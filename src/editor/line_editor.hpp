@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/terminal_size.hpp"
 #include "editor/edit_model.hpp"
 #include "editor/key_decoder.hpp"
 #include "editor/line_view.hpp"
@@ -26,8 +27,6 @@ class LineEditor {
   // A line that reaches this length is handed over as it is, without its line feed, and
   // what follows starts the next line: the editor's memory is bounded whatever is pasted.
   static constexpr std::size_t kLineLimit = std::size_t{1} << 20;
-  // The height of a terminal that cannot tell its own.
-  static constexpr int kDefaultRows = 24;
 
   enum class Phase {
     kIdle,     // no line asked for: keys fed are kept for the next Begin

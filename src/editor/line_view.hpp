@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/terminal_size.hpp"
+
 namespace brassvane {
 
 // How one character of the line is shown, appended to `out`; returns the cells it takes.
@@ -65,8 +67,8 @@ class LineView {
   int FirstChanged(const std::vector<DrawnRow>& rows) const;
   void Write(std::string& out, const std::vector<DrawnRow>& rows, Cell cursor);
 
-  int columns_ = 80;
-  int rows_ = 24;
+  int columns_ = kDefaultColumns;
+  int rows_ = kDefaultRows;
   std::string prompt_;
   std::string_view line_;
   bool layoutValid_ = false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "base/terminal_size.hpp"
 #include "platform/host.hpp"
 
 // The browser build: the standard streams are the page's terminal. The page supplies
@@ -111,12 +112,12 @@ class BrowserPage final : public Host {
 
   int TerminalColumns() override {
     const int columns = BrassvaneColumns();
-    return columns > 0 ? columns : 80;
+    return columns > 0 ? columns : kDefaultColumns;
   }
 
   int TerminalRows() override {
     const int rows = BrassvaneRows();
-    return rows > 0 ? rows : 24;
+    return rows > 0 ? rows : kDefaultRows;
   }
 
  private:

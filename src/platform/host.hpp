@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/terminal_size.hpp"
+
 namespace brassvane {
 
 // Where the reads get their bytes: the host's input in the game, a string in tests.
@@ -83,10 +85,9 @@ class Host {
   virtual bool StartKeyInput() { return true; }
   virtual void StopKeyInput() {}
   virtual KeyRead ReadKeys(char* /*buffer*/, std::size_t /*size*/) { return {}; }
-  // The terminal's width in cells; 80 when it cannot tell.
-  virtual int TerminalColumns() { return 80; }
-  // The terminal's height in rows; 24 when it cannot tell.
-  virtual int TerminalRows() { return 24; }
+  // The terminal's width and height in cells, the default size where it cannot tell.
+  virtual int TerminalColumns() { return kDefaultColumns; }
+  virtual int TerminalRows() { return kDefaultRows; }
   // The bytes that take the cursor below the line being edited, prepared after each drawing:
   // a way out of the game that does not pass the editor (a signal) writes them first, so
   // that what follows starts on a row of its own.

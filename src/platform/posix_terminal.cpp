@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/terminal_bytes.hpp"
+#include "base/terminal_size.hpp"
 #include "platform/host.hpp"
 #include "platform/posix_streams.hpp"
 
@@ -244,7 +245,7 @@ int PosixTerminal::TerminalColumns() {
   for (int fd : {1, 0}) {
     if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   }
-  return 80;
+  return kDefaultColumns;
 }
 
 int PosixTerminal::TerminalRows() {
@@ -252,7 +253,7 @@ int PosixTerminal::TerminalRows() {
   for (int fd : {1, 0}) {
     if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
   }
-  return 24;
+  return kDefaultRows;
 }
 
 void PosixTerminal::PrepareWayOut(std::string_view bytes) {

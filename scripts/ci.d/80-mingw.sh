@@ -7,6 +7,7 @@
 # folders, which must give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib/reproducible.sh
 
 bash scripts/build-utf8proc-mingw.sh
 cmake --preset mingw >/dev/null
@@ -139,26 +140,10 @@ PYTHONDONTWRITEBYTECODE=1 timeout 900 python3 tests/e2e/test_windows_console.py 
   "$exe" build/release/brassvane
 
 echo "--- reproducible: the executable and the zip of two clones in different folders"
-if ! commit=$(git rev-parse --verify -q HEAD); then
-  echo "not a git clone: nothing to clone, check skipped"
-  exit 0
-fi
-[ -z "$(git status --porcelain --untracked-files=no)" ] ||
-  echo "note: the clones build commit ${commit:0:12}; uncommitted changes are not in them"
 # Both clones link the utf8proc built above, rather than fetching its source twice more.
 deps=$PWD/build/mingw-deps
-clones=("$work/a/brassvane" "$work/b/somewhere/else/brassvane-copy")
-for clone in "${clones[@]}"; do
-  git clone -q --no-checkout "$PWD" "$clone"
-  git -C "$clone" checkout -q --detach "$commit"
-  (cd "$clone" && cmake --preset mingw -DBRASSVANE_MINGW_DEPS="$deps" >/dev/null &&
-    cmake --build --preset mingw --target zip >/dev/null)
-done
-for name in brassvane.exe "${zip##*/}"; do
-  sha256sum "${clones[0]}/build/mingw/$name" "${clones[1]}/build/mingw/$name"
-  cmp "${clones[0]}/build/mingw/$name" "${clones[1]}/build/mingw/$name" || {
-    echo "two builds of commit ${commit:0:12} gave different $name" >&2
-    exit 1
-  }
-done
-echo "both clones gave the same executable and zip, byte for byte"
+build_windows() {
+  cmake --preset mingw -DBRASSVANE_MINGW_DEPS="$deps" >/dev/null &&
+    cmake --build --preset mingw --target zip >/dev/null
+}
+build_twice_and_compare "$work" build_windows true build/mingw/brassvane.exe "build/mingw/${zip##*/}"

@@ -109,11 +109,13 @@ struct DepthCase {
   bool terminal;
   std::map<std::string, std::string> env;
   ColorDepth want;
-  bool trueColorConsole = false;  // a console that took virtual-terminal processing
+  // What a console that interprets escape sequences only when asked answered.
+  ConsoleEscapes escapes = ConsoleEscapes::NoSwitch;
 };
 
 void PrintTo(const DepthCase& c, std::ostream* os) {
-  *os << (c.terminal ? "terminal" : "pipe") << (c.trueColorConsole ? ", console" : "");
+  constexpr const char* kAnswers[] = {"", ", console with escapes", ", console refusing escapes"};
+  *os << (c.terminal ? "terminal" : "pipe") << kAnswers[static_cast<int>(c.escapes)];
   for (const auto& [name, value] : c.env) *os << ", " << name << '=' << value;
 }
 
@@ -125,10 +127,12 @@ TEST_P(Depth, FollowsTheTerminalAndTheSwitches) {
     const auto it = c.env.find(name);
     return it == c.env.end() ? nullptr : it->second.c_str();
   };
-  EXPECT_EQ(DetectColorDepth(c.terminal, lookup, c.trueColorConsole), c.want);
+  EXPECT_EQ(DetectColorDepth(c.terminal, lookup, c.escapes), c.want);
 }
 
 using E = std::map<std::string, std::string>;
+constexpr ConsoleEscapes kOn = ConsoleEscapes::SwitchedOn;
+constexpr ConsoleEscapes kRefused = ConsoleEscapes::Refused;
 INSTANTIATE_TEST_SUITE_P(
     Cases, Depth,
     ::testing::Values(
@@ -153,13 +157,20 @@ INSTANTIATE_TEST_SUITE_P(
                   E{{"CLICOLOR_FORCE", "1"}, {"COLORTERM", "truecolor"}}, ColorDepth::Ansi16},
         DepthCase{"ForceZeroOnPipe", false, E{{"CLICOLOR_FORCE", "0"}}, ColorDepth::None},
         DepthCase{"ForceEmptyOnPipe", false, E{{"CLICOLOR_FORCE", ""}}, ColorDepth::None},
-        DepthCase{"ConsoleTrueColour", true, E{}, ColorDepth::TrueColor, true},
+        DepthCase{"ConsoleTrueColour", true, E{}, ColorDepth::TrueColor, kOn},
         DepthCase{"ConsoleBeatsTerm", true, E{{"TERM", "xterm-256color"}}, ColorDepth::TrueColor,
-                  true},
-        DepthCase{"ConsoleNoColor", true, E{{"NO_COLOR", "1"}}, ColorDepth::None, true},
-        DepthCase{"ConsoleClicolorZero", true, E{{"CLICOLOR", "0"}}, ColorDepth::None, true},
+                  kOn},
+        DepthCase{"ConsoleNoColor", true, E{{"NO_COLOR", "1"}}, ColorDepth::None, kOn},
+        DepthCase{"ConsoleClicolorZero", true, E{{"CLICOLOR", "0"}}, ColorDepth::None, kOn},
         DepthCase{"ConsoleClicolorZeroButForced", true,
-                  E{{"CLICOLOR", "0"}, {"CLICOLOR_FORCE", "1"}}, ColorDepth::TrueColor, true}),
+                  E{{"CLICOLOR", "0"}, {"CLICOLOR_FORCE", "1"}}, ColorDepth::TrueColor, kOn},
+        // A console that cannot take escape sequences would show them as text.
+        DepthCase{"RefusingConsoleNone", true, E{}, ColorDepth::None, kRefused},
+        DepthCase{"RefusingConsoleWhateverTheTerm", true,
+                  E{{"COLORTERM", "truecolor"}, {"TERM", "xterm-256color"}}, ColorDepth::None,
+                  kRefused},
+        DepthCase{"RefusingConsoleForced", true, E{{"CLICOLOR_FORCE", "1"}}, ColorDepth::Ansi16,
+                  kRefused}),
     [](const auto& instance) { return instance.param.name; });
 
 }  // namespace

@@ -25,7 +25,7 @@ build_twice_and_compare() {
     git -C "$clone" checkout -q --detach "$commit"
     (cd "$clone" && "$build")
   done
-  local file copies
+  local file copies names=()
   for file in "$@"; do
     copies=()
     for clone in "${clones[@]}"; do
@@ -35,6 +35,7 @@ build_twice_and_compare() {
         { echo "$clone/$file: not one file" >&2; exit 1; }
       copies+=("${found[0]}")
     done
+    names+=("${copies[0]##*/}")
     sha256sum "${copies[@]}"
     if ! cmp "${copies[@]}"; then
       echo "two builds of commit ${commit:0:12} gave different ${file##*/}" >&2
@@ -42,5 +43,5 @@ build_twice_and_compare() {
       exit 1
     fi
   done
-  echo "both clones gave the same $(printf '%s\n' "${@##*/}" | paste -sd ' '), byte for byte"
+  echo "both clones gave the same ${names[*]}, byte for byte"
 }

@@ -4,10 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${FUZZ_SECONDS:-60}
-targets=(reads render game editor)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
+# The targets as tests/fuzz/targets.cmake lists them.
+mapfile -t targets <build/fuzz/fuzz-targets.txt
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz target listed" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -17,5 +17,15 @@ fi
 
 cmake --preset release >/dev/null
 cmake --build --preset release
-# Debian's python3, the one python3-selenium is installed for.
-PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 tests/web/test_web.py "$site" build/release/brassvane
+# Every page test script, each whole; with Debian's python3, the one python3-selenium is
+# installed for.
+failed=()
+for script in tests/web/test_*.py; do
+  echo "--- $script"
+  PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$script" "$site" build/release/brassvane ||
+    failed+=("$script")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi

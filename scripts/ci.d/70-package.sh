@@ -6,6 +6,7 @@
 # again from two clones in different folders, which must give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib/reproducible.sh
 build=build/release
 
 cmake --preset release >/dev/null
@@ -120,24 +121,6 @@ render_manual "$root/usr/share/man/man6/brassvane.6.gz"
 echo "package unpacked, played and its manual page rendered"
 
 echo "--- reproducible: the package of two clones in different folders"
-if ! commit=$(git rev-parse --verify -q HEAD); then
-  echo "not a git clone: nothing to clone, check skipped"
-  exit 0
-fi
-[ -z "$(git status --porcelain --untracked-files=no)" ] ||
-  echo "note: the clones build commit ${commit:0:12}; uncommitted changes are not in them"
-clones=("$work/a/brassvane" "$work/b/somewhere/else/brassvane-copy")
-for clone in "${clones[@]}"; do
-  git clone -q --no-checkout "$PWD" "$clone"
-  git -C "$clone" checkout -q --detach "$commit"
-  (cd "$clone" && cmake --preset release >/dev/null && cmake --build --preset release --target deb >/dev/null)
-done
-debs=()
-for clone in "${clones[@]}"; do debs+=("$(ls "$clone"/build/release/brassvane_*.deb)"); done
-sha256sum "${debs[@]}"
-if ! cmp "${debs[@]}"; then
-  echo "two builds of commit ${commit:0:12} gave different packages" >&2
-  for d in "${debs[@]}"; do dpkg-deb --contents "$d"; done >&2
-  exit 1
-fi
-echo "both clones gave the same package, byte for byte"
+build_package() { cmake --preset release >/dev/null && cmake --build --preset release --target deb >/dev/null; }
+list_contents() { for deb in "$@"; do dpkg-deb --contents "$deb"; done; }
+build_twice_and_compare "$work" build_package list_contents 'build/release/brassvane_*.deb'

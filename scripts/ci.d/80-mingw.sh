@@ -7,6 +7,7 @@
 # folders, which must give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib/reproducible.sh
 
 bash scripts/build-utf8proc-mingw.sh
 cmake --preset mingw >/dev/null
@@ -43,14 +44,24 @@ unzip -p "$zip" LICENSE | cmp - LICENSE
 grep -q MIT <(unzip -p "$zip" utf8proc-LICENSE.md)
 echo "$zip: $(stat -c %s "$zip") bytes:" "$(paste -sd " " "$work/members")"
 
-wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || { echo "missing $wine (package wine64)" >&2; exit 1; }
+wine64=/usr/lib/wine/wine64
+[ -x "$wine64" ] || { echo "missing $wine64 (package wine64)" >&2; exit 1; }
+# Every start of wine, here and in the tests this step runs, goes through this wrapper.
+# Debian's wine64 has no preloader to reserve its fixed addresses before the program's own
+# mappings land, and about one start in 10,000 the kernel puts the heap on the page of shared
+# user data wine must map, and wine exits with status 1 having written nothing. Laid out
+# without randomisation the heap stays clear of it (setarch -R, which the processes wine
+# starts inherit), and err+virtual has such a failure name itself on standard error.
+wine=$work/wine
+printf '#!/bin/bash\nexec setarch %q -R %q "$@"\n' "$(uname -m)" "$wine64" >"$wine"
+chmod +x "$wine"
 # Wine keeps its prefix in the build folder, where the next run finds it made (its first
 # start in a fresh prefix takes a while), and anything it would put in the home folder in the
 # temporary folder; it adds no menu entries.
 prefix=$PWD/build/mingw-wine
 mkdir -p "$prefix" "$work/home"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" DISPLAY=
+export WINEPREFIX=$prefix WINEDEBUG=-all,err+virtual DISPLAY= \
+  WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
   XDG_CACHE_HOME=$work/home/.cache
 # Fontconfig writes its cache to the first folder it may write to, which for root is the
@@ -77,7 +88,7 @@ if grep -q "$sgr" "$work/out.txt"; then
   echo "colour sequences in output that is not a console" >&2
   exit 1
 fi
-CLICOLOR_FORCE=1 timeout 60 "$wine" "$exe" </dev/null >"$work/forced.txt" 2>/dev/null
+CLICOLOR_FORCE=1 timeout 60 "$wine" "$exe" </dev/null >"$work/forced.txt"
 grep -q "$sgr" "$work/forced.txt" || { echo "CLICOLOR_FORCE=1 gave no colour" >&2; exit 1; }
 echo "brassvane.exe ran to the game-over screen under wine, exit status 0"
 
@@ -110,11 +121,10 @@ echo "--- the end-to-end tests on pipes, played by brassvane.exe under wine"
 # Quoted for the shell that runs the wrapper: a clone's folder may hold spaces or `$(...)`.
 printf '#!/bin/bash\nexec %q %q "$@"\n' "$wine" "$PWD/$exe" >"$work/brassvane"
 chmod +x "$work/brassvane"
-# The peak memory test is the Linux program's: under wine it would measure wine.
-PYTHONDONTWRITEBYTECODE=1 timeout 600 python3 tests/e2e/test_pipes.py "$work/brassvane" \
-  WholeGame BadInput.test_input_that_ends_at_any_prompt \
-  BadInput.test_name_of_a_hundred_thousand_characters \
-  BadInput.test_output_that_cannot_be_written_ends_the_game
+# Every test of the script; the peak memory test, which under wine would measure wine,
+# skips itself.
+BRASSVANE_UNDER_WINE=1 PYTHONDONTWRITEBYTECODE=1 timeout 600 python3 tests/e2e/test_pipes.py \
+  "$work/brassvane"
 
 echo "--- typed at in wine's console, in tmux: every character kept, the console put back"
 # A helper that runs the game in the console and reports the console's state around it; it
@@ -130,26 +140,10 @@ PYTHONDONTWRITEBYTECODE=1 timeout 900 python3 tests/e2e/test_windows_console.py 
   "$exe" build/release/brassvane
 
 echo "--- reproducible: the executable and the zip of two clones in different folders"
-if ! commit=$(git rev-parse --verify -q HEAD); then
-  echo "not a git clone: nothing to clone, check skipped"
-  exit 0
-fi
-[ -z "$(git status --porcelain --untracked-files=no)" ] ||
-  echo "note: the clones build commit ${commit:0:12}; uncommitted changes are not in them"
 # Both clones link the utf8proc built above, rather than fetching its source twice more.
 deps=$PWD/build/mingw-deps
-clones=("$work/a/brassvane" "$work/b/somewhere/else/brassvane-copy")
-for clone in "${clones[@]}"; do
-  git clone -q --no-checkout "$PWD" "$clone"
-  git -C "$clone" checkout -q --detach "$commit"
-  (cd "$clone" && cmake --preset mingw -DBRASSVANE_MINGW_DEPS="$deps" >/dev/null &&
-    cmake --build --preset mingw --target zip >/dev/null)
-done
-for name in brassvane.exe "${zip##*/}"; do
-  sha256sum "${clones[0]}/build/mingw/$name" "${clones[1]}/build/mingw/$name"
-  cmp "${clones[0]}/build/mingw/$name" "${clones[1]}/build/mingw/$name" || {
-    echo "two builds of commit ${commit:0:12} gave different $name" >&2
-    exit 1
-  }
-done
-echo "both clones gave the same executable and zip, byte for byte"
+build_windows() {
+  cmake --preset mingw -DBRASSVANE_MINGW_DEPS="$deps" >/dev/null &&
+    cmake --build --preset mingw --target zip >/dev/null
+}
+build_twice_and_compare "$work" build_windows true build/mingw/brassvane.exe "build/mingw/${zip##*/}"

@@ -152,7 +152,7 @@ void AppendColoredRun(std::string& out, std::string_view run, const Color& fg, c
   }
 }
 
-ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv, bool trueColorConsole) {
+ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv, ConsoleEscapes escapes) {
   if (IsOn(getEnv("NO_COLOR"))) return ColorDepth::None;
   const bool forced = IsOnAndNotZero(getEnv("CLICOLOR_FORCE"));
   if (!forced) {
@@ -162,7 +162,9 @@ ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv, bool trueC
   }
   if (!isTerminal) return ColorDepth::Ansi16;
   // Such a console sets neither COLORTERM nor a TERM of its own, yet draws every colour.
-  if (trueColorConsole) return ColorDepth::TrueColor;
+  if (escapes == ConsoleEscapes::SwitchedOn) return ColorDepth::TrueColor;
+  // One that refused would show the sequences as text, as a dumb terminal would.
+  if (escapes == ConsoleEscapes::Refused) return forced ? ColorDepth::Ansi16 : ColorDepth::None;
 
   const char* colorterm = getEnv("COLORTERM");
   if (colorterm != nullptr &&

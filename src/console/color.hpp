@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/terminal_bytes.hpp"
+#include "platform/host.hpp"
 
 namespace brassvane {
 
@@ -83,10 +84,10 @@ void AppendColoredRun(std::string& out, std::string_view run, const Color& fg, c
 
 // The colour depth for standard output from whether it is a terminal and the environment
 // (NO_COLOR, CLICOLOR, CLICOLOR_FORCE, COLORTERM, TERM). `getEnv` returns nullptr for unset.
-// `trueColorConsole` says that the console itself has agreed to interpret escape sequences
-// (a Windows console with virtual-terminal processing on), which draws 24-bit colour.
+// `escapes` is what a console that interprets escape sequences only when asked answered (a
+// Windows console): one that agreed draws 24-bit colour, one that refused shows none.
 using EnvLookup = std::function<const char*(const char*)>;
 ColorDepth DetectColorDepth(bool isTerminal, const EnvLookup& getEnv,
-                            bool trueColorConsole = false);
+                            ConsoleEscapes escapes = ConsoleEscapes::NoSwitch);
 
 }  // namespace brassvane

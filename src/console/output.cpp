@@ -1,8 +1,8 @@
 #include "console/output.hpp"
 
 #include "console/console.hpp"
-#include "text/printable.hpp"
 #include "console/recent_boxes.hpp"
+#include "text/printable.hpp"
 
 namespace brassvane {
 
@@ -133,10 +133,10 @@ ColorDepth CurrentColorDepth() {
   OutputState& out = OutState();
   if (!out.depth) {
     Host& outside = Console::Current().outside;
-    const bool trueColorConsole = outside.SwitchOnConsoleEscapes();
+    const ConsoleEscapes escapes = outside.SwitchOnConsoleEscapes();
     out.depth = DetectColorDepth(
         outside.OutputIsTerminal(), [&outside](const char* name) { return outside.Env(name); },
-        trueColorConsole);
+        escapes);
   }
   return *out.depth;
 }

@@ -97,9 +97,11 @@ Exit DayEnd() {
   game.days -= 1;
   // Leftover fights are lost; a sick officer gets fewer, counted from 10 rather than the total.
   game.bumfights = game.diseases > 0 ? Counter(10) - game.diseases : bumfightsTotal;
-  game.childsupport = game.offspring * 100;
+  // The stored charge is held to the counters' range; the booking takes the whole of it.
+  const WideCount childsupport = Wide(game.offspring) * 100;
+  game.childsupport = Saturated(childsupport);
   const WideCount escortsProfit = Wide(game.escorts) * 500;
-  const WideCount income = escortsProfit - Wide(game.childsupport) - Wide(game.diseases) * 25;
+  const WideCount income = escortsProfit - childsupport - Wide(game.diseases) * 25;
   game.money = Saturated(Wide(game.money) + income + Wide(taxes));
   PrintLine("Cha ching! You now have ", game.money);
   return Exit::EnterMenu;

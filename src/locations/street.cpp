@@ -6,11 +6,11 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
-#include "text/text.hpp"
 #include "locations/dialogue.hpp"
 #include "locations/random_events.hpp"
 #include "state/counter.hpp"
 #include "state/game_state.hpp"
+#include "text/text.hpp"
 
 namespace brassvane {
 
@@ -68,11 +68,11 @@ void ParagonPunishment() {
 }
 
 void BookTheWin() {
-  game.money = game.money * game.level + 300;
+  game.money = Saturated(Wide(game.money) * Wide(game.level) + 300);
   game.bumfights -= 1;
-  const Counter experienceGain = Counter(100) * game.cocaines;
-  const Counter levelGain = Counter(100) * game.level;
-  game.experience += experienceGain + Counter(2) * levelGain;
+  const WideCount experienceGain = Wide(game.cocaines) * 100;
+  const WideCount levelGain = Wide(game.level) * 100;
+  game.experience = Saturated(Wide(game.experience) + experienceGain + 2 * levelGain);
   game.bumfights -= 1;
 }
 
@@ -94,8 +94,8 @@ void ShowFightRound(std::string_view enemyName, Counter bumHP) {
 // Fentanyl replaces the level in the damage: each bag adds 40, each level only 2.
 Counter AttackDamage() {
   if (game.fentanyl > 0) {
-    const Counter modifier = Counter(2) * game.level;
-    return Counter(40) * game.fentanyl + modifier + 40;
+    const WideCount modifier = Wide(game.level) * 2;
+    return Saturated(Wide(game.fentanyl) * 40 + modifier + 40);
   }
   return Counter(40) * game.level;
 }

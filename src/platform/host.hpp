@@ -44,6 +44,13 @@ enum class Narration {
   kTyping = 3,   // the line the player is typing, as it stands after a key (the text: the line)
 };
 
+// What a console that interprets escape sequences only when asked says when it is asked.
+enum class ConsoleEscapes {
+  NoSwitch,    // no such console: a terminal, a pipe or a file takes the bytes as they are
+  SwitchedOn,  // it agreed, and draws 24-bit colour
+  Refused,     // it cannot (an older console): it would show them as text
+};
+
 // The world outside a console: where its bytes come from and go to, and what it may ask of
 // the terminal. Each system's standard streams are one host (a terminal, a Windows console,
 // a browser page), and a test can bring its own.
@@ -66,9 +73,9 @@ class Host {
   virtual bool OutputIsTerminal() = 0;
   // An environment variable (the colour switches), nullptr when unset.
   virtual const char* Env(const char* name) = 0;
-  // Where a console interprets escape sequences only when asked to, asks it, and says whether
-  // it agreed: such a console shows true colour.
-  virtual bool SwitchOnConsoleEscapes() { return false; }
+  // Where a console interprets escape sequences only when asked to, asks it, and says what it
+  // answered.
+  virtual ConsoleEscapes SwitchOnConsoleEscapes() { return ConsoleEscapes::NoSwitch; }
 
   // Whether the player asks for another game once one has ended, waiting for the answer: a
   // page offers one; a terminal's one game is the program's whole run.

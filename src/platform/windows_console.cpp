@@ -177,7 +177,7 @@ class WindowsConsole final : public Host {
   WriteOutcome Write(std::string_view text) override;
   bool OutputIsTerminal() override { return _isatty(1) != 0; }
   const char* Env(const char* name) override { return std::getenv(name); }
-  bool SwitchOnConsoleEscapes() override;
+  ConsoleEscapes SwitchOnConsoleEscapes() override;
   // The console's own line input already edits and calls back lines: the kit's line editor
   // is not asked for (KeysFromTerminal stays false).
 };
@@ -206,17 +206,19 @@ void WindowsConsole::Prepare() {
   }
 }
 
-// True when the console agreed: standard output is a console that understands escape
-// sequences (Windows 10 1703 and later).
-bool WindowsConsole::SwitchOnConsoleEscapes() {
+// A console understands escape sequences once asked from Windows 10 1703 on; an older one
+// refuses. Output that is no console (a pipe, a file) is asked nothing.
+ConsoleEscapes WindowsConsole::SwitchOnConsoleEscapes() {
   HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
-  if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode) ||
-      !SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-    return false;
+  if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+    return ConsoleEscapes::NoSwitch;
+  }
+  if (!SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    return ConsoleEscapes::Refused;
   }
   InterlockedExchange(&escapesOn, 1);
-  return true;
+  return ConsoleEscapes::SwitchedOn;
 }
 
 std::size_t WindowsConsole::ReadInput(char* buffer, std::size_t size) {

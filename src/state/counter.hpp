@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 
 namespace brassvane {
 
@@ -45,6 +46,8 @@ class Counter {
 
   // How a counter prints in a line: as its integer.
   friend constexpr std::int64_t FormatAs(Counter c) { return c.value_; }
+  // How a counter shows in a failed test's report: as its integer, not its bytes.
+  friend void PrintTo(Counter c, std::ostream* os) { *os << c.value_; }
 
  private:
   std::int64_t value_ = 0;

@@ -61,9 +61,10 @@ def tail(text, lines=40):
 class PipeGame:
     """The program on pipes: bytes in, bytes out, nothing between."""
 
-    def __init__(self, binary, env=None):
+    def __init__(self, binary, env=None, stderr=None):
         self.proc = subprocess.Popen(
-            [binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, bufsize=0
+            [binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=stderr, env=env,
+            bufsize=0
         )
         fd = self.proc.stdout.fileno()
         fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)

@@ -2,13 +2,18 @@
 UTF-8.
 
 Usage: test_pipes.py BINARY [unittest arguments]
+
+With BRASSVANE_UNDER_WINE=1 in the environment, BINARY is the Windows build run by wine, and
+the peak memory test, which would measure wine, is skipped.
 """
 
 import sys
 
 sys.dont_write_bytecode = True
 
+import contextlib  # noqa: E402
 import errno  # noqa: E402
+import functools  # noqa: E402
 import os  # noqa: E402
 import shlex  # noqa: E402
 import subprocess  # noqa: E402
@@ -28,8 +33,84 @@ def environment():
             if k not in ("NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE", "COLORTERM")}
 
 
+class GameErrors:
+    """What the games of the running test wrote on standard error, for its failure messages:
+    a program that fails before it writes a byte, such as wine failing to start, says why
+    only there."""
+
+    def __init__(self):
+        self.said = []  # per game: a file it writes, or the bytes it wrote
+
+    def file(self):
+        """A file for the standard error of a game about to start."""
+        f = tempfile.TemporaryFile()
+        self.said.append(f)
+        return f
+
+    def add(self, data):
+        self.said.append(data or b"")
+
+    def clear(self):
+        for said in self.said:
+            if not isinstance(said, bytes):
+                said.close()
+        self.said = []
+
+    def report(self, since=0):
+        texts = []
+        for said in self.said[since:]:
+            if not isinstance(said, bytes):
+                said.seek(0)
+                said = said.read()
+            texts.append(said.decode("utf-8", "replace").rstrip("\n") or "(nothing)")
+        if not texts:
+            return "no game started"
+        if len(texts) == 1:
+            return "the game's standard error: " + texts[0]
+        return "\n".join(f"game {i} of {len(texts)}, its standard error: {text}"
+                         for i, text in enumerate(texts, 1))
+
+
+ERRORS = GameErrors()
+
+
+class PipeTest(unittest.TestCase):
+    """A test whose every failure, in a subtest or not, ends with what its games wrote on
+    standard error."""
+
+    def __init_subclass__(cls, **kwargs):
+        super().__init_subclass__(**kwargs)
+        for name, method in list(vars(cls).items()):
+            if name.startswith("test") and callable(method):
+                setattr(cls, name, PipeTest._reporting(method))
+
+    @staticmethod
+    def _reporting(method):
+        @functools.wraps(method)
+        def run(self):
+            ERRORS.clear()
+            try:
+                method(self)
+            except Exception as failure:
+                failure.add_note(ERRORS.report())
+                raise
+            finally:
+                ERRORS.clear()
+        return run
+
+    @contextlib.contextmanager
+    def subTest(self, *args, **params):
+        since = len(ERRORS.said)
+        with super().subTest(*args, **params):
+            try:
+                yield
+            except Exception as failure:
+                failure.add_note(ERRORS.report(since))
+                raise
+
+
 def play(player):
-    game = p.PipeGame(BINARY, environment())
+    game = p.PipeGame(BINARY, environment(), ERRORS.file())
     try:
         player.play(game)
     finally:
@@ -37,7 +118,7 @@ def play(player):
     return player
 
 
-class WholeGame(unittest.TestCase):
+class WholeGame(PipeTest):
     """Start-up, every location and its main paths, 31 clock-outs and the game-over screen,
     with a reader that answers each screen as it comes."""
 
@@ -92,7 +173,7 @@ ENDINGS = [
     s.LAP_DANCE, s.PREGNANCY, s.DOCTOR, s.CURE, s.HOME)]
 
 
-class BadInput(unittest.TestCase):
+class BadInput(PipeTest):
 
     def test_input_that_ends_at_any_prompt(self):
         """The game over screen and status 0 at once, whatever the game was waiting for,
@@ -100,7 +181,7 @@ class BadInput(unittest.TestCase):
         for what, where in ENDINGS:
             for cut in ("nothing", "an answer with no line end"):
                 with self.subTest(where=what, typed=cut):
-                    game = p.PipeGame(BINARY, environment())
+                    game = p.PipeGame(BINARY, environment(), ERRORS.file())
                     try:
                         def stop(screen, player):
                             if not where(screen, player):
@@ -141,6 +222,8 @@ class BadInput(unittest.TestCase):
         self.assertTrue(out.endswith(PAUSE_END))
 
 
+    @unittest.skipIf(os.environ.get("BRASSVANE_UNDER_WINE") == "1",
+                     "under wine the peak memory would be wine's")
     def test_memory_stays_flat_whatever_comes_in(self):
         """A read keeps at most READ_KEEPS_AT_MOST bytes and drops the rest of its line as it
         comes, so the game's peak memory does not follow the input."""
@@ -185,8 +268,11 @@ HANG_SECONDS = 30  # far beyond any run here; this only bounds a game that hangs
 def run_bounded(command, **options):
     """subprocess.run, failing as a hang should the run not end within HANG_SECONDS."""
     try:
-        return subprocess.run(command, timeout=HANG_SECONDS, **options)
-    except subprocess.TimeoutExpired:
+        run = subprocess.run(command, timeout=HANG_SECONDS, **options)
+        ERRORS.add(run.stderr)
+        return run
+    except subprocess.TimeoutExpired as hang:
+        ERRORS.add(hang.stderr)
         raise AssertionError(f"the game hung: {command} had not ended after {HANG_SECONDS} s") \
             from None
 
@@ -198,7 +284,8 @@ def run_for_peak_memory(pieces):
     carry this process's high-water mark into its own across the exec."""
     report = tempfile.NamedTemporaryFile(mode="r")
     game = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report.name, BINARY],
-                            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, env=environment())
+                            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                            stderr=ERRORS.file(), env=environment())
     chunk_size = 1 << 20
     try:
         for piece in pieces:

@@ -100,14 +100,18 @@ TEST_P(Refusal, InvalidAnswerShowsTheEventAgainBelow) {
   EXPECT_EQ(game.renegadeRank, -3 - c.paragon);
 }
 
+// For each event the answer one past its last and 0, the two ends of its answers' range.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusal,
-    ::testing::Values(RefusalCase{"ThreeForTwoAnswers", 1, "3\n\n2\n", +1},
-                      RefusalCase{"Zero", 1, "0\n\n1\n", -1},
-                      RefusalCase{"Negative", 4, "-1\n\n2\n", +2},
-                      RefusalCase{"FiveForFourAnswers", 3, "5\n\n4\n", +2},
-                      // The failed read takes the a; the pause takes the rest of the line.
-                      RefusalCase{"Word", 2, "abc\n2\n", +1}),
+    ::testing::Values(
+        RefusalCase{"Event1Three", 1, "3\n\n2\n", +1}, RefusalCase{"Event1Zero", 1, "0\n\n1\n", -1},
+        RefusalCase{"Event2Three", 2, "3\n\n2\n", +1}, RefusalCase{"Event2Zero", 2, "0\n\n2\n", +1},
+        RefusalCase{"Event3Five", 3, "5\n\n4\n", +2}, RefusalCase{"Event3Zero", 3, "0\n\n1\n", -2},
+        RefusalCase{"Event4Three", 4, "3\n\n2\n", +2}, RefusalCase{"Event4Zero", 4, "0\n\n1\n", -1},
+        RefusalCase{"Event5Three", 5, "3\n\n2\n", +1}, RefusalCase{"Event5Zero", 5, "0\n\n1\n", -1},
+        RefusalCase{"Negative", 4, "-1\n\n2\n", +2},
+        // The failed read takes the a; the pause takes the rest of the line.
+        RefusalCase{"Word", 2, "abc\n2\n", +1}),
     [](const auto& instance) { return instance.param.name; });
 
 TEST_F(EventTest, EndOfInputGivesUpInsteadOfAskingForever) {

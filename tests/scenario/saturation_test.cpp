@@ -68,6 +68,33 @@ TEST_F(Saturation, LevelTwoWinsDoubleTheMoneyUpToTheLimitAndNoFurther) {
   EXPECT_GT(atLimit, 10) << "the limit was reached too late to show it holds";
 }
 
+// A level-2 win books money x 2 + 300 worked out whole: a debt that doubles past the bottom
+// stays there, and one whose double lands within 300 of it keeps what the 300 leaves.
+TEST_F(Saturation, LevelTwoWinDoublesADebtOnceAndAddsThe300ToTheExactResult) {
+  const struct {
+    std::int64_t before;
+    std::int64_t after;
+  } cases[] = {
+      {kMin, kMin},
+      {-4'611'686'018'427'388'054, kMin},  // doubled, exactly 300 below the bottom
+      {-4'611'686'018'427'388'053, -9'223'372'036'854'775'806},
+      {-4'611'686'018'427'387'905, -9'223'372'036'854'775'510},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    NewGame();
+    game.experience = 1000;
+    game.money = c.before;
+    Draws({EventChance(0), EnemyPick(0), HitChance(99), HitChance(99), HitChance(99)});
+    Input("h\nb\nf\n\nf\n\nf\n\nr\n");
+    MainMachine();
+    EXPECT_EQ(game.money, c.after);
+    EXPECT_EQ(game.experience, 1400);
+    EXPECT_TRUE(AllDrawsUsed());
+    TakeOutput();
+  }
+}
+
 // The other ways a counter grows or shrinks without bound, each pushed over a limit.
 struct Case {
   const char* name;
@@ -162,6 +189,22 @@ TEST_F(Saturation, EveryUnboundedCounterStopsAtItsLimit) {
          // Saturated step by step, the charge would be lost at the bottom and MIN + 500 booked.
          EXPECT_EQ(game.money, kMin + 400);
          EXPECT_EQ(game.childsupport, 100);
+       }},
+      // The exact sum takes the whole charge, whatever the stored one is held to: the
+      // escorts' 18,446,744,073,709,551,500 less 18,446,744,073,709,551,600 of child support.
+      {"a charge past the limit set against an income past it",
+       [] {
+         game.money = 0;
+         game.escorts = 36'893'488'147'419'103;
+         game.offspring = 184'467'440'737'095'516;  // the largest counter over 50
+         game.diseases = 1;
+       },
+       "g\n4\n",
+       {},
+       [] {
+         EXPECT_EQ(game.money, 375);
+         EXPECT_EQ(game.childsupport, kMax);
+         EXPECT_EQ(game.bumfights, 9);
        }},
   };
   for (const Case& c : cases) {

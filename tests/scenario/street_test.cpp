@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "console/style.hpp"
-#include "text/text.hpp"
 #include "headquarters/main_menu.hpp"
 #include "locations/random_events.hpp"
 #include "locations/street.hpp"
 #include "state/game_state.hpp"
 #include "support/harness.hpp"
 #include "support/reference_render.hpp"
+#include "text/text.hpp"
 
 namespace brassvane::testing {
 namespace {
@@ -234,6 +234,25 @@ TEST_F(StreetTest, FentanylFromTheEventHitsInTheFightThatFollows) {
   EXPECT_EQ(DrawRanges(),
             (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 5}, {1, 5}, {0, 3}, {0, 99}}));
 }
+
+// Of the six values of the draw before a fight, 1 alone shows an event; the fight's draws
+// follow either way.
+class EventDraw : public StreetTest, public ::testing::WithParamInterface<std::int64_t> {};
+
+TEST_P(EventDraw, OnlyOneOfSixShowsAnEvent) {
+  const bool event = GetParam() == 1;
+  Draws({EventChance(GetParam())});
+  if (event) Draws({EventPick(1)});
+  Draws({EnemyPick(0)});
+  Input(event ? "b\n2\ng\n\n" : "b\ng\n\n");
+  EXPECT_EQ(HitTheStreets(), Exit::EnterMenu);
+  const std::string out = TakeOutput();
+  EXPECT_EQ(Contains(out, Box(randomEvent1Text, 75)), event) << Visible(out);
+  EXPECT_EQ(game.paragonRank, event ? 1 : 0);
+  EXPECT_TRUE(AllDrawsUsed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, EventDraw, ::testing::Range<std::int64_t>(0, 6));
 
 struct RewardCase {
   std::int64_t level;

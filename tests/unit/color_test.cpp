@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -57,10 +59,34 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"0000FF", "", "", ""}, ValueCase{"", "", "", ""}, ValueCase{"#12345", "", "", ""},
         ValueCase{"256", "", "", ""}, ValueCase{"#gg0000", "", "", ""}));
 
+// The palette's entries as terminals define them: the 16 basic colours, the cube's corners
+// and the values the style table names, the cube's last entry and both ends of the grey ramp.
+TEST(Palette, EntriesHaveTheirStandardRgb) {
+  const struct {
+    int index;
+    int r, g, b;
+  } cases[] = {
+      {0, 0, 0, 0},         {1, 205, 0, 0},    {2, 0, 205, 0},       {3, 205, 205, 0},
+      {4, 0, 0, 238},       {5, 205, 0, 205},  {6, 0, 205, 205},     {7, 229, 229, 229},
+      {8, 127, 127, 127},   {9, 255, 0, 0},    {10, 0, 255, 0},      {11, 255, 255, 0},
+      {12, 92, 92, 255},    {13, 255, 0, 255}, {14, 0, 255, 255},    {15, 255, 255, 255},
+      {16, 0, 0, 0},        {21, 0, 0, 255},   {63, 95, 95, 255},    {228, 255, 255, 135},
+      {231, 255, 255, 255}, {232, 8, 8, 8},    {244, 128, 128, 128}, {255, 238, 238, 238},
+  };
+  for (const auto& c : cases) {
+    std::uint8_t r = 0, g = 0, b = 0;
+    PaletteRgb(c.index, r, g, b);
+    EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{c.r, c.g, c.b}))
+        << "palette entry " << c.index;
+  }
+}
+
 TEST(ColorValue, GreysMapToTheGreyRamp) {
   EXPECT_EQ(NearestPalette256(128, 128, 128), 244);
   EXPECT_EQ(NearestPalette256(0, 0, 0), 16);
   EXPECT_EQ(NearestPalette256(8, 8, 8), 232);
+  EXPECT_EQ(NearestPalette256(238, 238, 238), 255);
+  EXPECT_EQ(NearestPalette256(255, 255, 255), 231);
 }
 
 TEST(Sgr, ForegroundThenBackgroundAtSixteenColours) {
@@ -83,11 +109,13 @@ struct DepthCase {
   bool terminal;
   std::map<std::string, std::string> env;
   ColorDepth want;
-  bool trueColorConsole = false;  // a console that took virtual-terminal processing
+  // What a console that interprets escape sequences only when asked answered.
+  ConsoleEscapes escapes = ConsoleEscapes::NoSwitch;
 };
 
 void PrintTo(const DepthCase& c, std::ostream* os) {
-  *os << (c.terminal ? "terminal" : "pipe") << (c.trueColorConsole ? ", console" : "");
+  constexpr const char* kAnswers[] = {"", ", console with escapes", ", console refusing escapes"};
+  *os << (c.terminal ? "terminal" : "pipe") << kAnswers[static_cast<int>(c.escapes)];
   for (const auto& [name, value] : c.env) *os << ", " << name << '=' << value;
 }
 
@@ -99,10 +127,12 @@ TEST_P(Depth, FollowsTheTerminalAndTheSwitches) {
     const auto it = c.env.find(name);
     return it == c.env.end() ? nullptr : it->second.c_str();
   };
-  EXPECT_EQ(DetectColorDepth(c.terminal, lookup, c.trueColorConsole), c.want);
+  EXPECT_EQ(DetectColorDepth(c.terminal, lookup, c.escapes), c.want);
 }
 
 using E = std::map<std::string, std::string>;
+constexpr ConsoleEscapes kOn = ConsoleEscapes::SwitchedOn;
+constexpr ConsoleEscapes kRefused = ConsoleEscapes::Refused;
 INSTANTIATE_TEST_SUITE_P(
     Cases, Depth,
     ::testing::Values(
@@ -127,13 +157,20 @@ INSTANTIATE_TEST_SUITE_P(
                   E{{"CLICOLOR_FORCE", "1"}, {"COLORTERM", "truecolor"}}, ColorDepth::Ansi16},
         DepthCase{"ForceZeroOnPipe", false, E{{"CLICOLOR_FORCE", "0"}}, ColorDepth::None},
         DepthCase{"ForceEmptyOnPipe", false, E{{"CLICOLOR_FORCE", ""}}, ColorDepth::None},
-        DepthCase{"ConsoleTrueColour", true, E{}, ColorDepth::TrueColor, true},
+        DepthCase{"ConsoleTrueColour", true, E{}, ColorDepth::TrueColor, kOn},
         DepthCase{"ConsoleBeatsTerm", true, E{{"TERM", "xterm-256color"}}, ColorDepth::TrueColor,
-                  true},
-        DepthCase{"ConsoleNoColor", true, E{{"NO_COLOR", "1"}}, ColorDepth::None, true},
-        DepthCase{"ConsoleClicolorZero", true, E{{"CLICOLOR", "0"}}, ColorDepth::None, true},
+                  kOn},
+        DepthCase{"ConsoleNoColor", true, E{{"NO_COLOR", "1"}}, ColorDepth::None, kOn},
+        DepthCase{"ConsoleClicolorZero", true, E{{"CLICOLOR", "0"}}, ColorDepth::None, kOn},
         DepthCase{"ConsoleClicolorZeroButForced", true,
-                  E{{"CLICOLOR", "0"}, {"CLICOLOR_FORCE", "1"}}, ColorDepth::TrueColor, true}),
+                  E{{"CLICOLOR", "0"}, {"CLICOLOR_FORCE", "1"}}, ColorDepth::TrueColor, kOn},
+        // A console that cannot take escape sequences would show them as text.
+        DepthCase{"RefusingConsoleNone", true, E{}, ColorDepth::None, kRefused},
+        DepthCase{"RefusingConsoleWhateverTheTerm", true,
+                  E{{"COLORTERM", "truecolor"}, {"TERM", "xterm-256color"}}, ColorDepth::None,
+                  kRefused},
+        DepthCase{"RefusingConsoleForced", true, E{{"CLICOLOR_FORCE", "1"}}, ColorDepth::Ansi16,
+                  kRefused}),
     [](const auto& instance) { return instance.param.name; });
 
 }  // namespace

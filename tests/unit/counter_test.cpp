@@ -82,6 +82,12 @@ TEST(Counter, NamedLimitCases) {
   for (const Case& c : cases) EXPECT_EQ(c.result.value(), c.expected) << c.name;
 }
 
+// A failed comparison of counters reports their numbers.
+TEST(Counter, PrintsAsItsIntegerInTestReports) {
+  EXPECT_EQ(::testing::PrintToString(Counter(kMin)), "-9223372036854775808");
+  EXPECT_EQ(::testing::PrintToString(Counter(300)), "300");
+}
+
 TEST(Counter, UsableInConstantExpressions) {
   static_assert((Counter(kMax) + 1).value() == kMax);
   static_assert((Counter(kMin) * -1).value() == kMax);

@@ -127,5 +127,31 @@ TEST(RecentBoxes, HoldsAtMostSixtyFourBoxes) {
   EXPECT_FALSE(store.Holds(redStyle, "box 64", ColorDepth::TrueColor));
 }
 
+// Texts of up to 4096 bytes are kept, a box's or the two of a join together; one byte more is
+// drawn anew every time. Uncoloured and unframed, every result here is small enough to keep.
+TEST(RecentBoxes, KeepsTextsOfUpTo4096Bytes) {
+  const std::string limit(4096, 'a');
+  const std::string past(4097, 'a');
+  RecentBoxes store;
+  EXPECT_EQ(store.Render(redStyle, limit, ColorDepth::None), limit);
+  EXPECT_EQ(store.Render(redStyle, past, ColorDepth::None), past);
+  EXPECT_TRUE(store.Holds(redStyle, limit, ColorDepth::None));
+  EXPECT_FALSE(store.Holds(redStyle, past, ColorDepth::None));
+  EXPECT_EQ(store.StoredResults(), 1u);
+
+  std::string joined;
+  const auto join = [&](std::size_t left, std::size_t right) {
+    joined.clear();
+    store.Join(redStyle, std::string(left, 'l'), greenStyle, std::string(right, 'r'),
+               ColorDepth::None, [&](std::string_view piece) { joined += piece; });
+  };
+  join(2048, 2048);
+  EXPECT_EQ(joined, std::string(2048, 'l') + std::string(2048, 'r'));
+  EXPECT_EQ(store.StoredResults(), 2u);
+  join(2048, 2049);
+  EXPECT_EQ(joined, std::string(2048, 'l') + std::string(2049, 'r'));
+  EXPECT_EQ(store.StoredResults(), 2u);
+}
+
 }  // namespace
 }  // namespace brassvane

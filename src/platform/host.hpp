@@ -55,9 +55,10 @@ class Host {
   // terminal is left as it was found however the game ends.
   virtual void Prepare() {}
 
-  // Up to `size` bytes of input, as many as have come; 0 at its end (a read error counts as
-  // its end). Where the keys come one at a time (KeysFromTerminal), asked only for a line
-  // the terminal would not hand over so (StartKeyInput).
+  // Up to `size` bytes of input, as many as have come, waiting for some; 0 at its end (a read
+  // error counts as its end, an input that would block does not). Where the keys come one
+  // at a time (KeysFromTerminal), asked only for a line the terminal would not hand over so
+  // (StartKeyInput).
   virtual std::size_t ReadInput(char* buffer, std::size_t size) = 0;
   // Takes all of `bytes`, or says why it could not; once a write has failed, nothing written
   // later can be taken either (the reader has gone, the disk is full).

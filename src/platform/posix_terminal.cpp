@@ -234,7 +234,9 @@ KeyRead PosixTerminal::ReadKeys(char* buffer, std::size_t size) {
     }
     if (waits[0].revents == 0) continue;
     const ssize_t n = ::read(0, buffer, size);
-    if (n < 0 && errno == EINTR) continue;
+    // A terminal left non-blocking by whoever shares it has nothing yet when another
+    // reader took the keys first: the wait goes on.
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n > 0) got.size = static_cast<std::size_t>(n);
     return got;
   }

@@ -142,7 +142,7 @@ TEST(EditedInput, ATerminalThatRefusesKeysIsReadPlainly) {
 
 // The editor's drawing goes the way of the game's output: once a write of it fails, the
 // input ends there, however much is still being typed, the reason is kept for the game's
-// end, and the terminal gets its settings back.
+// end, and the terminal gets its settings back as that end comes.
 TEST(EditedInput, AFailedDrawingEndsTheInputAtOnce) {
   struct Case {
     const char* what;
@@ -154,18 +154,20 @@ TEST(EditedInput, AFailedDrawingEndsTheInputAtOnce) {
     KeyTerminal terminal;
     terminal.writesTaken = c.writesTaken;
     terminal.typed = std::string(100, 'x');  // never an Enter: only the failure ends the line
-    Console console(terminal);
-    const UseConsole inUse(console);
-    Write("Sam>");
-    EXPECT_EQ(ReadChoiceWord(), std::nullopt);
-    EXPECT_EQ(terminal.keyReads, c.keyReads);
-    EXPECT_EQ(OutputError(), ENOSPC);
-    EXPECT_EQ(terminal.stops, terminal.starts);
-    Write("more for nobody\n");
-    FlushOutput();
-    EXPECT_EQ(terminal.shown.find("nobody"), std::string::npos);
-    EXPECT_EQ(ReadLine(), std::nullopt);
-    EXPECT_EQ(terminal.starts, 1);
+    {
+      Console console(terminal);
+      const UseConsole inUse(console);
+      Write("Sam>");
+      EXPECT_EQ(ReadChoiceWord(), std::nullopt);
+      EXPECT_EQ(terminal.keyReads, c.keyReads);
+      EXPECT_EQ(OutputError(), ENOSPC);
+      Write("more for nobody\n");
+      FlushOutput();
+      EXPECT_EQ(terminal.shown.find("nobody"), std::string::npos);
+      EXPECT_EQ(ReadLine(), std::nullopt);
+      EXPECT_EQ(terminal.starts, 1);
+    }
+    EXPECT_EQ(terminal.stops, 1);
   }
 }
 

@@ -229,6 +229,17 @@ class LineEditing(unittest.TestCase):
             term.answer("h r", s.MENU)
             self.assertIn(b"homeless people", term.stream(start), "the streets were not shown")
 
+    def test_an_answer_typed_ahead_is_shown_after_its_prompt(self):
+        """`x y` at the menu answers two prompts: the second shows its `y` as if typed there,
+        and the screen after it starts on a row of its own, its frame in the first column."""
+        require_tmux(self)
+        with Terminal(BINARY) as term:
+            to_menu(term)
+            view = term.answer("x y", s.MENU)
+            rows = [r.rstrip() for r in view.rows]
+            self.assertIn("Sam>y", rows)
+            self.assertEqual(rows[rows.index("Sam>y") + 1], "┌" + "─" * 75 + "┐")
+
 
 class BetweenPrompts(unittest.TestCase):
     """From the first prompt to the game's end the terminal keeps its mode for keys, so keys

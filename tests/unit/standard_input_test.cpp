@@ -43,7 +43,8 @@ class Editor final : public ByteSource {
 };
 
 // The prompt is not written before the read: the editor gets it and draws it itself, so it
-// is on screen once. A line typed ahead answers the next prompt without the editor.
+// is on screen once. A line typed ahead answers the next prompt without the editor, which
+// then shows that answer after its prompt, the row ended, as the editor would have.
 TEST(EditedInput, EditorGetsTheUnfinishedLineAsItsPrompt) {
   ConsoleScope console;
   std::vector<std::string> prompts;
@@ -64,9 +65,59 @@ TEST(EditedInput, EditorGetsTheUnfinishedLineAsItsPrompt) {
   EXPECT_EQ(prompts, (std::vector<std::string>{"Sam>", "", "Sam>"}));
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], "Your choice,\n");
-  EXPECT_EQ(shown[1], "Your choice,\nYour choice,\nSam>a pause\n");
+  EXPECT_EQ(shown[1], "Your choice,\nYour choice,\nSam>q\na pause\n");
   FlushOutput();
   EXPECT_EQ(output, shown[1]);
+}
+
+// An answer taken from a line typed before its prompt is shown after that prompt as the
+// editor shows what is typed (nothing typed acts on the terminal), and ends its row; on a
+// pipe nothing is added to the game's bytes.
+TEST(EditedInput, AnAnswerTypedAheadIsShownAfterItsPrompt) {
+  struct Case {
+    const char* what;
+    std::string rest;   // typed after "first " on the line
+    bool (*read)();     // whether it gave an answer
+    std::string shown;  // after the prompt "B>"
+  };
+  const auto word = +[] { return ReadChoiceWord().has_value(); };
+  const auto number = +[] { return ReadChoiceNumber().has_value(); };
+  const auto line = +[] { return ReadLine().has_value(); };
+  const Case cases[] = {
+      {"a word", "y", word, "y\n"},
+      {"a word before another", "y z", word, "y\n"},
+      {"a word that an ideographic space ends", "y\u3000z", word, "y\n"},
+      {"a number and the letter that ends it", "42abc", number, "42a\n"},
+      {"a line, its spaces kept", "  two words ", line, "  two words \n"},
+      {"a bidi control", "\u202e", word, "<U+202E>\n"},
+      {"a C1 control sequence introducer", "\u009b2J", word, "^[[2J\n"},
+      {"an escape sequence", "\033[2J", word, "^[[2J\n"},
+  };
+  for (const Case& c : cases) {
+    for (const bool edited : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (edited ? ", edited" : ", on a pipe"));
+      ConsoleScope console;
+      std::vector<std::string> prompts;
+      std::vector<std::string> shown;
+      std::string output;
+      console.Output([&output](std::string_view text) { output += text; });
+      const std::string typed = "first " + c.rest + "\n";
+      if (edited) {
+        console.Input(
+            std::make_unique<Editor>(std::vector<std::string>{typed}, prompts, output, shown));
+      } else {
+        console.Input(typed);
+      }
+      Write("A>");
+      EXPECT_EQ(ReadChoiceWord(), "first");
+      Write("B>");
+      EXPECT_TRUE(c.read());
+      Write("next\n");
+      FlushOutput();
+      const std::string after = output.substr(output.find("B>") + 2);
+      EXPECT_EQ(after, (edited ? c.shown : "") + "next\n");
+    }
+  }
 }
 
 }  // namespace

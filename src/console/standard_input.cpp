@@ -55,12 +55,14 @@ class EditedInput final : public ByteSource {
 
  private:
   // One line, or nothing at the end of the input or once the output cannot be written. The
-  // prompt the game has just written is not on screen yet: the editor draws it, and again
-  // whenever it redraws the line. Its drawing goes the way of the game's output, and fails
-  // as that does.
+  // prompt the game has just written, the unfinished last row of output, is not on screen
+  // yet, or only in part where the output before it was long: the editor draws it, and
+  // again whenever it redraws the line. Its drawing goes the way of the game's output, and
+  // fails as that does.
   std::string Edit() {
+    const UnfinishedLine prompt = TakeUnfinishedLine();
     const std::string first =
-        editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns(), host_.TerminalRows());
+        editor_.Begin(prompt.text, host_.TerminalColumns(), host_.TerminalRows(), prompt.shown);
     // Where the cursor goes before anything else is written, should a signal end the game:
     // known before the first drawing goes out, which switches bracketed paste on.
     host_.PrepareWayOut(editor_.wayOut());

@@ -35,11 +35,13 @@ class LineEditor {
     kEnded,    // the input has ended (Ctrl-D on an empty line, or the terminal's end)
   };
 
-  // Starts a line after `prompt`, the unfinished last line of output as the game wrote it
-  // (escape sequences take no cells), on a terminal `columns` wide and `rows` high, with the
-  // cursor at the start of a row. Keys fed before and not yet used (typed ahead) are used
-  // first, and may finish the line at once. Returns the bytes to write.
-  std::string Begin(std::string_view prompt, int columns, int rows = kDefaultRows);
+  // Starts a line after `prompt`, the unfinished last row of output as the game wrote it
+  // (escape sequences take no cells), on a terminal `columns` wide and `rows` high. Its first
+  // `shown` bytes are on screen already, the cursor right after them; with none, the cursor
+  // is at the start of a row. Keys fed before and not yet used (typed ahead) are used first,
+  // and may finish the line at once. Returns the bytes to write.
+  std::string Begin(std::string_view prompt, int columns, int rows = kDefaultRows,
+                    std::size_t shown = 0);
 
   // Takes key bytes as the terminal sends them; returns the bytes to write. Once a line is
   // finished the rest waits for the next Begin. A sequence split between two calls is

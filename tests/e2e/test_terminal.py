@@ -19,7 +19,7 @@ import unittest  # noqa: E402
 
 import player as p  # noqa: E402
 import screens as s  # noqa: E402
-from terminal import Terminal, TerminalGame, rgb_of  # noqa: E402
+from terminal import WIDTH, Terminal, TerminalGame, rgb_of  # noqa: E402
 
 BINARY = None
 TITLE = "Brassvane - Corruption"
@@ -239,6 +239,32 @@ class LineEditing(unittest.TestCase):
             rows = [r.rstrip() for r in view.rows]
             self.assertIn("Sam>y", rows)
             self.assertEqual(rows[rows.index("Sam>y") + 1], "┌" + "─" * 75 + "┐")
+
+    def test_a_prompt_after_output_too_long_to_hold_is_never_written_over(self):
+        """A name longer than the output holds back (a read keeps 64 KiB of it) makes the
+        menu's prompt a row the terminal has mostly shown before the editor starts: the
+        editor takes it up where it ends."""
+        require_tmux(self)
+        with Terminal(BINARY) as term:
+            since = to_name(term)
+            kept = 64 << 10  # what the read keeps of the name
+            path = os.path.join(term.dir, "name")
+            with open(path, "w") as f:
+                f.write("n" * 65_600)
+            term.tmux("load-buffer", "-b", "name", path, ";",
+                      "paste-buffer", "-p", "-d", "-b", "name", "-t", "game")
+            term.keys("Enter")
+            # The prompt's last row: what is left of the name and its ">" past the whole rows.
+            last = "n" * (kept % WIDTH) + ">"
+            term.wait_for("the menu's prompt", lambda v: (term.written() or 0) > since
+                          and v.rows[v.y].rstrip() == last and v.x == len(last)
+                          and term.reading())
+            term.keys("-l", "abc")
+            term.keys("Left")
+            view = editing(term, last + "abc", len(last) + 2)
+            self.assertEqual(view.rows[view.y - 1], "n" * WIDTH, "the prompt's row above")
+            term.keys("C-e", "C-u")
+            editing(term, last, len(last))
 
 
 class BetweenPrompts(unittest.TestCase):

@@ -25,7 +25,7 @@ class Editor final : public ByteSource {
   bool ShowsPrompt() const override { return true; }
 
   std::size_t Read(char* buffer, std::size_t size) override {
-    prompts_.push_back(TakeUnfinishedLine());
+    prompts_.push_back(TakeUnfinishedLine().text);
     shown_.push_back(output_);
     if (next_ == lines_.size()) return 0;
     const std::string& line = lines_[next_++];
@@ -117,6 +117,45 @@ TEST(EditedInput, AnAnswerTypedAheadIsShownAfterItsPrompt) {
       const std::string after = output.substr(output.find("B>") + 2);
       EXPECT_EQ(after, (edited ? c.shown : "") + "next\n");
     }
+  }
+}
+
+// The editor is told the whole unfinished row, and how much of it is on screen already:
+// none where the row is still the game's to write, all of its start where the output before
+// the prompt was long enough to be handed on; a row too long to keep ends on screen, and
+// the editor starts on the next.
+TEST(EditedInput, TheEditorKnowsTheRowItsPromptEnds) {
+  const std::string name(70'000, 'n');  // more than the output hands on at once
+  struct Case {
+    const char* what;
+    std::vector<std::string> writes;
+    std::string text;
+    std::size_t shown;
+    std::string tail;  // how the output ends once the editor has its prompt
+  } cases[] = {
+      {"a short prompt", {"Your choice,\n", "Sam>"}, "Sam>", 0, "Your choice,\n"},
+      {"after a row handed on whole", {"Your choice,\n", name + "\n", "Sam>"}, "Sam>", 0, "nn\n"},
+      {"a long name, then its prompt",
+       {"Your choice,\n", name, ">"},
+       name + ">",
+       name.size(),
+       "nn"},
+      {"a row too long to keep", {"\n", name, name, ">"}, "", 0, "n>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConsoleScope console;
+    std::string output;
+    console.Output([&output](std::string_view text) { output += text; });
+    for (const std::string& piece : c.writes) Write(piece);
+    const UnfinishedLine line = TakeUnfinishedLine();
+    EXPECT_EQ(line.text.size(), c.text.size());
+    EXPECT_EQ(line.text, c.text);
+    EXPECT_EQ(line.shown, c.shown);
+    EXPECT_TRUE(output.ends_with(c.tail)) << output.substr(output.size() - 10);
+    // The editor leaves the cursor at the start of a row: the next prompt starts there.
+    Write("Sam>");
+    EXPECT_EQ(TakeUnfinishedLine().text, "Sam>");
   }
 }
 

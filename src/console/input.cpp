@@ -34,8 +34,7 @@ std::string_view WithoutEnding(std::string_view taken) {
 // An answer taken wholly from a line typed before its prompt (the rest of `h q`), shown as
 // the line editor shows a line typed at the prompt: after it, and the row ended, so that what
 // the game writes next starts on a row of its own. Only where a line editor shows the
-// prompts: elsewhere the bytes stay the game's own, and a terminal that edits its lines
-// itself has echoed the whole line already.
+// prompts: elsewhere the bytes stay the game's own.
 class TypedAhead {
  public:
   explicit TypedAhead(InputStream& in) : in_(in), sourceReads_(in.SourceReads()) {}
@@ -45,7 +44,12 @@ class TypedAhead {
 
   // The read has its answer, and has consumed what ended it.
   void Show() const {
-    if (in_.SourceReads() != sourceReads_ || !in_.ShowsPrompts()) return;
+    if (in_.ShowsPrompts() && in_.SourceReads() == sourceReads_) Echo();
+  }
+
+ private:
+  // Kept apart from the reads' own path, which every answer on a pipe takes.
+  [[gnu::noinline]] void Echo() const {
     std::string shown = ShownText(WithoutEnding(in_.Since(start_)));
     shown += '\n';
     // Typed keys are the reader's to echo, not the game's to tell.
@@ -53,7 +57,6 @@ class TypedAhead {
     Write(shown);
   }
 
- private:
   InputStream& in_;
   std::size_t sourceReads_;
   std::size_t start_ = 0;

@@ -122,17 +122,21 @@ class InputStream {
   std::size_t SourceReads() const { return sourceReads_; }
   std::string_view Since(std::size_t from) const { return {buffer_.data() + from, pos_ - from}; }
   // Whether a line editor shows the prompts, and so what is typed at them.
-  bool ShowsPrompts() const { return source_ && source_->ShowsPrompt(); }
+  bool ShowsPrompts() const { return showsPrompts_; }
 
   void SetSource(std::unique_ptr<ByteSource> source) {
     source_ = std::move(source);
+    showsPrompts_ = source_ && source_->ShowsPrompt();
     pos_ = end_ = 0;
     ended_ = abandoned_ = false;
   }
 
  private:
   void Refill() {
-    if (!source_) source_ = OpenHostInput(host_);
+    if (!source_) {
+      source_ = OpenHostInput(host_);
+      showsPrompts_ = source_->ShowsPrompt();
+    }
     // Nothing may be left unshown while the game waits for the player; a line editor shows
     // the unfinished last line itself, as its prompt.
     if (!source_->ShowsPrompt()) FlushOutput();
@@ -165,6 +169,7 @@ class InputStream {
   bool ended_ = false;
   bool abandoned_ = false;
   std::size_t sourceReads_ = 0;
+  bool showsPrompts_ = false;
 };
 
 }  // namespace brassvane

@@ -62,7 +62,7 @@ class EditedInput final : public ByteSource {
   std::string Edit() {
     const UnfinishedLine prompt = TakeUnfinishedLine();
     const std::string first =
-        editor_.Begin(prompt.text, host_.TerminalColumns(), host_.TerminalRows(), prompt.shown);
+        editor_.Begin(prompt.text, host_.TerminalColumns(), host_.TerminalRows(), {prompt.shown});
     // Where the cursor goes before anything else is written, should a signal end the game:
     // known before the first drawing goes out, which switches bracketed paste on.
     host_.PrepareWayOut(editor_.wayOut());

@@ -29,17 +29,17 @@ std::string ColoursBefore(std::string_view prompt, std::size_t end) {
 
 }  // namespace
 
-std::string LineEditor::Begin(std::string_view prompt, int columns, int rows, std::size_t shown) {
+std::string LineEditor::Begin(std::string_view prompt, int columns, int rows, PromptShown shown) {
   model_.NewLine();
   view_.NewDrawing(columns, rows);
   phase_ = inputEnded_ ? Phase::kEnded : Phase::kEditing;
   std::string out(kPasteModeOn);
   prompt_.clear();
-  if (shown > 0) {
+  if (shown.bytes > 0) {
     // The terminal has started the prompt's row already, and may have wrapped it: the line
     // is drawn from the start of the row the cursor is on, the part of the prompt there
     // written again over itself, so that no edit ever writes over the prompt.
-    const std::size_t rowStart = view_.LastRowStart(prompt.substr(0, shown));
+    const std::size_t rowStart = view_.LastRowStart(prompt.substr(0, shown.bytes));
     prompt_ = ColoursBefore(prompt, rowStart);
     prompt.remove_prefix(rowStart);
     out += '\r';

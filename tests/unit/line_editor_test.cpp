@@ -427,7 +427,7 @@ TEST(LineEditorTest, APromptPartlyShownAlreadyIsNeverWrittenOver) {
     Screen screen(c.width, 10);
     screen.Write(c.prompt.substr(0, c.shown));
     LineEditor editor;
-    const std::string first = editor.Begin(c.prompt, c.width, 10, c.shown);
+    const std::string first = editor.Begin(c.prompt, c.width, 10, {c.shown});
     screen.Write(first);
     screen.Write(editor.Feed("abc\033[D"));
     ASSERT_EQ(screen.Rows(), c.rows.size());

@@ -20,15 +20,15 @@ InputStream& StandardIn() {
 std::string_view WithoutEnding(std::string_view taken) {
   if (taken.ends_with("\r\n")) return taken.substr(0, taken.size() - 2);
   if (taken.empty()) return taken;
-  std::size_t last = taken.size() - 1;
-  for (int back = 0;
-       back < 3 && last > 0 && IsContinuationByte(static_cast<unsigned char>(taken[last]));
+  std::size_t lastStart = taken.size() - 1;
+  for (int back = 0; back < 3 && lastStart > 0 &&
+                     IsContinuationByte(static_cast<unsigned char>(taken[lastStart]));
        ++back) {
-    --last;
+    --lastStart;
   }
-  const CodePoint c = DecodeAt(taken, last);
-  const bool ending = c.valid && last + c.length == taken.size() && IsWhiteSpace(c.value);
-  return ending ? taken.substr(0, last) : taken;
+  const CodePoint c = DecodeAt(taken, lastStart);
+  const bool ending = c.valid && lastStart + c.length == taken.size() && IsWhiteSpace(c.value);
+  return ending ? taken.substr(0, lastStart) : taken;
 }
 
 // An answer taken wholly from a line typed before its prompt (the rest of `h q`), shown as
@@ -40,7 +40,7 @@ class TypedAhead {
   explicit TypedAhead(InputStream& in) : in_(in), sourceReads_(in.SourceReads()) {}
 
   // The answer starts at the read position.
-  void Starts() { start_ = in_.Offset(); }
+  void Starts() { start_ = in_.ReadPosition(); }
 
   // The read has its answer, and has consumed what ended it.
   void Show() const {
@@ -97,9 +97,9 @@ bool TakeCharacter(InputStream& in, std::string& word, bool& full) {
 
 std::optional<std::string> ReadChoiceWord() {
   InputStream& in = StandardIn();
-  TypedAhead echo(in);
+  TypedAhead ahead(in);
   if (!in.SkipWhiteSpace()) return std::nullopt;
-  echo.Starts();
+  ahead.Starts();
   std::string word;
   bool full = false;
   while (true) {
@@ -116,7 +116,7 @@ std::optional<std::string> ReadChoiceWord() {
     }
     if (Fits(word, 1, full)) word += static_cast<char>(byte);
   }
-  echo.Show();
+  ahead.Show();
   return word;
 }
 
@@ -222,9 +222,9 @@ Literal ScanLiteral(InputStream& in) {
 
 std::optional<TypedNumber> ReadChoiceNumber() {
   InputStream& in = StandardIn();
-  TypedAhead echo(in);
+  TypedAhead ahead(in);
   if (!in.SkipWhiteSpace()) return std::nullopt;
-  echo.Starts();
+  ahead.Starts();
   const Literal scanned = ScanLiteral(in);
   const CodePoint ending = in.PeekCodePoint();
   if (ending.length > 0) in.ConsumeEnding(ending);
@@ -232,19 +232,19 @@ std::optional<TypedNumber> ReadChoiceNumber() {
   // A scan that the end of input cut off before it made a number is no answer at all: the
   // player can type nothing more, so it counts as the end of input, not as a wrong answer.
   if (value.kind == TypedNumber::NotANumber && ending.length == 0) return std::nullopt;
-  echo.Show();
+  ahead.Show();
   return value;
 }
 
 std::optional<std::string> ReadLine() {
   InputStream& in = StandardIn();
-  TypedAhead echo(in);
-  echo.Starts();
+  TypedAhead ahead(in);
+  ahead.Starts();
   std::string line;
   in.TakeLine(line, kReadKeepsAtMost);
   // A line read always holds at least its line feed, or what the input's end left of it.
   if (line.empty()) return std::nullopt;
-  echo.Show();
+  ahead.Show();
   return line;
 }
 

@@ -118,7 +118,7 @@ class InputStream {
   // For the reads' echo of an answer typed ahead: where the read position is in the buffer,
   // how many times the source has been asked for more, and the bytes from `from` to the read
   // position, which stay where they are while it is not asked again.
-  std::size_t Offset() const { return pos_; }
+  std::size_t ReadPosition() const { return pos_; }
   std::size_t SourceReads() const { return sourceReads_; }
   std::string_view Since(std::size_t from) const { return {buffer_.data() + from, pos_ - from}; }
   // Whether a line editor shows the prompts, and so what is typed at them.

@@ -4,6 +4,8 @@
 
 #include "console/console.hpp"
 #include "console/input_stream.hpp"
+#include "console/output.hpp"
+#include "editor/line_view.hpp"
 #include "text/text.hpp"
 
 namespace brassvane {
@@ -13,6 +15,52 @@ namespace {
 InputStream& StandardIn() {
   return Console::Current().input;
 }
+
+// What a read took, without the line end or the one white-space character that ended it.
+std::string_view WithoutEnding(std::string_view taken) {
+  if (taken.ends_with("\r\n")) return taken.substr(0, taken.size() - 2);
+  if (taken.empty()) return taken;
+  std::size_t lastStart = taken.size() - 1;
+  for (int back = 0; back < 3 && lastStart > 0 &&
+                     IsContinuationByte(static_cast<unsigned char>(taken[lastStart]));
+       ++back) {
+    --lastStart;
+  }
+  const CodePoint c = DecodeAt(taken, lastStart);
+  const bool ending = c.valid && lastStart + c.length == taken.size() && IsWhiteSpace(c.value);
+  return ending ? taken.substr(0, lastStart) : taken;
+}
+
+// An answer taken wholly from a line typed before its prompt (the rest of `h q`), shown as
+// the line editor shows a line typed at the prompt: after it, and the row ended, so that what
+// the game writes next starts on a row of its own. Only where a line editor shows the
+// prompts: elsewhere the bytes stay the game's own.
+class TypedAhead {
+ public:
+  explicit TypedAhead(InputStream& in) : in_(in), sourceReads_(in.SourceReads()) {}
+
+  // The answer starts at the read position.
+  void Starts() { start_ = in_.ReadPosition(); }
+
+  // The read has its answer, and has consumed what ended it.
+  void Show() const {
+    if (in_.ShowsPrompts() && in_.SourceReads() == sourceReads_) Echo();
+  }
+
+ private:
+  // Kept apart from the reads' own path, which every answer on a pipe takes.
+  [[gnu::noinline]] void Echo() const {
+    std::string shown = ShownText(WithoutEnding(in_.Since(start_)));
+    shown += '\n';
+    // Typed keys are the reader's to echo, not the game's to tell.
+    const DrawingOnly typed;
+    Write(shown);
+  }
+
+  InputStream& in_;
+  std::size_t sourceReads_;
+  std::size_t start_ = 0;
+};
 
 int DigitValue(int c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -49,7 +97,9 @@ bool TakeCharacter(InputStream& in, std::string& word, bool& full) {
 
 std::optional<std::string> ReadChoiceWord() {
   InputStream& in = StandardIn();
+  TypedAhead ahead(in);
   if (!in.SkipWhiteSpace()) return std::nullopt;
+  ahead.Starts();
   std::string word;
   bool full = false;
   while (true) {
@@ -66,6 +116,7 @@ std::optional<std::string> ReadChoiceWord() {
     }
     if (Fits(word, 1, full)) word += static_cast<char>(byte);
   }
+  ahead.Show();
   return word;
 }
 
@@ -171,7 +222,9 @@ Literal ScanLiteral(InputStream& in) {
 
 std::optional<TypedNumber> ReadChoiceNumber() {
   InputStream& in = StandardIn();
+  TypedAhead ahead(in);
   if (!in.SkipWhiteSpace()) return std::nullopt;
+  ahead.Starts();
   const Literal scanned = ScanLiteral(in);
   const CodePoint ending = in.PeekCodePoint();
   if (ending.length > 0) in.ConsumeEnding(ending);
@@ -179,14 +232,19 @@ std::optional<TypedNumber> ReadChoiceNumber() {
   // A scan that the end of input cut off before it made a number is no answer at all: the
   // player can type nothing more, so it counts as the end of input, not as a wrong answer.
   if (value.kind == TypedNumber::NotANumber && ending.length == 0) return std::nullopt;
+  ahead.Show();
   return value;
 }
 
 std::optional<std::string> ReadLine() {
+  InputStream& in = StandardIn();
+  TypedAhead ahead(in);
+  ahead.Starts();
   std::string line;
-  StandardIn().TakeLine(line, kReadKeepsAtMost);
+  in.TakeLine(line, kReadKeepsAtMost);
   // A line read always holds at least its line feed, or what the input's end left of it.
   if (line.empty()) return std::nullopt;
+  ahead.Show();
   return line;
 }
 

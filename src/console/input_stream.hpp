@@ -5,14 +5,15 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/utf8.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/standard_input.hpp"
-#include "text/text.hpp"
 #include "platform/host.hpp"
+#include "text/text.hpp"
 
 namespace brassvane {
 
@@ -114,15 +115,28 @@ class InputStream {
     }
   }
 
+  // For the reads' echo of an answer typed ahead: where the read position is in the buffer,
+  // how many times the source has been asked for more, and the bytes from `from` to the read
+  // position, which stay where they are while it is not asked again.
+  std::size_t ReadPosition() const { return pos_; }
+  std::size_t SourceReads() const { return sourceReads_; }
+  std::string_view Since(std::size_t from) const { return {buffer_.data() + from, pos_ - from}; }
+  // Whether a line editor shows the prompts, and so what is typed at them.
+  bool ShowsPrompts() const { return showsPrompts_; }
+
   void SetSource(std::unique_ptr<ByteSource> source) {
     source_ = std::move(source);
+    showsPrompts_ = source_ && source_->ShowsPrompt();
     pos_ = end_ = 0;
     ended_ = abandoned_ = false;
   }
 
  private:
   void Refill() {
-    if (!source_) source_ = OpenHostInput(host_);
+    if (!source_) {
+      source_ = OpenHostInput(host_);
+      showsPrompts_ = source_->ShowsPrompt();
+    }
     // Nothing may be left unshown while the game waits for the player; a line editor shows
     // the unfinished last line itself, as its prompt.
     if (!source_->ShowsPrompt()) FlushOutput();
@@ -137,6 +151,7 @@ class InputStream {
     // buffer has the same size however long the game.
     if (buffer_.capacity() < 2 * kChunk) buffer_.reserve(2 * kChunk);
     if (buffer_.size() - end_ < kChunk) buffer_.resize(end_ + kChunk);
+    ++sourceReads_;
     const std::size_t n = source_->Read(buffer_.data() + end_, kChunk);
     if (n == 0) {
       ended_ = true;
@@ -153,6 +168,8 @@ class InputStream {
   std::size_t end_ = 0;
   bool ended_ = false;
   bool abandoned_ = false;
+  std::size_t sourceReads_ = 0;
+  bool showsPrompts_ = false;
 };
 
 }  // namespace brassvane

@@ -27,9 +27,25 @@ bool HandOn(OutputState& out, std::string_view text) {
   return false;
 }
 
+// Keeps the row `text` leaves unfinished on screen, from its start, within the limit.
+void KeepShownRow(OutputState& out, std::string_view text) {
+  if (const std::size_t lineEnd = text.rfind('\n'); lineEnd != std::string_view::npos) {
+    out.shownRow.clear();
+    out.shownRowTooLong = false;
+    text.remove_prefix(lineEnd + 1);
+  }
+  if (out.shownRowTooLong) return;
+  if (out.shownRow.size() + text.size() > OutputState::kShownRowLimit) {
+    out.shownRow.clear();
+    out.shownRowTooLong = true;
+    return;
+  }
+  out.shownRow += text;
+}
+
 void Emit(OutputState& out, std::string_view text) {
   if (text.empty() || out.writeError != 0) return;
-  out.lineStarted = text.back() != '\n';
+  KeepShownRow(out, text);
   HandOn(out, text);
 }
 
@@ -88,17 +104,24 @@ DrawingOnly::~DrawingOnly() {
   OutState().drawing = was_;
 }
 
-std::string TakeUnfinishedLine() {
+UnfinishedLine TakeUnfinishedLine() {
   OutputState& out = OutState();
   const std::size_t lineEnd = out.pending.rfind('\n');
-  if (out.lineStarted && lineEnd == std::string::npos) {
-    FlushOutput();
-    return {};
-  }
   const std::size_t start = lineEnd == std::string::npos ? 0 : lineEnd + 1;
-  std::string line = out.pending.substr(start);
-  out.pending.resize(start);
+  UnfinishedLine line;
+  if (lineEnd == std::string::npos && out.shownRowTooLong) {
+    // Where such a row ends on screen is not known: the line goes below it.
+    out.pending += '\n';
+  } else {
+    if (lineEnd == std::string::npos) line.text = out.shownRow;
+    line.shown = line.text.size();
+    line.text.append(out.pending, start);
+    out.pending.resize(start);
+  }
   FlushOutput();
+  // The editor takes the row over, and leaves the cursor at the start of a row below it.
+  out.shownRow.clear();
+  out.shownRowTooLong = false;
   return line;
 }
 

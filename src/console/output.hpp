@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,9 +38,18 @@ class DrawingOnly {
   bool was_;
 };
 
-// Hands on everything but the unfinished last line, and returns that line for a line editor
-// to show as its prompt. Empty, with everything handed on, when part of that line is out.
-std::string TakeUnfinishedLine();
+// The unfinished last row of output, for a line editor to show as its prompt: `text` from
+// the row's start, of which the first `shown` bytes are on screen already.
+struct UnfinishedLine {
+  std::string text;
+  std::size_t shown = 0;
+};
+
+// Hands on everything but the part of the unfinished last row not yet handed on, and returns
+// that row, for a line editor to draw as its prompt; the editor's drawing owns the row from
+// then on. Empty, with a line feed handed on after everything, when the row is too long to
+// have been kept (OutputState::kShownRowLimit).
+UnfinishedLine TakeUnfinishedLine();
 
 // Hands `bytes` on at once, after what is buffered, for a line editor drawing over the
 // game's unfinished line: they are not the game's own text, so that line stays the prompt the

@@ -19,8 +19,13 @@ struct OutputState {
 
   std::string pending;
   std::optional<ColorDepth> depth;
-  // Whether the last byte handed on was not a line feed: part of the last line is out.
-  bool lineStarted = false;
+  // The last row handed on, since its line feed: what a line editor needs to know to take
+  // up the row where the output left it. Kept whole up to kShownRowLimit bytes, twice the
+  // most a read keeps (a name), far beyond any row the game writes; of a longer row only that
+  // it is there (shownRowTooLong), and the editor then starts on a row of its own.
+  static constexpr std::size_t kShownRowLimit = 2 * kFlushThreshold;
+  std::string shownRow;
+  bool shownRowTooLong = false;
   // Why a write to the host failed, as an errno value (EPIPE: the reader has gone); 0 while
   // every write has been taken. Once it is set, nothing more is handed on.
   int writeError = 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "editor/line_editor.hpp"
 #include "console/output.hpp"
+#include "editor/line_editor.hpp"
 
 namespace brassvane {
 
@@ -20,15 +20,24 @@ class PlainInput final : public ByteSource {
   Host& host_;
 };
 
-// The player's keys through the line editor: each read hands over a finished line.
+// The player's keys through the line editor: each read hands over a finished line. The
+// terminal stays in its mode for keys from the first line to the game's end, so that keys
+// typed between two prompts are never echoed by the terminal itself, raw: they wait for the
+// next line, whose editor shows them.
 class EditedInput final : public ByteSource {
  public:
   explicit EditedInput(Host& outside) : host_(outside), readAloud_(outside.Narrates()) {}
+  ~EditedInput() override {
+    if (keys_) host_.StopKeyInput();
+  }
+  EditedInput(const EditedInput&) = delete;
+  EditedInput& operator=(const EditedInput&) = delete;
   bool ShowsPrompt() const override { return true; }
 
   std::size_t Read(char* buffer, std::size_t size) override {
     if (offset_ == line_.size()) {
-      if (!host_.StartKeyInput()) {
+      keys_ = host_.StartKeyInput();
+      if (!keys_) {
         // A terminal that will not hand over keys one at a time edits this line itself: the
         // prompt goes out first, as on a pipe, and the read is a plain one.
         FlushOutput();
@@ -46,14 +55,18 @@ class EditedInput final : public ByteSource {
 
  private:
   // One line, or nothing at the end of the input or once the output cannot be written. The
-  // prompt the game has just written is not on screen yet: the editor draws it, and again
-  // whenever it redraws the line. Its drawing goes the way of the game's output, and fails
-  // as that does.
+  // prompt the game has just written, the unfinished last row of output, is not on screen
+  // yet, or only in part where the output before it was long: the editor draws it, and
+  // again whenever it redraws the line. Its drawing goes the way of the game's output, and
+  // fails as that does.
   std::string Edit() {
-    bool shown = WriteDrawing(
-        editor_.Begin(TakeUnfinishedLine(), host_.TerminalColumns(), host_.TerminalRows()));
-    // Where the cursor goes before anything else is written, should a signal end the game.
+    const UnfinishedLine prompt = TakeUnfinishedLine();
+    const std::string first =
+        editor_.Begin(prompt.text, host_.TerminalColumns(), host_.TerminalRows(), {prompt.shown});
+    // Where the cursor goes before anything else is written, should a signal end the game:
+    // known before the first drawing goes out, which switches bracketed paste on.
     host_.PrepareWayOut(editor_.wayOut());
+    bool shown = WriteDrawing(first);
     // A reader is told the screen is complete, and then the line as each key changes it; the
     // keys themselves are for the terminal's echo, not for the narration.
     if (readAloud_) {
@@ -76,12 +89,12 @@ class EditedInput final : public ByteSource {
       if (readAloud_) host_.Narrate(Narration::kTyping, editor_.line());
     }
     host_.PrepareWayOut({});
-    host_.StopKeyInput();
     return shown ? editor_.TakeLine() : std::string();
   }
 
   Host& host_;
   bool readAloud_;
+  bool keys_ = false;  // the terminal is in its mode for keys
   LineEditor editor_;
   std::string line_;
   std::size_t offset_ = 0;

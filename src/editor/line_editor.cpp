@@ -1,15 +1,50 @@
 #include "editor/line_editor.hpp"
 
 #include "base/terminal_bytes.hpp"
+#include "text/printable.hpp"
 
 namespace brassvane {
 
-std::string LineEditor::Begin(std::string_view prompt, int columns, int rows) {
-  prompt_.assign(prompt);
+namespace {
+
+// The colour sequences of `prompt` before `end`, from the last reset among them on: what the
+// rest of the prompt needs to be drawn again in the colours it was written in.
+std::string ColoursBefore(std::string_view prompt, std::size_t end) {
+  std::string colours;
+  for (std::size_t pos = 0; pos < end;) {
+    if (prompt[pos] != kEscape) {
+      ++pos;
+      continue;
+    }
+    const std::string_view sequence = prompt.substr(pos, EscapeSequenceLength(prompt, pos));
+    if (sequence == kSgrReset || sequence == "\033[m") {
+      colours.clear();
+    } else if (sequence.starts_with(kSequenceIntroducer) && sequence.back() == 'm') {
+      colours += sequence;
+    }
+    pos += sequence.size();
+  }
+  return colours;
+}
+
+}  // namespace
+
+std::string LineEditor::Begin(std::string_view prompt, int columns, int rows, PromptShown shown) {
   model_.NewLine();
   view_.NewDrawing(columns, rows);
   phase_ = inputEnded_ ? Phase::kEnded : Phase::kEditing;
   std::string out(kPasteModeOn);
+  prompt_.clear();
+  if (shown.bytes > 0) {
+    // The terminal has started the prompt's row already, and may have wrapped it: the line
+    // is drawn from the start of the row the cursor is on, the part of the prompt there
+    // written again over itself, so that no edit ever writes over the prompt.
+    const std::size_t rowStart = view_.LastRowStart(prompt.substr(0, shown.bytes));
+    prompt_ = ColoursBefore(prompt, rowStart);
+    prompt.remove_prefix(rowStart);
+    out += '\r';
+  }
+  prompt_ += prompt;
   UseKeys();
   Drawn(out);
   return out;

@@ -11,6 +11,11 @@
 
 namespace brassvane {
 
+// How much of a prompt the terminal shows already: its first `bytes`.
+struct PromptShown {
+  std::size_t bytes = 0;
+};
+
 // The line editor of every prompt typed at a terminal, knowing no system: key bytes and the
 // terminal's size go in; the bytes that show the line and the finished lines come out. A
 // driver feeds it what the terminal sends and writes what it returns. Three parts do the
@@ -35,11 +40,13 @@ class LineEditor {
     kEnded,    // the input has ended (Ctrl-D on an empty line, or the terminal's end)
   };
 
-  // Starts a line after `prompt`, the unfinished last line of output as the game wrote it
-  // (escape sequences take no cells), on a terminal `columns` wide and `rows` high, with the
-  // cursor at the start of a row. Keys fed before and not yet used (typed ahead) are used
-  // first, and may finish the line at once. Returns the bytes to write.
-  std::string Begin(std::string_view prompt, int columns, int rows = kDefaultRows);
+  // Starts a line after `prompt`, the unfinished last row of output as the game wrote it
+  // (escape sequences take no cells), on a terminal `columns` wide and `rows` high. The part
+  // of it `shown` is on screen already, the cursor right after it; with none, the cursor is
+  // at the start of a row. Keys fed before and not yet used (typed ahead) are used first, and
+  // may finish the line at once. Returns the bytes to write.
+  std::string Begin(std::string_view prompt, int columns, int rows = kDefaultRows,
+                    PromptShown shown = {});
 
   // Takes key bytes as the terminal sends them; returns the bytes to write. Once a line is
   // finished the rest waits for the next Begin. A sequence split between two calls is

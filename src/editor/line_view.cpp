@@ -174,6 +174,19 @@ std::size_t LineView::Walk(std::size_t from, std::string* bytes, int* cells,
   return pos;
 }
 
+std::size_t LineView::LastRowStart(std::string_view prompt) {
+  prompt_.assign(prompt);
+  line_ = {};
+  layoutValid_ = false;
+  for (std::size_t start = 0;;) {
+    int cells = 0;
+    const std::size_t next = Walk(start, nullptr, &cells, prompt.size());
+    // A full last row leaves the cursor waiting on its last cell, still on that row.
+    if (next >= prompt.size()) return start;
+    start = next;
+  }
+}
+
 // Finds the rows again from the row before the one that holds the first change: the rows
 // above it cannot have changed, and a character added may join the last one of that row.
 void LineView::Relayout(std::size_t changedFrom) {

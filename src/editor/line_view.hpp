@@ -35,6 +35,9 @@ class LineView {
   void Forget(std::string& out);
   // The next drawing writes every row again where they are (Ctrl-L).
   void Invalidate() { invalid_ = true; }
+  // Where the last row of `prompt` starts, its rows broken as a drawing breaks them: the row a
+  // terminal that has shown `prompt` has its cursor on.
+  std::size_t LastRowStart(std::string_view prompt);
 
   struct Content {
     std::string_view prompt;  // escape sequences take no cells

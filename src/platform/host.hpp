@@ -62,9 +62,10 @@ class Host {
   // terminal is left as it was found however the game ends.
   virtual void Prepare() {}
 
-  // Up to `size` bytes of input, as many as have come; 0 at its end (a read error counts as
-  // its end). Where the keys come one at a time (KeysFromTerminal), asked only for a line
-  // the terminal would not hand over so (StartKeyInput).
+  // Up to `size` bytes of input, as many as have come, waiting for some; 0 at its end (a read
+  // error counts as its end, an input that would block does not). Where the keys come one
+  // at a time (KeysFromTerminal), asked only for a line the terminal would not hand over so
+  // (StartKeyInput).
   virtual std::size_t ReadInput(char* buffer, std::size_t size) = 0;
   // Takes all of `bytes`, or says why it could not; once a write has failed, nothing written
   // later can be taken either (the reader has gone, the disk is full).
@@ -85,19 +86,24 @@ class Host {
   // are both a terminal that gives keys one at a time; elsewhere (pipes, files, a console
   // with a line input of its own) false, and the calls below are not made.
   virtual bool KeysFromTerminal() { return false; }
-  // While a line is edited the terminal hands over each key as it is typed, echoes nothing
-  // and keeps Ctrl-C, Ctrl-\ and Ctrl-Z as signals; after it, its settings are the game's
-  // own again. False when the terminal refuses that mode: it is left as it was, and that
-  // line is read plainly, with the terminal's own editing.
+  // Asked as each line starts. From the first line on the terminal hands over each key as it
+  // is typed, echoes nothing and keeps Ctrl-C, Ctrl-\ and Ctrl-Z as signals, and stays so
+  // between lines, so that keys typed while the game writes wait unechoed for the next line;
+  // it gets its own settings back when the game ends (StopKeyInput), however it ends, and
+  // for the shell while the game is stopped. Its output is written as before. False when the
+  // terminal refuses that mode: it is left as it was, and that line is read plainly, with the
+  // terminal's own editing.
   virtual bool StartKeyInput() { return true; }
+  // The terminal as it was found: the game has ended.
   virtual void StopKeyInput() {}
   virtual KeyRead ReadKeys(char* /*buffer*/, std::size_t /*size*/) { return {}; }
   // The terminal's width and height in cells, the default size where it cannot tell.
   virtual int TerminalColumns() { return kDefaultColumns; }
   virtual int TerminalRows() { return kDefaultRows; }
-  // The bytes that take the cursor below the line being edited, prepared after each drawing:
-  // a way out of the game that does not pass the editor (a signal) writes them first, so
-  // that what follows starts on a row of its own.
+  // The bytes that take the cursor below the line being edited, prepared before the line's
+  // first drawing and after each one, and empty between lines: a way out of the game that
+  // does not pass the editor (a signal) writes them first, and switches bracketed paste off
+  // after them, so that what follows starts on a row of its own as after a finished line.
   virtual void PrepareWayOut(std::string_view /*bytes*/) {}
 
   // Whether the host reads the game's texts out, as a page does for a screen reader: asked

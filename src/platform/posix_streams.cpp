@@ -51,9 +51,15 @@ WriteOutcome detail::WriteAllToOutput(std::string_view text, int waitMs) {
 std::size_t detail::ReadFromInput(char* buffer, std::size_t size) {
   while (true) {
     const ssize_t n = ::read(0, buffer, size);
-    if (n < 0 && errno == EINTR) continue;
-    // A read error is treated as the end of the input.
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno == EINTR) continue;
+    // An input left non-blocking by whoever shares it has nothing yet, which is no end: the
+    // read waits for what comes, as on a blocking one. Any other error counts as the end.
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+    pollfd input{0, POLLIN, 0};
+    while (::poll(&input, 1, -1) < 0) {
+      if (errno != EINTR) return 0;
+    }
   }
 }
 

@@ -14,8 +14,8 @@ namespace brassvane::platform::detail {
 // Async-signal-safe: only poll(2) and write(2).
 WriteOutcome WriteAllToOutput(std::string_view text, int waitMs = -1);
 
-// Up to `size` bytes of standard input, retried after an interruption; 0 at its end or on
-// a read error.
+// Up to `size` bytes of standard input, retried after an interruption, and waited for where
+// the input is non-blocking and has none yet; 0 at its end or on a read error.
 std::size_t ReadFromInput(char* buffer, std::size_t size);
 
 }  // namespace brassvane::platform::detail

@@ -38,6 +38,11 @@ class PosixTerminal final : public Host {
   int TerminalColumns() override;
   int TerminalRows() override;
   void PrepareWayOut(std::string_view bytes) override;
+
+ private:
+  // From the first line the editor takes to the game's end, the terminal is in its mode for
+  // keys.
+  bool keyMode_ = false;
 };
 
 // The terminal's settings as the game found them, put back on every way out. Only what a
@@ -45,12 +50,10 @@ class PosixTerminal final : public Host {
 termios foundSettings;
 volatile std::sig_atomic_t haveFoundSettings = 0;
 volatile std::sig_atomic_t outputIsTty = 0;
-// Set while the line editor takes keys, when the terminal is in its mode for that and sends
-// pastes bracketed.
-volatile std::sig_atomic_t takingKeys = 0;
 
 // The bytes that take the cursor below the line being edited, as the editor prepared them
-// after its last drawing: a handler writes them first. A length of 0 while they change.
+// after its last drawing: a handler writes them first. A length of 0 while they change, and
+// between lines, when no line is edited and bracketed paste is off.
 char wayOut[64];
 volatile std::sig_atomic_t wayOutSize = 0;
 
@@ -100,10 +103,12 @@ void DrainNotices() {
 // asks the game to end with it: such a terminal goes without them.
 constexpr int kHandlerWaitMs = 100;
 
-// Below the line being edited, then bracketed paste off, as the editor leaves a line.
-void PasteModeOff() {
+// Leaves the line being edited, if any, as the editor leaves a finished one: the cursor
+// below the whole line, then bracketed paste off. Between lines there is nothing to leave.
+void LeaveEditedLine() {
   const auto size = static_cast<std::size_t>(wayOutSize);
-  if (size > 0) detail::WriteAllToOutput(std::string_view(wayOut, size), kHandlerWaitMs);
+  if (size == 0) return;
+  detail::WriteAllToOutput(std::string_view(wayOut, size), kHandlerWaitMs);
   detail::WriteAllToOutput(kPasteModeOff, kHandlerWaitMs);
 }
 
@@ -113,7 +118,7 @@ void PutTerminalBack() {
     // An interruption may fall in the middle of a coloured run.
     detail::WriteAllToOutput(kSgrReset, kHandlerWaitMs);
   }
-  if (takingKeys != 0) PasteModeOff();
+  LeaveEditedLine();
   if (haveFoundSettings != 0) ::tcsetattr(0, TCSANOW, &foundSettings);
 }
 
@@ -144,7 +149,7 @@ void StopBySignal(int signal) {
   termios editing;
   const bool haveEditing = haveFoundSettings != 0 && ::tcgetattr(0, &editing) == 0;
   if (haveFoundSettings != 0) ::tcsetattr(0, TCSANOW, &foundSettings);
-  if (takingKeys != 0) PasteModeOff();  // the editor switches it on again as it redraws
+  LeaveEditedLine();  // the editor switches paste on again as it redraws
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
@@ -186,6 +191,9 @@ bool PosixTerminal::KeysFromTerminal() {
 }
 
 bool PosixTerminal::StartKeyInput() {
+  // Once taken, the mode holds to the game's end: keys typed while the game writes wait,
+  // unechoed, for the next line.
+  if (keyMode_) return true;
   if (noticeReader < 0) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -197,12 +205,13 @@ bool PosixTerminal::StartKeyInput() {
   termios keys = foundSettings;
   // Each key as it comes, unechoed, every byte as typed: CR stays CR, Ctrl-V and Ctrl-O
   // reach the line, and the signal keys stay signals. Ctrl-S and Ctrl-Q go on stopping and
-  // starting the output where the terminal did so, as at a shell's prompt.
+  // starting the output where the terminal did so, as at a shell's prompt. The output's
+  // processing (a line feed that returns the carriage too) stays the terminal's own.
   keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
   keys.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | ISTRIP));
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
-  takingKeys = 1;
+  keyMode_ = true;
   // tcsetattr succeeds when it has made any one of the changes: only the settings read
   // back tell whether keys now come one at a time, unechoed.
   termios taken;
@@ -216,7 +225,7 @@ bool PosixTerminal::StartKeyInput() {
 
 void PosixTerminal::StopKeyInput() {
   ::tcsetattr(0, TCSANOW, &foundSettings);
-  takingKeys = 0;
+  keyMode_ = false;
 }
 
 KeyRead PosixTerminal::ReadKeys(char* buffer, std::size_t size) {
@@ -234,7 +243,9 @@ KeyRead PosixTerminal::ReadKeys(char* buffer, std::size_t size) {
     }
     if (waits[0].revents == 0) continue;
     const ssize_t n = ::read(0, buffer, size);
-    if (n < 0 && errno == EINTR) continue;
+    // A terminal left non-blocking by whoever shares it has nothing yet when another
+    // reader took the keys first: the wait goes on.
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n > 0) got.size = static_cast<std::size_t>(n);
     return got;
   }

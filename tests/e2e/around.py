@@ -7,6 +7,7 @@ before that, the line AFTER is written to the terminal, in whatever colour the g
 
 import json
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -18,9 +19,12 @@ def settings():
 
 def main():
     report, command = sys.argv[1], sys.argv[2:]
-    # Ctrl-C reaches the whole foreground group: it is for the game; this one stays to look.
-    # (A handler, not SIG_IGN, so that the game starts with the default.)
-    signal.signal(signal.SIGINT, lambda *_: None)
+    # Ctrl-C and Ctrl-\ reach the whole foreground group: they are for the game; this one
+    # stays to look. (A handler, not SIG_IGN, so that the game starts with the default.)
+    for sig in (signal.SIGINT, signal.SIGQUIT):
+        signal.signal(sig, lambda *_: None)
+    # Ctrl-\ ends the game with a core dump by default: none is written, anywhere.
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
     before = settings()
     status = subprocess.call(command)
     after = settings()

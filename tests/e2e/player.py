@@ -61,10 +61,13 @@ def tail(text, lines=40):
 class PipeGame:
     """The program on pipes: bytes in, bytes out, nothing between."""
 
-    def __init__(self, binary, env=None, stderr=None):
+    def __init__(self, binary, env=None, stderr=None, nonblocking_input=False):
+        """`nonblocking_input`: the game's standard input is non-blocking from its start, as a
+        parent may leave a pipe it shares."""
         self.proc = subprocess.Popen(
             [binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=stderr, env=env,
-            bufsize=0
+            bufsize=0,
+            preexec_fn=(lambda: os.set_blocking(0, False)) if nonblocking_input else None,
         )
         fd = self.proc.stdout.fileno()
         fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)

@@ -18,6 +18,7 @@ import os  # noqa: E402
 import shlex  # noqa: E402
 import subprocess  # noqa: E402
 import tempfile  # noqa: E402
+import time  # noqa: E402
 import unittest  # noqa: E402
 
 import player as p  # noqa: E402
@@ -109,8 +110,8 @@ class PipeTest(unittest.TestCase):
                 raise
 
 
-def play(player):
-    game = p.PipeGame(BINARY, environment(), ERRORS.file())
+def play(player, game=None):
+    game = game or p.PipeGame(BINARY, environment(), ERRORS.file())
     try:
         player.play(game)
     finally:
@@ -118,19 +119,23 @@ def play(player):
     return player
 
 
+def check_whole_game(test, player):
+    test.assertEqual(player.status, 0)
+    test.assertEqual(player.problems, [], player.report())
+    test.assertEqual(player.unwalked(), [], player.report())
+    test.assertEqual(player.seen["day_end"], 31, player.report())
+    # The game-over pause was the last thing shown, and nothing came after its Enter.
+    test.assertTrue(player.prev.has("The game will exit now...\n" + PAUSE_END))
+    test.assertEqual(player.final_text, "")
+    test.assertNotIn("\x1b[3", player.prev.raw)  # no colour on a pipe
+
+
 class WholeGame(PipeTest):
     """Start-up, every location and its main paths, 31 clock-outs and the game-over screen,
     with a reader that answers each screen as it comes."""
 
     def check_whole_game(self, player):
-        self.assertEqual(player.status, 0)
-        self.assertEqual(player.problems, [], player.report())
-        self.assertEqual(player.unwalked(), [], player.report())
-        self.assertEqual(player.seen["day_end"], 31, player.report())
-        # The game-over pause was the last thing shown, and nothing came after its Enter.
-        self.assertTrue(player.prev.has("The game will exit now...\n" + PAUSE_END))
-        self.assertEqual(player.final_text, "")
-        self.assertNotIn("\x1b[3", player.prev.raw)  # no colour on a pipe
+        check_whole_game(self, player)
 
     def test_whole_game(self):
         self.check_whole_game(play(p.Player()))
@@ -159,6 +164,37 @@ class WholeGame(PipeTest):
         shown = "\ufffdS\ufffdm\ufffd\ufffd"
         self.assertTrue(player.first_menu.endswith("\n" + shown + ">"), player.first_menu[-40:])
         self.assertNotIn(b"\xff", player.prev.raw.encode("utf-8", "surrogateescape"))
+
+
+class NonBlockingInput(PipeTest):
+    """A parent may hand the game a non-blocking pipe: a read that finds nothing there yet
+    waits for input, and only the pipe's end ends the game."""
+
+    def test_whole_game_on_a_non_blocking_pipe_whose_writer_starts_late(self):
+        game = p.PipeGame(BINARY, environment(), ERRORS.file(), nonblocking_input=True)
+        try:
+            # The writer starts only once the game has met the empty pipe: it is seen waiting
+            # in its first read (or it has ended there), and half a second goes by.
+            deadline = time.monotonic() + p.WAIT_SECONDS
+            while process_state(game.proc.pid) not in ("S", "Z", None):
+                if time.monotonic() > deadline:
+                    raise AssertionError("the game neither waited for input nor ended")
+                time.sleep(0.01)
+            time.sleep(0.5)
+        except BaseException:
+            game.kill()
+            raise
+        check_whole_game(self, play(p.Player(), game))
+
+
+def process_state(pid):
+    """The state letter of process `pid` (S: sleeping, which the game only does in a read or
+    a write; Z: ended), or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
 
 
 # Where the input may end: (what, the screen at which it ends).

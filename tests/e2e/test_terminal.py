@@ -19,7 +19,7 @@ import unittest  # noqa: E402
 
 import player as p  # noqa: E402
 import screens as s  # noqa: E402
-from terminal import Terminal, TerminalGame, rgb_of  # noqa: E402
+from terminal import WIDTH, Terminal, TerminalGame, rgb_of  # noqa: E402
 
 BINARY = None
 TITLE = "Brassvane - Corruption"
@@ -229,6 +229,75 @@ class LineEditing(unittest.TestCase):
             term.answer("h r", s.MENU)
             self.assertIn(b"homeless people", term.stream(start), "the streets were not shown")
 
+    def test_an_answer_typed_ahead_is_shown_after_its_prompt(self):
+        """`x y` at the menu answers two prompts: the second shows its `y` as if typed there,
+        and the screen after it starts on a row of its own, its frame in the first column."""
+        require_tmux(self)
+        with Terminal(BINARY) as term:
+            to_menu(term)
+            view = term.answer("x y", s.MENU)
+            rows = [r.rstrip() for r in view.rows]
+            self.assertIn("Sam>y", rows)
+            self.assertEqual(rows[rows.index("Sam>y") + 1], "┌" + "─" * 75 + "┐")
+
+    def test_a_prompt_after_output_too_long_to_hold_is_never_written_over(self):
+        """A name longer than the output holds back (a read keeps 64 KiB of it) makes the
+        menu's prompt a row the terminal has mostly shown before the editor starts: the
+        editor takes it up where it ends."""
+        require_tmux(self)
+        with Terminal(BINARY) as term:
+            since = to_name(term)
+            kept = 64 << 10  # what the read keeps of the name
+            path = os.path.join(term.dir, "name")
+            with open(path, "w") as f:
+                f.write("n" * 65_600)
+            term.tmux("load-buffer", "-b", "name", path, ";",
+                      "paste-buffer", "-p", "-d", "-b", "name", "-t", "game")
+            term.keys("Enter")
+            # The prompt's last row: what is left of the name and its ">" past the whole rows.
+            last = "n" * (kept % WIDTH) + ">"
+            term.wait_for("the menu's prompt", lambda v: (term.written() or 0) > since
+                          and v.rows[v.y].rstrip() == last and v.x == len(last)
+                          and term.reading())
+            term.keys("-l", "abc")
+            term.keys("Left")
+            view = editing(term, last + "abc", len(last) + 2)
+            self.assertEqual(view.rows[view.y - 1], "n" * WIDTH, "the prompt's row above")
+            term.keys("C-e", "C-u")
+            editing(term, last, len(last))
+
+
+class BetweenPrompts(unittest.TestCase):
+    """From the first prompt to the game's end the terminal keeps its mode for keys, so keys
+    typed while the game writes are echoed by nobody: the next prompt's editor takes them
+    and shows them as it shows what is typed at it."""
+
+    def test_keys_typed_while_the_game_writes_never_reach_the_screen_raw(self):
+        # The game writes into a pseudo-terminal of the test's own, which reads it only as far
+        # as the test chooses: sixty answers on one line make sixty headquarters screens, far
+        # more than the terminal holds unread, so the game is held in a write between two
+        # prompts. (A terminal that reads at once cannot hold it there: Ctrl-S stops the
+        # game in the editor's own drawing.)
+        game = HeldGame(BINARY)
+        try:
+            game.read_until(b"Mash")
+            game.send(b"\r")
+            game.read_until(b"name")
+            game.send(b"Sam\r")
+            game.read_until(b"Sam\x1b[0m>")
+            game.send(b" ".join([b"hit"] * 60) + b"\r")
+            game.wait("the game held in a write", lambda: blocked_in_write(game.process.pid))
+            # A bidi override and a C1 control sequence introducer with the rest of a
+            # sequence: raw, the first would turn the row around, the second act on the
+            # terminal.
+            game.send("\u202e\u009b31m".encode())
+            game.read_until(b"Sam\x1b[0m><U+202E>^[[31m")
+        finally:
+            game.kill()
+        for raw in ("\u202e".encode(), "\u009b".encode()):
+            at = game.stream.find(raw)
+            self.assertEqual(at, -1, f"{raw!r} reached the terminal: {game.stream[at - 80:at + 20]!r}")
+
 
 class NoFiles(unittest.TestCase):
     """With the editor at work the game still keeps no files and reads no configuration:
@@ -283,6 +352,7 @@ class WaysOut(unittest.TestCase):
         ("Q", lambda term: (term.answer("q", s.PAUSE), term.type("")), 0),
         ("Ctrl-D", lambda term: term.keys("C-d"), 0),
         ("Ctrl-C", lambda term: term.keys("C-c"), -signal.SIGINT),
+        ("Ctrl-\\", lambda term: term.keys("C-\\"), -signal.SIGQUIT),
         ("SIGTERM", lambda term: os.kill(term.pid, signal.SIGTERM), -signal.SIGTERM),
         ("SIGHUP", lambda term: os.kill(term.pid, signal.SIGHUP), -signal.SIGHUP),
         ("Ctrl-C on a wrapped line's first row",
@@ -330,6 +400,30 @@ class WaysOut(unittest.TestCase):
             # before it).
             after = next(r for r in rows[at + 2:] if r)
             self.assertTrue(after.startswith("[1]+  Stopped"), rows[at: at + 4])
+
+    def test_stopped_continued_and_quit_leaves_the_terminal_as_found(self):
+        """Ctrl-Z gives the shell the terminal as the game found it, `fg` takes the game's
+        mode again, and Q then leaves it as found."""
+        require_tmux(self)
+        with tempfile.TemporaryDirectory() as folder:
+            stopped = os.path.join(folder, "stopped")
+            # A shell with job control runs the game, notes the settings once it has stopped,
+            # and continues it.
+            shell = ["bash", "--norc", "--noprofile", "-i", "-c", f'"$0"; stty -g >{stopped}; fg']
+            with Terminal(BINARY, around=True, under=shell) as term:
+                to_menu(term)
+                term.keys("C-z")
+                deadline = time.monotonic() + p.WAIT_SECONDS
+                while not (os.path.exists(stopped) and os.path.getsize(stopped) > 0):
+                    self.assertLess(time.monotonic(), deadline, "the shell never got the terminal")
+                    time.sleep(0.01)
+                term.wait_for("the game going on", lambda v: term.reading())
+                term.answer("q", s.PAUSE)
+                term.type("")
+                report = self.check_left_as_found(term)
+                with open(stopped) as f:
+                    self.assertEqual(f.read().strip(), report["before"], "the shell's terminal")
+        self.assertEqual(report["status"], 0)
 
     def test_each_way_out_leaves_the_terminal_as_found(self):
         require_tmux(self)

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "text/text.hpp"
 #include "support/editor_cases.hpp"
+#include "text/text.hpp"
 
 namespace brassvane::testing {
 namespace {
@@ -374,6 +374,75 @@ TEST(LineEditorTest, RedrawAfterAStopShowsPromptAndLineOnTheCursorsRow) {
   EXPECT_EQ(screen.row(), 2);
   EXPECT_EQ(screen.column(), 5);
   EXPECT_TRUE(screen.pasteMode());
+}
+
+// A prompt whose start the terminal shows already (the output before it was long) is taken
+// up where the terminal has its cursor: its rows stay as they are, whatever is typed after
+// it, and the row the line starts on is written again in the prompt's colours.
+TEST(LineEditorTest, APromptPartlyShownAlreadyIsNeverWrittenOver) {
+  const std::string wide = "\xe6\x9d\xb1";  // two cells
+  std::string wides;
+  for (int i = 0; i < 15; ++i) wides += wide;
+  struct Case {
+    const char* what;
+    std::string prompt;
+    std::size_t shown;
+    int width;
+    std::vector<std::string> rows;  // the screen after "abc" and Left
+    int column;
+  } cases[] = {
+      {"wrapped twice, the rest unshown",
+       std::string(45, 'n') + ">",
+       45,
+       20,
+       {std::string(20, 'n'), std::string(20, 'n'), "nnnnn>abc"},
+       8},
+      {"all of it shown",
+       std::string(45, 'n') + ">",
+       46,
+       20,
+       {std::string(20, 'n'), std::string(20, 'n'), "nnnnn>abc"},
+       8},
+      {"its last row full",
+       std::string(40, 'n'),
+       40,
+       20,
+       {std::string(20, 'n'), std::string(20, 'n'), "abc"},
+       2},
+      {"wide characters that wrap a cell early",
+       wides + ">",
+       wides.size(),
+       21,
+       {wides.substr(0, 30), wides.substr(30) + ">abc"},
+       13},
+      {"coloured",
+       "\033[32m" + std::string(25, 'n') + "\033[0m>",
+       34,
+       20,
+       {std::string(20, 'n'), "nnnnn>abc"},
+       8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen screen(c.width, 10);
+    screen.Write(c.prompt.substr(0, c.shown));
+    LineEditor editor;
+    const std::string first = editor.Begin(c.prompt, c.width, 10, {c.shown});
+    screen.Write(first);
+    screen.Write(editor.Feed("abc\033[D"));
+    ASSERT_EQ(screen.Rows(), c.rows.size());
+    for (std::size_t row = 0; row < c.rows.size(); ++row) {
+      EXPECT_EQ(Cells(screen, row), c.rows[row]) << "row " << row;
+    }
+    EXPECT_EQ(screen.column(), c.column);
+    // Erasing and taking back the whole line leaves the prompt as it was.
+    screen.Write(editor.Feed("\x05\x15\x19\x15"));
+    EXPECT_EQ(Cells(screen, c.rows.size() - 1), c.rows.back().substr(0, c.rows.back().size() - 3));
+    if (c.prompt.starts_with("\033[32m")) {
+      EXPECT_NE(first.find("\r\033[32m" + std::string(5, 'n') + "\033[0m>"), std::string::npos)
+          << "the prompt's row drawn again in its colour";
+    }
+  }
 }
 
 // A line taller than the terminal is seen through a window of its rows that holds the

@@ -32,19 +32,12 @@ set(BRASSVANE_CONSOLE_SOURCES
     src/console/box.cpp
     src/console/color.cpp
     src/console/console.cpp
-    src/editor/edit_model.cpp
-    src/editor/edit_words.cpp
     src/console/input.cpp
     src/console/join.cpp
-    src/editor/key_decoder.cpp
-    src/editor/line_editor.cpp
-    src/editor/line_view.cpp
     src/console/output.cpp
-    src/text/printable.cpp
     src/console/random.cpp
     src/console/recent_boxes.cpp
     src/console/standard_input.cpp
-    src/text/text.cpp
     src/console/wrap.cpp)
 set(BRASSVANE_TEXT_SOURCES
     src/text/printable.cpp

@@ -26,6 +26,26 @@ while IFS=: read -r file line include; do
   fi
 done < <(grep -rnE '^\s*#\s*include\s+"[^/"]+/' src)
 [ "$bad" -eq 0 ] && echo "no include points upward or across"
+# Each layer's library compiles the sources of its own folder, each of them once.
+python3 - "$layers" <<'PY' || bad=1
+import collections, pathlib, re, sys
+text = pathlib.Path(sys.argv[1]).read_text()
+listed = collections.Counter()
+wrong = []
+for layer, body in re.findall(r"set\(BRASSVANE_([A-Z]+)_SOURCES\b([^)]*)\)", text):
+    for source in body.split():
+        listed[source] += 1
+        if pathlib.PurePath(source).parts[:2] != ("src", layer.lower()):
+            wrong.append(f"{source} is listed as a source of {layer.lower()}")
+in_layers = {str(f) for f in pathlib.Path("src").glob("*/*.cpp")}
+wrong += [f"{s} is in no layer's sources" for s in sorted(in_layers - set(listed))]
+wrong += [f"{s} is listed {n} times" for s, n in sorted(listed.items())
+          if n > 1 and not s.startswith("src/platform/")]
+for line in wrong:
+    print(f"{sys.argv[1]}: {line}", file=sys.stderr)
+sys.exit(1 if wrong else 0)
+PY
+[ "$bad" -eq 0 ] && echo "every source in the library of its own folder, once"
 # Names that differ only by case read as one name.
 python3 scripts/case-collisions.py src || bad=1
 [ "$bad" -eq 0 ] && echo "no names that differ only by case"

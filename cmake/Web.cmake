@@ -30,6 +30,22 @@ target_link_options(brassvane_web PRIVATE
   --pre-js ${BRASSVANE_WEB_DIR}/environment.js)
 set_property(TARGET brassvane_web APPEND PROPERTY LINK_DEPENDS ${BRASSVANE_WEB_DIR}/environment.js)
 
+# What the page's scripts know of the game (the narration's kinds, the paste markers, the default
+# size), printed by a program of the game's own headers, run under node at build time, into the
+# site's facts.js: the page reads them from there and states none of them again.
+add_executable(brassvane_page_facts src/page_facts.cpp)
+target_link_libraries(brassvane_page_facts PRIVATE brassvane_platform)
+target_compile_options(brassvane_page_facts PRIVATE ${BRASSVANE_WARNINGS})
+# The wasm inside the script: node has a fetch of its own, which cannot read a file.
+target_link_options(brassvane_page_facts PRIVATE -sENVIRONMENT=node -sSINGLE_FILE)
+add_custom_command(
+  OUTPUT ${BRASSVANE_SITE}/facts.js
+  COMMAND ${CMAKE_COMMAND} -DRUN=${CMAKE_CROSSCOMPILING_EMULATOR}
+          -DPROGRAM=$<TARGET_FILE:brassvane_page_facts> -DOUT=${BRASSVANE_SITE}/facts.js
+          -P ${PROJECT_SOURCE_DIR}/cmake/WebFacts.cmake
+  DEPENDS brassvane_page_facts ${PROJECT_SOURCE_DIR}/cmake/WebFacts.cmake
+  COMMENT "Writing the page's facts from the game's C++")
+
 # xterm.js and its WebGL renderer, exactly as the lockfile pins them, installed under the build tree
 # with the client's cache there too.
 set(BRASSVANE_NPM ${CMAKE_BINARY_DIR}/npm)
@@ -64,6 +80,7 @@ foreach(file IN LISTS BRASSVANE_VENDOR_FILES)
                      COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_XTERM}/${file} ${BRASSVANE_SITE}/vendor/${name}
                      DEPENDS ${BRASSVANE_NPM}/node_modules/.package-lock.json)
 endforeach()
+list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/facts.js)
 # The page's footer links the licence the site is given under.
 list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/LICENSE.txt)
 add_custom_command(OUTPUT ${BRASSVANE_SITE}/LICENSE.txt

@@ -4,10 +4,13 @@
 // to the game and the game's output (its line editor's drawing included) back, and the offer
 // of a new game when one ends.
 (function () {
-  // 80 columns, and the rows of the tallest screen with its prompt: the game-over screen's
-  // boxes, its last line and pause, the row the cursor waits on, and the row the Enter that
-  // ends the pause moves it to, so the final screen keeps its top row.
-  const MIN_COLUMNS = 80;
+  // What the page knows of the game, from the game's C++ (facts.js, written by the build).
+  const facts = window.brassvaneFacts;
+  // The width the game's screens are laid out for, and the rows of the tallest screen with its
+  // prompt: the game-over screen's boxes, its last line and pause, the row the cursor waits
+  // on, and the row the Enter that ends the pause moves it to, so the final screen keeps its
+  // top row.
+  const MIN_COLUMNS = facts.defaultColumns;
   const MIN_ROWS = 32;
   // Font sizes in CSS pixels: as large as fits, from a comfortable size down to one still
   // easy to read; below that the page scrolls. Only to keep 80 columns within a narrow
@@ -55,6 +58,7 @@
     newGameFrom: Infinity, // the page's clock from which a new game may be asked for
     firstScreenAt: null, // ms from navigation to the frame that first shows the game's output
     renderer: 'dom', // what draws the cells: 'webgl', or xterm.js's own 'dom'
+    facts, // what the page knows of the game, for the tests
   };
   window.brassvane = page;
 
@@ -335,7 +339,7 @@
   // for the editor to show as text. Filtering the keys instead could not tell a pasted marker
   // from the terminal's own.
   function pasteAsText() {
-    const END = '\x1b[201~';
+    const END = facts.pasteEnd;
     const container = document.getElementById('terminal');
     container.addEventListener(
       'paste',
@@ -350,8 +354,13 @@
     page.harmlessPaste = harmlessPaste;
 
     function harmlessPaste(text) {
-      // A run of escapes before "[201~" goes whole, or its last would form the marker anew.
-      let kept = text.replace(/\x1b+(?=\[201~)/g, '');
+      // A run of escapes before the rest of the marker goes whole, or its last would form the
+      // marker anew.
+      const rest = END.slice(1);
+      const pieces = text.split(rest);
+      let kept = pieces
+        .map((piece, i) => (i < pieces.length - 1 ? piece.replace(/\x1b+$/, '') : piece))
+        .join(rest);
       // An escape near the end that the closing marker would complete.
       for (let length = END.length - 1; length >= 1; length--) {
         if (kept.endsWith(END.slice(0, length))) {

@@ -19,7 +19,8 @@ window.brassvaneNarration = function (terminal, query, page) {
   // find, the address bar...). xterm.js leaves key events to the browser in screen-reader
   // mode, so that its text area echoes them; these the page keeps for the game.
   const EDITOR_CONTROL_KEYS = new Set(['a', 'b', 'd', 'e', 'f', 'h', 'k', 'l', 'n', 'p', 'u', 'w']);
-  const TOLD = { TEXT: 0, CLEARED: 1, WAITING: 2, TYPING: 3 };
+  // What the game tells beside the bytes, by the numbers of the game's own (facts.js).
+  const TOLD = window.brassvaneFacts.narration;
   // In the mode, the terminal's accessibility rows change with every screen, each row some
   // events for the screen reader; a reader that finds too many events waiting throws the
   // newest away (Orca: more than 50). So a screen goes into the log only once the terminal
@@ -77,9 +78,9 @@ window.brassvaneNarration = function (terminal, query, page) {
 
   // `bytes` is a view of the game's memory, good only during the call.
   function narrate(kind, bytes) {
-    if (kind === TOLD.TYPING && !(view && waiting)) return;
+    if (kind === TOLD.typing && !(view && waiting)) return;
     const text = bytes.length ? decoder.decode(bytes) : '';
-    if (kind === TOLD.TEXT) {
+    if (kind === TOLD.text) {
       if (waiting) {
         // The answer is in: the next screen begins.
         waiting = null;
@@ -87,9 +88,9 @@ window.brassvaneNarration = function (terminal, query, page) {
         showTyped('');
       }
       told += text;
-    } else if (kind === TOLD.CLEARED) {
+    } else if (kind === TOLD.cleared) {
       told = '';
-    } else if (kind === TOLD.WAITING) {
+    } else if (kind === TOLD.waiting) {
       const screen = screenOf(told);
       waiting = screen;
       told = '';
@@ -106,7 +107,7 @@ window.brassvaneNarration = function (terminal, query, page) {
           }, SETTLE_MS),
         ),
       );
-    } else if (kind === TOLD.TYPING) {
+    } else if (kind === TOLD.typing) {
       showTyped(text);
     }
   }

@@ -9,12 +9,12 @@
 // The browser build: the standard streams are the page's terminal. The page supplies
 // Module.brassvaneHost with write(bytes); read(size, lineStarts), which resolves to at most
 // `size` bytes of keys as the terminal sent them, or to null when the terminal has been
-// resized meanwhile; columns() and rows(), the terminal's width and height (24 rows where
-// rows() is missing); ended(), which resolves when a new game is wanted; and
+// resized meanwhile; columns() and rows(), the terminal's width and height (the default
+// height where rows() is missing); ended(), which resolves when a new game is wanted; and
 // narrate(kind, bytes), the game's plain texts for the page's screen-reader mode and text
-// view, to be read during the call (kind: 0 a text, 1 the screen cleared, 2 the game waits
-// for an answer, 3 the line being typed). The calls that wait are the only ones the wasm
-// stack unwinds through (ASYNCIFY), so the game keeps its plain blocking reads.
+// view, to be read during the call (kind: a Narration, by the number the page learns from
+// the facts the build writes, src/page_facts.cpp). The calls that wait are the only ones the
+// wasm stack unwinds through (ASYNCIFY), so the game keeps its plain blocking reads.
 
 // clang-format off
 EM_JS(void, BrassvaneWrite, (const char* data, std::size_t size), {

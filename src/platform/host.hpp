@@ -35,7 +35,7 @@ struct WriteOutcome {
 };
 
 // What the kit tells a host that reads the game out (Host::Narrate), beside the bytes; the
-// page knows them by number.
+// page knows them by number, from the facts the build writes for it (src/page_facts.cpp).
 enum class Narration {
   kText = 0,  // plain text as it goes on screen: a box's text without its frame, a line as
               // printed, a prompt; no escape sequence, and boxes side by side one after the other

@@ -269,6 +269,10 @@ class Browser:
     def state(self):
         return self.js(_STATE_JS)
 
+    def facts(self):
+        """What the page knows of the game, as the build wrote it from the game's C++."""
+        return self.js("return window.brassvane.facts")
+
     def output(self):
         return self.js("return window.brassvane.output")
 

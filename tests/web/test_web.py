@@ -1039,7 +1039,8 @@ class Pasting(Page):
                 self.assertEqual(after.rows[before.y + 1:], before.rows[before.y + 1:])
                 self.assertEqual(after.y, before.y)
                 self.assertTrue(after.rows[after.y].startswith(NAME_PROMPT))
-                bracketed = len("\x1b[200~" + pasted + "\x1b[201~")
+                facts = self.browser.facts()
+                bracketed = len(facts["pasteStart"] + pasted + facts["pasteEnd"])
                 self.assertEqual(self.browser.js("return window.sent"), bracketed)
                 self.browser.answer("")
                 screen = self.browser.screen()
@@ -1048,24 +1049,30 @@ class Pasting(Page):
 
     # Typed, pasted, typed after the paste; the row then shown after the prompt and the name
     # the stats box shows. A copy of the terminal's end-of-paste marker inside a paste would
-    # end the paste there, and what follows would act as keys.
+    # end the paste there, and what follows would act as keys. The pasted text is made from
+    # the game's own marker (end) when the case is run.
     MARKER_CASES = [
-        ("the marker, then Ctrl-U", "hello", "\x1b[201~\x15WORLD", "", "hello[201~^UWORLD",
-         "hello[201~WORLD"),
-        ("the marker, then Ctrl-D on an empty line", "", "\x1b[201~\x04", "", "[201~^D",
-         "[201~"),
-        ("escapes before the marker", "", "\x1b\x1b[201~\x15X", "", "[201~^UX", "[201~X"),
-        ("the C1 form of the marker's introducer", "hello", "\u009b201~\x15X", "",
-         "hello^[[201~^UX", "hello201~X"),
+        ("the marker, then Ctrl-U", "hello", lambda end: end + "\x15WORLD", "",
+         "hello[201~^UWORLD", "hello[201~WORLD"),
+        ("the marker, then Ctrl-D on an empty line", "", lambda end: end + "\x04", "",
+         "[201~^D", "[201~"),
+        ("escapes before the marker", "", lambda end: "\x1b" + end + "\x15X", "", "[201~^UX",
+         "[201~X"),
+        ("the C1 form of the marker's introducer", "hello",
+         lambda end: "\u009b" + end[2:] + "\x15X", "", "hello^[[201~^UX", "hello201~X"),
         # The paste still ends where it should: the Ctrl-U typed after it acts.
-        ("the marker begun at the paste's end", "hello", "A\x1b[20", "\x15OK", "OK", "OK"),
-        ("an escape at the paste's end", "hello", "A\x1b", "\x15OK", "OK", "OK"),
+        ("the marker begun at the paste's end", "hello", lambda end: "A" + end[:4], "\x15OK",
+         "OK", "OK"),
+        ("an escape at the paste's end", "hello", lambda end: "A" + end[:1], "\x15OK", "OK",
+         "OK"),
     ]
 
     def test_a_pasted_end_of_paste_marker_is_text(self):
-        for what, typed, pasted, after, shows, name in self.MARKER_CASES:
+        for what, typed, paste, after, shows, name in self.MARKER_CASES:
             with self.subTest(what):
                 self.to_name_prompt()
+                facts = self.browser.facts()
+                pasted = paste(facts["pasteEnd"])
                 self.browser.send(typed.encode())
                 self.browser.wait_idle()
                 self.browser.paste(pasted)
@@ -1079,7 +1086,8 @@ class Pasting(Page):
                                        pasted)
                 self.assertEqual(pasted.replace("\x1b", ""), kept.replace("\x1b", ""))
                 self.assertEqual(self.browser.line_keys(),
-                                 (typed + "\x1b[200~" + kept + "\x1b[201~" + after).encode())
+                                 (typed + facts["pasteStart"] + kept + facts["pasteEnd"]
+                                  + after).encode())
                 state = self.browser.answer("")
                 self.assertFalse(state["ended"])
                 self.assertIn("│" + name + " ", self.browser.screen().text())

@@ -34,7 +34,7 @@ set_property(TARGET brassvane_web APPEND PROPERTY LINK_DEPENDS ${BRASSVANE_WEB_D
 # size), printed by a program of the game's own headers, run under node at build time, into the
 # site's facts.js: the page reads them from there and states none of them again.
 add_executable(brassvane_page_facts src/page_facts.cpp)
-target_link_libraries(brassvane_page_facts PRIVATE brassvane_platform)
+target_link_libraries(brassvane_page_facts PRIVATE brassvane_headquarters)
 target_compile_options(brassvane_page_facts PRIVATE ${BRASSVANE_WARNINGS})
 # The wasm inside the script: node has a fetch of its own, which cannot read a file.
 target_link_options(brassvane_page_facts PRIVATE -sENVIRONMENT=node -sSINGLE_FILE)

@@ -4,6 +4,7 @@
 
 #include "base/terminal_bytes.hpp"
 #include "base/terminal_size.hpp"
+#include "headquarters/game_over.hpp"
 #include "platform/host.hpp"
 
 // What the page's scripts must know of the game, printed as the site's facts.js: the build
@@ -86,6 +87,9 @@ int main() {
   // for its width.
   Fact(out, "defaultColumns", std::to_string(brassvane::kDefaultColumns));
   Fact(out, "defaultRows", std::to_string(brassvane::kDefaultRows));
+  // The fewest rows the page's terminal keeps: the tallest screen, the final one, and the row
+  // the Enter that ends its pause moves the cursor to, so that it keeps its top row.
+  Fact(out, "minRows", std::to_string(brassvane::kGameOverHeight + 1));
   out += "});\n";
   return std::fputs(out.c_str(), stdout) < 0 ? 1 : 0;
 }

@@ -6,12 +6,11 @@
 (function () {
   // What the page knows of the game, from the game's C++ (facts.js, written by the build).
   const facts = window.brassvaneFacts;
-  // The width the game's screens are laid out for, and the rows of the tallest screen with its
-  // prompt: the game-over screen's boxes, its last line and pause, the row the cursor waits
-  // on, and the row the Enter that ends the pause moves it to, so the final screen keeps its
-  // top row.
+  // The width the game's screens are laid out for, and the rows of the tallest screen, the
+  // final one, with the row the Enter that ends its pause moves the cursor to, so that it
+  // keeps its top row.
   const MIN_COLUMNS = facts.defaultColumns;
-  const MIN_ROWS = 32;
+  const MIN_ROWS = facts.minRows;
   // Font sizes in CSS pixels: as large as fits, from a comfortable size down to one still
   // easy to read; below that the page scrolls. Only to keep 80 columns within a narrow
   // screen, and the whole screen on a touch screen (a phone), does the text get smaller

@@ -87,12 +87,13 @@ class Startup(Page):
         # The tallest screen is the game over's with the row the Enter after its pause moves
         # the cursor to.
         self.browser.open(self.site.url)
+        rows_needed = self.browser.facts()["minRows"]
         fresh = self.browser.terminal_size()
         self.assertGreaterEqual(fresh[0], 80)
-        self.assertGreaterEqual(fresh[1], 32)
+        self.assertGreaterEqual(fresh[1], rows_needed)
         try:
-            # Far larger, then far smaller than 80 x 32 cells of the smallest legible font,
-            # then back: the size a fresh load at that window gives.
+            # Far larger, then far smaller than 80 columns and those rows of the smallest
+            # legible font, then back: the size a fresh load at that window gives.
             for width, height in [(self.width + 600, self.height + 300), (400, 300)]:
                 before = self.browser.terminal_size()
                 self.browser.driver.set_window_size(width, height)
@@ -100,7 +101,7 @@ class Startup(Page):
                                       lambda: self.browser.terminal_size() != before)
                 cols, rows = self.browser.terminal_size()
                 self.assertGreaterEqual(cols, 80)
-                self.assertGreaterEqual(rows, 32)
+                self.assertGreaterEqual(rows, rows_needed)
         finally:
             self.browser.driver.set_window_size(self.width, self.height)
         self.browser.wait_for("the fresh load's size",

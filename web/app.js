@@ -140,7 +140,7 @@
   // where that could not start or failed (a server that sends it with another type).
   function instantiateCompiled(imports, receive) {
     const again = () =>
-      fetch('brassvane.wasm', { credentials: 'same-origin' })
+      fetch(window.brassvaneWasmFile, { credentials: 'same-origin' })
         .then((response) => response.arrayBuffer())
         .then((bytes) => WebAssembly.compile(bytes));
     const early = window.brassvaneWasm;

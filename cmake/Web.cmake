@@ -97,17 +97,22 @@ add_custom_command(OUTPUT ${BRASSVANE_STAGE}/LICENSE.txt
 # The site, written last from the stage with the service worker that keeps it for offline
 # play: the worker lists the build's own files and names its cache after a hash of them all,
 # so each build gets a cache of its own, and a file an older build left (a script the page
-# no longer loads) is neither cached nor served.
+# no longer loads) is neither cached nor served. What the stage holds is all the writing
+# needs (the lists below, the worker's template), so a copy of the stage makes a site too.
 string(REPLACE ";" "," BRASSVANE_ASSETS "${BRASSVANE_ASSETS}")
 string(REPLACE ";" "," BRASSVANE_PLAIN "${BRASSVANE_PLAIN}")
+file(CONFIGURE OUTPUT ${BRASSVANE_STAGE}/site-files.cmake
+     CONTENT "set(ASSETS ${BRASSVANE_ASSETS})\nset(PLAIN ${BRASSVANE_PLAIN})\n")
+list(APPEND BRASSVANE_STAGED ${BRASSVANE_STAGE}/site-files.cmake ${BRASSVANE_STAGE}/sw.js)
+add_custom_command(OUTPUT ${BRASSVANE_STAGE}/sw.js
+                   COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_WEB_DIR}/sw.js ${BRASSVANE_STAGE}/sw.js
+                   DEPENDS ${BRASSVANE_WEB_DIR}/sw.js)
 # The stamp stands for the site, which is written only where it changes.
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${BRASSVANE_STAGE} -DSITE=${BRASSVANE_SITE}
-          -DASSETS=${BRASSVANE_ASSETS} -DPLAIN=${BRASSVANE_PLAIN}
-          -DTEMPLATE=${BRASSVANE_WEB_DIR}/sw.js -P ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
+          -P ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
-  DEPENDS ${BRASSVANE_STAGED} brassvane_web ${BRASSVANE_WEB_DIR}/sw.js
-          ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
+  DEPENDS ${BRASSVANE_STAGED} brassvane_web ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
   COMMENT "Writing the site with its service worker for this build")
 add_custom_target(brassvane_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp brassvane_web)

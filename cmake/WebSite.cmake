@@ -3,13 +3,14 @@
 # a name that holds a hash of its bytes, so a changed file is a new name and a name is only
 # ever one content (served as immutable); index.html, copied with those names in place of
 # the plain ones, is the one page that names them; PLAIN (the icon, the manifest, the licence)
-# keep their names. TEMPLATE becomes SITE/sw.js, the service worker, with @BUILD_ID@ a hash
-# of every file of the site and @ASSETS@ and @PAGES@ their lists. ASSETS and PLAIN are
-# comma-separated paths relative to STAGE. Any other file in SITE is one an older build left
-# and is removed, so that the folder is the site to copy.
+# keep their names. STAGE/sw.js becomes SITE/sw.js, the service worker, with @BUILD_ID@ a hash
+# of every file of the site and @ASSETS@ and @PAGES@ their lists. STAGE/site-files.cmake sets
+# ASSETS and PLAIN, comma-separated paths relative to STAGE. Any other file in SITE is one an
+# older build left and is removed, so that the folder is the site to copy.
 #
-#   cmake -DSTAGE=... -DSITE=... -DASSETS=... -DPLAIN=... -DTEMPLATE=... -P WebSite.cmake
+#   cmake -DSTAGE=... -DSITE=... -P WebSite.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${STAGE}/site-files.cmake)
 string(REPLACE "," ";" assets "${ASSETS}")
 string(REPLACE "," ";" plain "${PLAIN}")
 
@@ -77,4 +78,4 @@ string(SHA256 BUILD_ID "${hashes}")
 string(SUBSTRING ${BUILD_ID} 0 16 BUILD_ID)
 set(ASSETS "${asset_list}")
 set(PAGES "${page_list}")
-configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
+configure_file(${STAGE}/sw.js ${SITE}/sw.js @ONLY)

@@ -12,5 +12,4 @@ fi
 scripts/setup.sh web
 cmake --preset web >/dev/null
 cmake --build --preset web
-echo "Brassvane in a browser: http://127.0.0.1:$port/ (Ctrl-C stops the server)"
 exec python3 scripts/web_server.py "$port" build/web/site

@@ -147,6 +147,7 @@ def main():
     if len(sys.argv) != 3 or not sys.argv[1].isdigit() or not os.path.isdir(sys.argv[2]):
         raise SystemExit(__doc__)
     site = Site(sys.argv[2], int(sys.argv[1]), quiet=False)
+    print(f"Brassvane in a browser: {site.url} (Ctrl-C stops the server)", flush=True)
     try:
         site.server.serve_forever()
     except KeyboardInterrupt:

@@ -240,8 +240,13 @@ class Browser:
 
     # The page -------------------------------------------------------------------------
 
-    def open(self, url):
-        self.driver.get(url)
+    def open(self, url=None):
+        """Loads the page at `url`, or the one shown again (as the browser's reload does), and
+        waits for the game's first screen."""
+        if url is None:
+            self.driver.refresh()
+        else:
+            self.driver.get(url)
         self.wait_for("the game to start", lambda: (self.state() or {}).get("games"))
         self.textarea = self.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
         return self.wait_read(-1)

@@ -11,8 +11,12 @@ sys.dont_write_bytecode = True
 import math  # noqa: E402
 import os  # noqa: E402
 import re  # noqa: E402
+import shutil  # noqa: E402
+import subprocess  # noqa: E402
+import tempfile  # noqa: E402
 import time  # noqa: E402
 import unittest  # noqa: E402
+import urllib.request  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
@@ -26,6 +30,7 @@ import terminal  # noqa: E402
 
 SITE = None
 NATIVE = None
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SGR_COLOUR = re.compile(r"\x1b\[[0-9;]*m")
 TRUE_COLOUR = "\x1b[38;2;"
 NAME_PROMPT = s.NAME_PROMPT
@@ -997,6 +1002,130 @@ class Hosting(Page):
         # Fetches that found no server are the browser's reports, not the page's.
         self.browser.log = [e for e in self.browser.console()
                             if "ERR_CONNECTION_REFUSED" not in e["message"]]
+
+
+# What a load shows of its build: the mark its page carries, the mark its script set, and
+# the hashed files it fetched.
+_BUILD_JS = """
+const mark = document.querySelector('meta[name="build-mark"]');
+return [mark && mark.content, window.brassvaneBuildMark || null,
+        performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)
+            .filter((path) => path.startsWith('/assets/'))];
+"""
+
+
+def marked_site(out, mark):
+    """The site as the build writes it, from a copy of the build's stage with its page and
+    app.js marked as build `mark`; returns the paths of its hashed files."""
+    stage = out + "-stage"
+    shutil.copytree(os.path.join(os.path.dirname(SITE), "stage"), stage)
+    with open(os.path.join(stage, "app.js"), "a", encoding="utf-8") as f:
+        f.write(f"window.brassvaneBuildMark = '{mark}';\n")
+    page = os.path.join(stage, "index.html")
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    with open(page, "w", encoding="utf-8") as f:
+        f.write(text.replace("<head>", f'<head>\n  <meta name="build-mark" content="{mark}">', 1))
+    subprocess.run(["cmake", f"-DSTAGE={stage}", f"-DSITE={out}", "-P",
+                    os.path.join(REPO, "cmake", "WebSite.cmake")], check=True)
+    return {"/assets/" + name for name in os.listdir(os.path.join(out, "assets"))}
+
+
+class Deploying(Page):
+    def test_a_redeploy_is_never_a_mix_of_two_builds(self):
+        work = tempfile.mkdtemp(prefix="brassvane-deploy-")
+        try:
+            builds = {mark: marked_site(os.path.join(work, mark), mark) for mark in "AB"}
+            self.assertNotEqual(builds["A"], builds["B"])
+            served = os.path.join(work, "served")
+
+            def shown():
+                """The build of the page's mark, of its script's, and the builds that hold
+                every hashed file it fetched."""
+                page, script, fetched = self.browser.js(_BUILD_JS)
+                return page, script, {m for m, files in builds.items() if set(fetched) <= files}
+
+            with b.Site(served) as site:
+                shutil.copytree(os.path.join(work, "A"), served)
+                for _ in range(2):
+                    self.browser.open(site.url)
+                    self.assertEqual(shown(), ("A", "A", {"A"}))
+                self.browser.wait_for("the worker to take the page", lambda: self.browser.js(
+                    "return navigator.serviceWorker.controller !== null"))
+                # B copied over A, as a host's upload does; A's old files stay.
+                shutil.copytree(os.path.join(work, "B"), served, dirs_exist_ok=True)
+                loads = []
+                for i in range(3):
+                    if i > 0:
+                        time.sleep(1)  # the player's pace between reloads, not a wait
+                    self.browser.open()
+                    loads.append(shown())
+                for page, script, owners in loads:
+                    self.assertEqual(page, script, loads)
+                    self.assertIn(page, owners, loads)
+                self.assertEqual([page for page, _, _ in loads[1:]], ["B", "B"], loads)
+                self.browser.answer("")
+                self.assertEqual(s.classify(self.browser.screen().upto_cursor()).kind, s.NAME)
+                # B's worker takes over once the browser looks for a new one (soon after the
+                # last load) and drops A's cache.
+                with open(os.path.join(work, "B", "sw.js"), encoding="utf-8") as f:
+                    cache = re.search(r"const CACHE = '([^']+)'", f.read()).group(1)
+                self.browser.wait_for("the worker of B", lambda: self.browser.driver.execute_async_script(
+                    "caches.keys().then(arguments[0])") == [cache])
+            # No server: the worker of B has all of B.
+            self.browser.open(site.url)
+            self.assertEqual(shown(), ("B", "B", {"B"}))
+            self.browser.answer("")
+            self.browser.answer("Sam")
+            self.assertEqual(s.classify(self.browser.screen().upto_cursor()).kind, s.MENU)
+            self.browser.log = [e for e in self.browser.console()
+                                if "ERR_CONNECTION_REFUSED" not in e["message"]]
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def test_the_server_sends_caching_and_security_headers(self):
+        server = subprocess.Popen([sys.executable, os.path.join(REPO, "scripts", "web_server.py"),
+                                   "0", SITE], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                  text=True)
+        try:
+            url = re.search(r"http://\S+/", server.stdout.readline()).group(0)
+            with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
+                declared = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"',
+                                     f.read()).group(1)
+            wasm = next(n for n in os.listdir(os.path.join(SITE, "assets")) if n.endswith(".wasm"))
+            script = next(n for n in os.listdir(os.path.join(SITE, "assets")) if n.startswith("app."))
+            forever = "public, max-age=31536000, immutable"
+            for path, kind, caching in [
+                    ("", "text/html; charset=utf-8", "no-cache"),
+                    ("index.html?NO_COLOR=1", "text/html; charset=utf-8", "no-cache"),
+                    ("sw.js", "text/javascript; charset=utf-8", "no-cache"),
+                    ("manifest.webmanifest", "application/manifest+json", "no-cache"),
+                    ("assets/" + wasm, "application/wasm", forever),
+                    ("assets/" + script, "text/javascript; charset=utf-8", forever)]:
+                with self.subTest(path=path):
+                    with urllib.request.urlopen(url + path) as response:
+                        headers = response.headers
+                    self.assertEqual(headers["Content-Type"], kind)
+                    self.assertEqual(headers["Cache-Control"], caching)
+                    self.assertEqual(headers["Content-Security-Policy"],
+                                     declared + "; frame-ancestors 'none'")
+                    self.assertEqual(headers["X-Content-Type-Options"], "nosniff")
+                    self.assertEqual(headers["Referrer-Policy"], "no-referrer")
+                    # Asked again with the tag it gave, the file is unchanged.
+                    again = urllib.request.Request(url + path,
+                                                   headers={"If-None-Match": headers["ETag"]})
+                    with self.assertRaises(urllib.error.HTTPError) as answer:
+                        urllib.request.urlopen(again)
+                    self.assertEqual(answer.exception.code, 304)
+            # No listing of a folder, and nothing from outside the site.
+            for path in ["assets/", "nothing.js", "../stage/app.js", "%2e%2e/stage/app.js"]:
+                with self.subTest(path=path), self.assertRaises(urllib.error.HTTPError) as answer:
+                    urllib.request.urlopen(url + path)
+                self.assertEqual(answer.exception.code, 404)
+        finally:
+            server.terminate()
+            server.wait()
+            server.stdout.close()
 
 
 def wrapped(text, columns):

@@ -2,8 +2,15 @@
 
 // The page around the game: a terminal fitted to the window that carries the player's keys
 // to the game and the game's output (its line editor's drawing included) back, and the offer
-// of a new game when one ends.
-(function () {
+// of a new game when one ends. It is set up once the game's WebAssembly is compiled (boot.js
+// began that first), or has failed to: then the game starts in the same task as the terminal
+// opens and writes its first screen before the terminal draws a frame, which would otherwise
+// be an empty one, and the compile's result would wait behind it.
+(function (setUp) {
+  const compiled = window.brassvaneWasm;
+  if (compiled) compiled.then(setUp, () => setUp(null));
+  else setUp(null);
+})(function (compiledGame) {
   // What the page knows of the game, from the game's C++ (facts.js, written by the build).
   const facts = window.brassvaneFacts;
   // The width the game's screens are laid out for, and the rows of the tallest screen, the
@@ -136,17 +143,18 @@
     })
     .catch((error) => fail('The game could not be started: ' + error));
 
-  // The game's WebAssembly as the head's script began compiling it; compiled here instead
-  // where that could not start or failed (a server that sends it with another type).
+  // The game's WebAssembly as the head's script compiled it, made an instance at once, so
+  // that the game starts now; compiled here instead where that could not start or failed (a
+  // server that sends it with another type).
   function instantiateCompiled(imports, receive) {
-    const again = () =>
-      fetch(window.brassvaneWasmFile, { credentials: 'same-origin' })
-        .then((response) => response.arrayBuffer())
-        .then((bytes) => WebAssembly.compile(bytes));
-    const early = window.brassvaneWasm;
-    (early ? early.catch(again) : again())
-      .then((compiled) => WebAssembly.instantiate(compiled, imports))
-      .then((instance) => receive(instance))
+    if (compiledGame) {
+      receive(new WebAssembly.Instance(compiledGame, imports));
+      return {};
+    }
+    fetch(document.querySelector('script[data-wasm]').dataset.wasm, { credentials: 'same-origin' })
+      .then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receive(result.instance))
       .catch((error) => fail('The game could not be started: ' + error));
     return {};
   }
@@ -602,4 +610,4 @@
       type: add,
     };
   }
-})();
+});

@@ -19,9 +19,10 @@
   const MIN_COLUMNS = facts.defaultColumns;
   const MIN_ROWS = facts.minRows;
   // Font sizes in CSS pixels: as large as fits, from a comfortable size down to one still
-  // easy to read; below that the page scrolls. Only to keep 80 columns within a narrow
-  // screen, and the whole screen on a touch screen (a phone), does the text get smaller
-  // still, as pinch-zoom can then enlarge it.
+  // easy to read; below that the page scrolls, the header out of sight. Only to keep 80
+  // columns within a narrow screen, the final screen and the line saying the game is over
+  // in one window, and the whole screen on a touch screen (a phone), does the text get
+  // smaller still, as pinch-zoom can then enlarge it.
   const FONT_LARGEST = 20;
   const FONT_LEGIBLE = 10;
   const FONT_SMALLEST = 5;
@@ -206,14 +207,15 @@
     const bottom = document.getElementById('bottom');
 
     function fit() {
-      const { width, height, legible } = terminalRoom();
+      const room = terminalRoom();
+      const { width, height } = room;
       // The same room gives the same size: nothing to measure (the observer calls at once).
-      const room = `${width} ${height} ${legible}`;
-      if (room === fitted) {
+      const measured = `${width} ${height} ${room.ending} ${room.legible}`;
+      if (measured === fitted) {
         if (keepCursorInView.now) keepCursorInView.now();
         return;
       }
-      fitted = room;
+      fitted = measured;
       // The size the font's metrics say fits, then, where the terminal's own cells at that size
       // do not fit after all, the sizes below it until one does: every size tried is a font
       // the renderer sets up, and a page that loads at the size predicted tries none.
@@ -222,7 +224,7 @@
       let i = sizes.indexOf(predictedSize().fontSize);
       for (;;) {
         if (terminal.options.fontSize !== sizes[i]) terminal.options.fontSize = sizes[i];
-        if (i === last || fitsIn(sizes[i], cellSize(), { width, height, legible })) break;
+        if (i === last || fitsIn(sizes[i], cellSize(), room)) break;
         i += 1;
       }
       const cell = cellSize();
@@ -258,24 +260,34 @@
     const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
     const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
     const top = document.getElementById('top').offsetHeight;
-    const bottom = document.getElementById('bottom').offsetHeight;
+    const footer = document.getElementById('bottom');
+    // The footer down to the end of the line that says the game is over, which keeps its
+    // room while hidden.
+    const endLine =
+      document.getElementById('ended').getBoundingClientRect().bottom - footer.getBoundingClientRect().top;
     return {
       // What the terminal's own parent gives it: the window's width less any scrollbar and
       // the gutter kept for one (which the document's clientWidth may count as room).
       width: container.parentElement.clientWidth - across,
       // The layout viewport: the visual one shrinks while a phone's keyboard is open, and the
       // terminal should not change size with it.
-      height: window.innerHeight - top - bottom - down,
+      height: window.innerHeight - top - footer.offsetHeight - down,
+      // The same with the header scrolled away and the footer below the end-of-game line out
+      // of sight: the room of the final screen and that line, together.
+      ending: window.innerHeight - endLine - parseFloat(style.paddingBottom),
       legible: window.matchMedia('(pointer: coarse)').matches ? FONT_SMALLEST : FONT_LEGIBLE,
     };
   }
 
   // Whether 80 columns and the tallest screen fit the room in cells of the size given at that
-  // font size: where the room is short of height, a legible font is kept and the page scrolls.
+  // font size: where the room is short of height, a legible font is kept and the page scrolls,
+  // as long as the final screen and the line saying the game is over are in the window at
+  // once.
   function fitsIn(size, cell, room) {
     const wide = MIN_COLUMNS * cell.width <= room.width;
     const tall = MIN_ROWS * cell.height <= room.height;
-    return (wide && (tall || size <= room.legible)) || size <= FONT_SMALLEST;
+    const ending = MIN_ROWS * cell.height <= room.ending;
+    return (wide && (tall || (size <= room.legible && ending))) || size <= FONT_SMALLEST;
   }
 
   // The largest font size at which the cells fit the room as the renderer makes them from the
@@ -482,9 +494,10 @@
       // The keyboard stays with the terminal, where N is read (Shift-Tab leaves it for the
       // button).
       terminal.focus();
-      // The text view grows down the page, past the window, and keeps its foot in sight:
-      // the footer's word that the game is over would stay below it.
-      if (page.textView) bar.scrollIntoView({ block: 'nearest' });
+      // The footer's word that the game is over would stay below the window where the page
+      // scrolls (the text view grows down it): the fit leaves room for it below the final
+      // screen.
+      bar.scrollIntoView({ block: 'nearest' });
       return new Promise((resolve) => (start = resolve));
     };
   }

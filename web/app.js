@@ -84,7 +84,9 @@
 
   const keyboard = keyboardInput();
   page.type = keyboard.type;
-  const output = outputText();
+  // The game hands over whole characters of UTF-8 only (its host puts U+FFFD in for a byte
+  // that is none, where xterm.js would drop it).
+  const output = new TextDecoder();
   const endOfGame = offerNewGame(keyboard.clear);
 
   function show(text) {
@@ -113,10 +115,7 @@
     write(bytes) {
       show(output.decode(bytes));
     },
-    read(size, lineStart) {
-      show(output.flush());
-      return keyboard.read(size, lineStart);
-    },
+    read: (size, lineStart) => keyboard.read(size, lineStart),
     columns: () => terminal.cols,
     rows: () => terminal.rows,
     narrate: (kind, bytes) => narration.narrate(kind, bytes),
@@ -479,68 +478,6 @@
       // the footer's word that the game is over would stay below it.
       if (page.textView) bar.scrollIntoView({ block: 'nearest' });
       return new Promise((resolve) => (start = resolve));
-    };
-  }
-
-  // The game's output as the terminal is to show it. The game counts each byte that is not
-  // part of a UTF-8 character as a cell of its own, as terminals show it: U+FFFD. xterm.js
-  // would drop such a byte and put everything after it a cell out of place, so the page puts
-  // the replacement character in itself. A character split between two writes is joined.
-  function outputText() {
-    const decoder = new TextDecoder();
-    let carried = new Uint8Array(0); // the start of a character a write ended inside
-
-    // The length of the UTF-8 character at bytes[i] (not ASCII): whole, 0 when the bytes end
-    // inside it, -1 when it is none.
-    function characterAt(bytes, i) {
-      const lead = bytes[i];
-      let length, low = 0x80, high = 0xbf;
-      if (lead >= 0xc2 && lead <= 0xdf) length = 2;
-      else if (lead >= 0xe0 && lead <= 0xef) length = 3;
-      else if (lead >= 0xf0 && lead <= 0xf4) length = 4;
-      else return -1;
-      if (lead === 0xe0) low = 0xa0; // no overlong forms
-      else if (lead === 0xed) high = 0x9f; // no surrogates
-      else if (lead === 0xf0) low = 0x90;
-      else if (lead === 0xf4) high = 0x8f; // nothing past U+10FFFF
-      for (let k = 1; k < length; k++) {
-        if (i + k >= bytes.length) return 0;
-        const byte = bytes[i + k];
-        if (byte < (k === 1 ? low : 0x80) || byte > (k === 1 ? high : 0xbf)) return -1;
-      }
-      return length;
-    }
-
-    return {
-      decode(chunk) {
-        let bytes = chunk;
-        if (carried.length > 0) {
-          bytes = new Uint8Array(carried.length + chunk.length);
-          bytes.set(carried);
-          bytes.set(chunk, carried.length);
-        }
-        let text = '';
-        let start = 0;
-        let i = 0;
-        while (i < bytes.length) {
-          const length = bytes[i] < 0x80 ? 1 : characterAt(bytes, i);
-          if (length === 0) break;
-          if (length > 0) {
-            i += length;
-          } else {
-            text += decoder.decode(bytes.subarray(start, i)) + '\ufffd';
-            start = i += 1;
-          }
-        }
-        carried = bytes.slice(i);
-        return text + decoder.decode(bytes.subarray(start, i));
-      },
-      // The game waits for keys: a character still cut off is not going to be finished.
-      flush() {
-        const text = '\ufffd'.repeat(carried.length);
-        carried = new Uint8Array(0);
-        return text;
-      },
     };
   }
 

@@ -15,10 +15,6 @@
 window.brassvaneNarration = function (terminal, query, page) {
   // The log keeps the last screens only: a long game does not grow the page without end.
   const KEPT_SCREENS = 200;
-  // Keys the game's line editor binds that a browser would otherwise take for itself (print,
-  // find, the address bar...). xterm.js leaves key events to the browser in screen-reader
-  // mode, so that its text area echoes them; these the page keeps for the game.
-  const EDITOR_CONTROL_KEYS = new Set(['a', 'b', 'd', 'e', 'f', 'h', 'k', 'l', 'n', 'p', 'u', 'w']);
   // What the game tells beside the bytes, by the numbers of the game's own (facts.js).
   const TOLD = window.brassvaneFacts.narration;
   // In the mode, the terminal's accessibility rows change with every screen, each row some
@@ -166,16 +162,6 @@ window.brassvaneNarration = function (terminal, query, page) {
   play.addEventListener('click', (event) => {
     if (view && !event.target.closest('a, button')) terminal.focus();
   });
-
-  terminal.textarea.addEventListener(
-    'keydown',
-    (event) => {
-      if (event.ctrlKey && !event.altKey && !event.metaKey && EDITOR_CONTROL_KEYS.has(event.key.toLowerCase())) {
-        event.preventDefault();
-      }
-    },
-    true,
-  );
 
   // On a phone held upright the 80 columns are tiny: the page offers the text view there.
   const upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');

@@ -65,10 +65,9 @@ window.brassvaneNarration = function (terminal, query, page) {
     while (log.childElementCount > KEPT_SCREENS) log.firstElementChild.remove();
   }
 
+  // The line being typed, in the form the game's line editor shows it (the game tells it so).
   function showTyped(line) {
-    // The line as the player typed it; controls shown as the editor shows them, never acted on.
-    footTyped.textContent = line.replace(/[\u0000-\u001f\u007f]/g, (c) =>
-      '^' + String.fromCharCode(c.charCodeAt(0) ^ 0x40));
+    footTyped.textContent = line;
     if (view) foot.scrollIntoView({ block: 'nearest' });
   }
 

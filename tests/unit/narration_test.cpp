@@ -147,5 +147,16 @@ TEST(Narration, WaitsComeAfterTheScreenAndKeysAreTheLineOnly) {
   EXPECT_EQ(told.bytes, Play(false, screen, {"\r", "h", "i\r"}).bytes);
 }
 
+// The typed line as the editor shows it, never a character a page would show raw: U+202E
+// as its mark, U+009B as the ESC form it stands for, and again as Enter finishes the line.
+TEST(Narration, TheTypedLineIsToldAsTheEditorShowsIt) {
+  const auto screen = [] {
+    Write("Name: ");
+    ASSERT_TRUE(ReadLine().has_value());
+  };
+  const Played told = Play(true, screen, {"a\xe2\x80\xae", "\xc2\x9b", "\r"});
+  EXPECT_EQ(told.told, "Name: @[][a<U+202E>][a<U+202E>^[[][a<U+202E>^[[]");
+}
+
 }  // namespace
 }  // namespace brassvane

@@ -474,9 +474,8 @@
       // The keyboard stays with the terminal, where N is read (Shift-Tab leaves it for the
       // button).
       terminal.focus();
-      // The text view grows down the page, past the window, and keeps its foot in sight:
-      // the footer's word that the game is over would stay below it.
-      if (page.textView) bar.scrollIntoView({ block: 'nearest' });
+      // The log's last entry says it too; the text view brings the footer's word into sight.
+      narration.ended();
       return new Promise((resolve) => (start = resolve));
     };
   }

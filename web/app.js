@@ -305,8 +305,9 @@
   // fractional size jog and leave gaps. Where WebGL is missing, or its context is lost, xterm.js
   // draws with its DOM renderer again. The WebGL renderer serves in screen-reader mode too:
   // what a screen reader reads is xterm.js's accessibility tree, which it builds from the
-  // buffer whatever draws the cells (the DOM renderer's rows are hidden from it), and under
-  // Orca the DOM renderer left more of the tree's events to its flood guard, a screen once.
+  // buffer whatever draws the cells (the DOM renderer's rows are hidden from it), while the
+  // DOM renderer's own rows, rewritten with every screen, only add to the events a reader
+  // must work through before it comes to the screen's entry in the log.
   // The renderer is chosen before the font is fitted, as each measures a cell its own way (the
   // WebGL one on whole device pixels): the fit measures the cells as they will be drawn.
   function drawCellsTrue() {

@@ -28,6 +28,12 @@ const char* KindName(Narration kind) {
       return "waiting";
     case Narration::kTyping:
       return "typing";
+    case Narration::kPicture:
+      return "picture";
+    case Narration::kPictureRows:
+      return "pictureRows";
+    case Narration::kNewBlock:
+      return "newBlock";
   }
   return nullptr;
 }

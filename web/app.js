@@ -91,7 +91,9 @@
 
   const keyboard = keyboardInput();
   page.type = keyboard.type;
-  const output = outputText();
+  // The game hands over whole characters of UTF-8 only (its host puts U+FFFD in for a byte
+  // that is none, where xterm.js would drop it).
+  const output = new TextDecoder();
   const endOfGame = offerNewGame(keyboard.clear);
 
   function show(text) {
@@ -120,10 +122,7 @@
     write(bytes) {
       show(output.decode(bytes));
     },
-    read(size, lineStart) {
-      show(output.flush());
-      return keyboard.read(size, lineStart);
-    },
+    read: (size, lineStart) => keyboard.read(size, lineStart),
     columns: () => terminal.cols,
     rows: () => terminal.rows,
     narrate: (kind, bytes) => narration.narrate(kind, bytes),
@@ -325,8 +324,9 @@
   // fractional size jog and leave gaps. Where WebGL is missing, or its context is lost, xterm.js
   // draws with its DOM renderer again. The WebGL renderer serves in screen-reader mode too:
   // what a screen reader reads is xterm.js's accessibility tree, which it builds from the
-  // buffer whatever draws the cells (the DOM renderer's rows are hidden from it), and under
-  // Orca the DOM renderer left more of the tree's events to its flood guard, a screen once.
+  // buffer whatever draws the cells (the DOM renderer's rows are hidden from it), while the
+  // DOM renderer's own rows, rewritten with every screen, only add to the events a reader
+  // must work through before it comes to the screen's entry in the log.
   // The renderer is chosen before the font is fitted, as each measures a cell its own way (the
   // WebGL one on whole device pixels): the fit measures the cells as they will be drawn.
   function drawCellsTrue() {
@@ -495,72 +495,11 @@
       // button).
       terminal.focus();
       // The footer's word that the game is over would stay below the window where the page
-      // scrolls (the text view grows down it): the fit leaves room for it below the final
-      // screen.
+      // scrolls: the fit leaves room for it below the final screen.
       bar.scrollIntoView({ block: 'nearest' });
+      // The log's last entry says it too; the text view brings the footer's word into sight.
+      narration.ended();
       return new Promise((resolve) => (start = resolve));
-    };
-  }
-
-  // The game's output as the terminal is to show it. The game counts each byte that is not
-  // part of a UTF-8 character as a cell of its own, as terminals show it: U+FFFD. xterm.js
-  // would drop such a byte and put everything after it a cell out of place, so the page puts
-  // the replacement character in itself. A character split between two writes is joined.
-  function outputText() {
-    const decoder = new TextDecoder();
-    let carried = new Uint8Array(0); // the start of a character a write ended inside
-
-    // The length of the UTF-8 character at bytes[i] (not ASCII): whole, 0 when the bytes end
-    // inside it, -1 when it is none.
-    function characterAt(bytes, i) {
-      const lead = bytes[i];
-      let length, low = 0x80, high = 0xbf;
-      if (lead >= 0xc2 && lead <= 0xdf) length = 2;
-      else if (lead >= 0xe0 && lead <= 0xef) length = 3;
-      else if (lead >= 0xf0 && lead <= 0xf4) length = 4;
-      else return -1;
-      if (lead === 0xe0) low = 0xa0; // no overlong forms
-      else if (lead === 0xed) high = 0x9f; // no surrogates
-      else if (lead === 0xf0) low = 0x90;
-      else if (lead === 0xf4) high = 0x8f; // nothing past U+10FFFF
-      for (let k = 1; k < length; k++) {
-        if (i + k >= bytes.length) return 0;
-        const byte = bytes[i + k];
-        if (byte < (k === 1 ? low : 0x80) || byte > (k === 1 ? high : 0xbf)) return -1;
-      }
-      return length;
-    }
-
-    return {
-      decode(chunk) {
-        let bytes = chunk;
-        if (carried.length > 0) {
-          bytes = new Uint8Array(carried.length + chunk.length);
-          bytes.set(carried);
-          bytes.set(chunk, carried.length);
-        }
-        let text = '';
-        let start = 0;
-        let i = 0;
-        while (i < bytes.length) {
-          const length = bytes[i] < 0x80 ? 1 : characterAt(bytes, i);
-          if (length === 0) break;
-          if (length > 0) {
-            i += length;
-          } else {
-            text += decoder.decode(bytes.subarray(start, i)) + '\ufffd';
-            start = i += 1;
-          }
-        }
-        carried = bytes.slice(i);
-        return text + decoder.decode(bytes.subarray(start, i));
-      },
-      // The game waits for keys: a character still cut off is not going to be finished.
-      flush() {
-        const text = '\ufffd'.repeat(carried.length);
-        carried = new Uint8Array(0);
-        return text;
-      },
     };
   }
 

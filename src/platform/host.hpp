@@ -41,7 +41,12 @@ enum class Narration {
               // printed, a prompt; no escape sequence, and boxes side by side one after the other
   kCleared = 1,  // the screen has been cleared: what was told before it is gone
   kWaiting = 2,  // the game waits for the player's answer to what stands on the screen
-  kTyping = 3,   // the line the player is typing, as it stands after a key (the text: the line)
+  kTyping = 3,   // the line the player is typing, as it stands after a key, in the form the
+                 // line editor shows it (controls in caret notation, direction marks as <U+...>)
+  kPicture = 4,  // a picture drawn in characters, in words: what it shows, told in its place
+  kPictureRows = 5,  // that picture's characters, right after its words, for a view that shows
+                     // pictures; a reader hears the words alone
+  kNewBlock = 6,     // what follows is a block of its own: a box beside the one before it
 };
 
 // The world outside a console: where its bytes come from and go to, and what it may ask of

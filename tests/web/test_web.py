@@ -783,6 +783,10 @@ class Narration(Page):
             player = log_player.LogPlayer(self.browser, check=self.assertScreenTold).play()
             print(f"log player: {player.answers} answers, {len(player.screens)} screens",
                   file=sys.stderr)
+            # The log's last entry says that the game is over and how to play again.
+            end = self.browser.wait_for("the end in the log",
+                                        lambda: self.browser.js(log_player.END_JS))
+            self.assertEqual(end, "The game is over. Press N or New game to play again.")
             # The page scrolls as the text grows: the word that the game is over, and how to
             # play again, is brought into sight with the last screen.
             top, bottom, seen = self.browser.js("""
@@ -798,6 +802,74 @@ class Narration(Page):
         self.assertTrue(player.screens[-1].endswith(
             "The game will exit now...\nMash the 'Enter' key!\n"), player.screens[-1])
         self.assertTrue(self.browser.state()["ended"])
+
+    def test_pictures_are_told_as_words_from_the_title_to_the_headquarters(self):
+        self.browser.open(self.site.url + "?screenreader=1")
+        self.browser.wait_for("the title in the log", lambda: self.log())
+        self.browser.answer("")
+        self.browser.answer("Sam")
+        self.browser.wait_for("the headquarters in the log",
+                              lambda: len(self.log()) == 3 and "MAIN MENU" in self.log()[-1])
+        entries = self.browser.js(log_player.HEARD_JS)
+        for entry in entries:
+            self.assertEqual(log_player.punctuation_lines(entry["heard"]), [], entry["heard"])
+        # The title's picture of the officers, in words; the other two screens have none.
+        self.assertEqual([len(entry["words"]) for entry in entries], [1, 0, 0])
+        self.assertIn("police officers", entries[0]["words"][0])
+        self.assertIn(entries[0]["words"][0], entries[0]["heard"])
+
+    def test_the_text_view_reads_like_a_page_on_a_phone(self):
+        for width, height in [(412, 915), (915, 412)]:
+            with self.subTest(size=f"{width}x{height}"):
+                emulate_phone(self.browser, width, height)
+                try:
+                    self.assertTextViewReadsLikeAPage()
+                finally:
+                    stop_emulating(self.browser)
+
+    def assertTextViewReadsLikeAPage(self):
+        self.browser.open(self.site.url + "?textview=1")
+        offer = self.browser.driver.find_element(b.By.ID, "text-view-offer")
+        self.assertFalse(offer.is_displayed(), "the offer of the text view while it is on")
+        # The title's picture as drawn: every row on a line of its own, within the width.
+        rows, lines, overflow, right, seen = self.browser.js("""
+            const pre = document.querySelector('#narration .picture-rows');
+            const style = getComputedStyle(pre);
+            return [pre.textContent.split('\\n').length,
+                    pre.clientHeight / parseFloat(style.lineHeight),
+                    pre.scrollWidth - pre.clientWidth, pre.getBoundingClientRect().right,
+                    document.documentElement.clientWidth]""")
+        self.assertEqual(rows, 20)
+        self.assertAlmostEqual(lines, rows, delta=0.1)
+        self.assertLessEqual(overflow, 0)
+        self.assertLessEqual(right, seen)
+        self.browser.answer("")
+        # The line being typed as the editor shows it: a direction mark as its code point, a
+        # C1 control as the ESC form it stands for.
+        self.browser.paste("Sam‮⁦")
+        foot = self.browser.driver.find_element(b.By.ID, "text-line")
+        self.browser.wait_for("the typed line at the foot",
+                              lambda: foot.text == NAME_PROMPT + "Sam<U+202E><U+2066>^[[▌")
+        self.browser.type(Keys.CONTROL, "u")
+        self.browser.answer("Sam")
+        # The headquarters from its first line, the menu and the stats as two blocks.
+        top, blocks = self.browser.js("""
+            const entry = document.querySelector('#narration .screen:last-child');
+            return [entry.getBoundingClientRect().top,
+                    Array.from(entry.querySelectorAll('.block'), (b) => b.textContent)]""")
+        self.assertEqual(len(blocks), 2, blocks)
+        self.assertIn("MAIN MENU", blocks[0])
+        self.assertTrue(blocks[0].rstrip().endswith("(Q)uit the game"), blocks[0])
+        self.assertTrue(blocks[1].startswith("PLAYER STATS"), blocks[1])
+        self.assertGreaterEqual(top, 0)
+        self.assertLess(top, self.browser.js("return innerHeight") / 2)
+        # A key typed brings the prompt and the line into sight.
+        self.browser.type("p")
+        self.browser.wait_for("the typed line at the foot", lambda: foot.text == "Sam>p▌")
+        bottom, seen = self.browser.js("""return [
+            document.getElementById('text-line').getBoundingClientRect().bottom,
+            visualViewport.height]""")
+        self.assertLessEqual(bottom, seen + 1)
 
     def test_the_text_view_shows_the_prompt_and_the_line_being_typed_at_its_foot(self):
         self.to_name_prompt("?textview=1")
@@ -815,10 +887,17 @@ class Narration(Page):
         self.browser.answer("")
         self.assertEqual(foot.text, "Sm>▌")
 
-    def assertScreenTold(self, body, prompt, rows):
+    def assertScreenTold(self, body, prompt, rows, pictures=()):
         """One screen's narration: the texts the terminal shows, whole and in order, down
-        each column of boxes; no frame; the prompt once."""
+        each column of boxes, a picture's rows as its words; no frame; the prompt once."""
         told = body + prompt
+        drawn = set()
+        for picture in pictures:
+            # A sentence of words.
+            self.assertRegex(picture["words"].strip(), r"^[A-Z]\w* \w+ [\w ,]+\.$", picture)
+            self.assertIn(picture["words"].strip(), told)
+            drawn.update(line.strip() for line in picture["rows"].split("\n"))
+        rows = [row for row in rows if " ".join(row) not in drawn]
         self.assertIsNone(log_player.BOX_DRAWING.search(told), told)
         if prompt:
             self.assertEqual(told.count(prompt), 1, told)

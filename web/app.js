@@ -260,10 +260,13 @@
     const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
     const top = document.getElementById('top').offsetHeight;
     const footer = document.getElementById('bottom');
-    // The footer down to the end of the line that says the game is over, which keeps its
-    // room while hidden.
+    // The footer down to the end of the line that says the game is over (which keeps its
+    // room while hidden), and the margin it is brought into sight with.
+    const ended = document.getElementById('ended');
     const endLine =
-      document.getElementById('ended').getBoundingClientRect().bottom - footer.getBoundingClientRect().top;
+      ended.getBoundingClientRect().bottom -
+      footer.getBoundingClientRect().top +
+      parseFloat(getComputedStyle(ended).scrollMarginBottom);
     return {
       // What the terminal's own parent gives it: the window's width less any scrollbar and
       // the gutter kept for one (which the document's clientWidth may count as room).

@@ -142,9 +142,7 @@ class WindowSizes(unittest.TestCase):
                     browser.wait_for("the end", lambda: browser.state()["ended"])
                     browser.type("\n", "\n")
                     browser.rendered()
-                    rows = browser.screen().rows
-                    self.assertTrue(rows[0].startswith("┌"), "\n".join(rows))
-                    self.assertIn("GAME OVER", rows[1])
+                    assert_end_in_sight(self, browser)
                     self.assertEqual(
                         browser.js("return window.brassvane.terminal.options.fontSize"), font)
                     assert_cells_in_window(self, browser)
@@ -157,6 +155,30 @@ class WindowSizes(unittest.TestCase):
             top, bottom, view = browser.js(_CURSOR_ROW_JS)
             return top >= 0 and bottom <= view
         browser.wait_for(f"the cursor in the window at {where}", inside)
+
+
+# Where the final screen's row `arguments[0]` begins and where the footer's line saying the
+# game is over ends, and the bottom of what the window shows, in the window's coordinates.
+_END_JS = """
+const t = window.brassvane.terminal, view = window.visualViewport;
+const box = t.element.querySelector('.xterm-screen').getBoundingClientRect();
+const offset = view ? view.offsetTop : 0;
+return [box.top + arguments[0] * box.height / t.rows - offset,
+        document.getElementById('ended').getBoundingClientRect().bottom - offset,
+        view ? view.height : innerHeight];
+"""
+
+
+def assert_end_in_sight(test, browser):
+    """After the game over and the Enters that end it: the final screen keeps its top row, and
+    it, from its banner's top edge down, and the line saying the game is over are all in the
+    window."""
+    rows = browser.screen().rows
+    banner = next((r for r, row in enumerate(rows) if "GAME OVER" in row), 0)
+    test.assertTrue(banner > 0 and rows[banner - 1].startswith("┌"), "\n".join(rows))
+    browser.wait_for("the final screen's top edge and the line saying the game is over in the "
+                     "window", lambda: (lambda edge, end, view: edge >= 0 and end <= view)(
+                         *browser.js(_END_JS, banner - 1)))
 
 
 def assert_cells_in_window(test, browser):
@@ -736,6 +758,33 @@ class Narration(Page):
                                     self.browser.textarea)
                 self.assertEqual(self.browser.line_keys(), before + b"a\t")
 
+    def test_forward_tab_from_the_start_reaches_the_footer(self):
+        # Tab from the page's start meets a link to the controls before the terminal, which
+        # would keep every Tab; and the footer says how to leave the terminal.
+        self.to_name_prompt()
+        before = self.browser.line_keys()
+        # The page's start, as focus comes into it from the browser's own bar.
+        self.browser.js("""document.body.tabIndex = -1; document.body.focus();
+                           document.body.removeAttribute('tabindex');""")
+        keys = ActionChains(self.browser.driver)
+        keys.send_keys(Keys.TAB).perform()
+        link = self.browser.driver.switch_to.active_element
+        self.assertTrue(link.is_displayed())
+        self.assertIn("controls", link.text)
+        keys.send_keys(Keys.ENTER).perform()
+        keys.send_keys(Keys.TAB).perform()
+        reached = self.browser.driver.switch_to.active_element
+        self.assertEqual(reached.get_attribute("id"), "screen-reader")
+        self.assertEqual(self.browser.line_keys(), before, "the terminal took keys")
+        note = self.browser.driver.find_element(b.By.ID, "keys-note")
+        self.assertTrue(note.is_displayed())
+        self.assertEqual(note.text, "Shift Tab leaves the game for the buttons.")
+        # And Shift-Tab does leave it for them: backwards from the terminal to the link.
+        self.browser.textarea.click()
+        for _ in range(2):
+            keys.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(self.browser.driver.switch_to.active_element, link)
+
     def test_typed_keys_make_no_screen_and_the_editors_keys_stay_with_the_game(self):
         self.to_name_prompt("?screenreader=1")
         self.browser.answer("Sam")
@@ -966,6 +1015,19 @@ class Phone(Page):
                 checked, faults = drawn_frame_faults(self.browser)
                 self.assertGreaterEqual(checked, 3)
                 self.assertEqual(faults, [])
+
+    def test_the_end_in_sight(self):
+        for width, height in [(412, 915), (915, 412)]:
+            with self.subTest(size=f"{width}x{height}"):
+                self.emulate(width, height)
+                self.to_name_prompt()
+                self.browser.answer("Sam")
+                self.browser.answer("q")
+                self.browser.type("\n")
+                self.browser.wait_for("the end", lambda: self.browser.state()["ended"])
+                self.browser.type("\n", "\n")
+                self.browser.rendered()
+                assert_end_in_sight(self, self.browser)
 
     def test_a_tap_on_the_terminal_opens_the_keyboard(self):
         self.emulate(412, 915)

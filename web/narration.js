@@ -19,13 +19,11 @@ window.brassvaneNarration = function (terminal, query, page) {
   const TOLD = window.brassvaneFacts.narration;
   // In the mode, the terminal's accessibility rows change with every screen, each row some
   // events for the screen reader; a reader that finds too many events waiting throws the
-  // newest away (Orca: more than 50). xterm.js brings those rows up to date at most once a
-  // second, after it has drawn the screen; so a screen goes into the log only once the rows
-  // show what the terminal holds, and a moment more has passed for their events to be dealt
-  // with. Rows that never come to match (a terminal without them) hold it back no longer
-  // than xterm.js's own second and a little more.
+  // newest away (Orca: more than 50). A screen goes into the log a moment after the terminal
+  // has drawn it, into a quiet queue: xterm.js brings its rows up to date at most once a
+  // second, about a second after the key that answered the screen before, so their events
+  // come after the entry, while it is spoken (README, Screen readers).
   const SETTLE_MS = 300;
-  const ROWS_AT_MOST_MS = 1500;
 
   const play = document.getElementById('play');
   const log = document.getElementById('narration');
@@ -180,44 +178,13 @@ window.brassvaneNarration = function (terminal, query, page) {
     }
   }
 
-  // Whether the terminal's accessibility rows show the rows of its screen.
-  function rowsCurrent() {
-    const tree = terminal.element.querySelector('.xterm-accessibility-tree');
-    if (!tree) return true;
-    const buffer = terminal.buffer.active;
-    for (let y = 0; y < terminal.rows; y++) {
-      const line = buffer.getLine(buffer.viewportY + y);
-      const text = (line && line.translateToString(true)) || '\u00a0';
-      const row = tree.children[y];
-      if (!row || row.textContent !== text) return false;
-    }
-    return true;
-  }
-
-  // Calls `then` once the terminal has taken everything written to it, its accessibility
-  // rows show it, and a moment has passed for a reader to take their events; one call after
-  // another, in the order asked.
+  // Calls `then` once the terminal has drawn everything written to it and a moment has
+  // passed; one call after another, in the order asked.
   let announced = Promise.resolve();
   function afterTheTerminal(then) {
-    const rowsShown = () =>
-      new Promise((resolve) => {
-        const tree = terminal.element.querySelector('.xterm-accessibility-tree');
-        let observer = null;
-        const done = () => {
-          if (observer) observer.disconnect();
-          clearTimeout(timer);
-          resolve();
-        };
-        const timer = setTimeout(done, ROWS_AT_MOST_MS);
-        if (rowsCurrent() || !tree) return done();
-        observer = new MutationObserver(() => {
-          if (rowsCurrent()) done();
-        });
-        observer.observe(tree, { childList: true, characterData: true, subtree: true });
-      });
     announced = announced
       .then(() => new Promise((resolve) => terminal.write('', resolve)))
-      .then(rowsShown)
+      .then(() => new Promise((resolve) => requestAnimationFrame(resolve)))
       .then(() => new Promise((resolve) => setTimeout(resolve, SETTLE_MS)))
       .then(then);
   }

@@ -18,6 +18,7 @@ import io
 import os
 import sys
 import threading
+import urllib.parse
 
 ASSETS = "/assets/"
 FOREVER = "public, max-age=31536000, immutable"
@@ -77,11 +78,13 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = self.translate_path(self.path)
-        route = self.path.split("?", 1)[0].split("#", 1)[0]
+        address = urllib.parse.urlsplit(self.path)
+        route = address.path
         if os.path.isdir(path):
             if not route.endswith("/"):
                 self.send_response(301)
-                self.send_header("Location", route + "/")
+                self.send_header("Location", urllib.parse.urlunsplit(
+                    ("", "", route + "/", address.query, "")))
                 self.send_header("Content-Length", "0")
                 self.end_headers()
                 return None

@@ -1,7 +1,7 @@
 # The game's libraries, one per layer, each linked only to the layers it names below it:
 #
 #   base <- text <- editor <- console <- locations <- headquarters <- the program
-#   base <- platform <- console
+#   base <- text <- platform <- console
 #   base <- state <- locations
 #
 # Each layer is the folder of src/ of its name.
@@ -9,7 +9,8 @@
 # base holds what both the console kit and the state need and does no I/O, so that the state, which
 # only counts, links neither the console kit nor the platform. text measures what the kit and the
 # line editor both show (cells, graphemes, the printable form of a typed text), so that the
-# editor, which the kit's reads drive, needs nothing of the kit.
+# editor, which the kit's reads drive, needs nothing of the kit; the page's host uses it to hand
+# its terminal nothing but UTF-8.
 #
 # A layer's headers are reachable only through its own include root, a folder in the build
 # tree that holds nothing but a link to that layer's sources; a library sees its own root and
@@ -84,7 +85,7 @@ function(brassvane_include_root folder out)
 endfunction()
 
 # What each layer links besides the libraries of its own: the layers right below it.
-set(BRASSVANE_PLATFORM_BELOW base)
+set(BRASSVANE_PLATFORM_BELOW text base)
 set(BRASSVANE_TEXT_BELOW base)
 set(BRASSVANE_EDITOR_BELOW text base)
 set(BRASSVANE_CONSOLE_BELOW platform editor text base)

@@ -1,7 +1,10 @@
 # The browser build: the game compiled to WebAssembly with a page around it, as a static site
 # in ${CMAKE_BINARY_DIR}/site that any static file server can serve. Included by the
-# top-level CMakeLists when the compiler is emscripten.
+# top-level CMakeLists when the compiler is emscripten. Every file of the site is made in
+# ${CMAKE_BINARY_DIR}/stage under its plain name first; the site is written from there last
+# (cmake/WebSite.cmake), the scripts, styles and wasm under names that hold their hashes.
 set(BRASSVANE_SITE ${CMAKE_BINARY_DIR}/site)
+set(BRASSVANE_STAGE ${CMAKE_BINARY_DIR}/stage)
 set(BRASSVANE_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 
 # The same entry point as the terminal program's, in a target of its own that takes the page's
@@ -13,7 +16,7 @@ target_compile_options(brassvane_web PRIVATE ${BRASSVANE_WARNINGS})
 set_target_properties(brassvane_web PROPERTIES
   OUTPUT_NAME brassvane
   SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${BRASSVANE_SITE})
+  RUNTIME_OUTPUT_DIRECTORY ${BRASSVANE_STAGE})
 # ASYNCIFY lets a read wait for the page's next line without blocking the browser, on any
 # server: waiting in a worker instead needs shared memory, which browsers give only to pages
 # served with cross-origin isolation headers.
@@ -29,6 +32,22 @@ target_link_options(brassvane_web PRIVATE
   -sDYNAMIC_EXECUTION=0
   --pre-js ${BRASSVANE_WEB_DIR}/environment.js)
 set_property(TARGET brassvane_web APPEND PROPERTY LINK_DEPENDS ${BRASSVANE_WEB_DIR}/environment.js)
+
+# What the page's scripts know of the game (the narration's kinds, the paste markers, the default
+# size), printed by a program of the game's own headers, run under node at build time, into the
+# site's facts.js: the page reads them from there and states none of them again.
+add_executable(brassvane_page_facts src/page_facts.cpp)
+target_link_libraries(brassvane_page_facts PRIVATE brassvane_headquarters)
+target_compile_options(brassvane_page_facts PRIVATE ${BRASSVANE_WARNINGS})
+# The wasm inside the script: node has a fetch of its own, which cannot read a file.
+target_link_options(brassvane_page_facts PRIVATE -sENVIRONMENT=node -sSINGLE_FILE)
+add_custom_command(
+  OUTPUT ${BRASSVANE_STAGE}/facts.js
+  COMMAND ${CMAKE_COMMAND} -DRUN=${CMAKE_CROSSCOMPILING_EMULATOR}
+          -DPROGRAM=$<TARGET_FILE:brassvane_page_facts> -DOUT=${BRASSVANE_STAGE}/facts.js
+          -P ${PROJECT_SOURCE_DIR}/cmake/WebFacts.cmake
+  DEPENDS brassvane_page_facts ${PROJECT_SOURCE_DIR}/cmake/WebFacts.cmake
+  COMMENT "Writing the page's facts from the game's C++")
 
 # xterm.js and its WebGL renderer, exactly as the lockfile pins them, installed under the build tree
 # with the client's cache there too.
@@ -47,46 +66,53 @@ add_custom_command(
   DEPENDS ${BRASSVANE_WEB_DIR}/package.json ${BRASSVANE_WEB_DIR}/package-lock.json
   COMMENT "Installing xterm.js from the lockfile")
 
-set(BRASSVANE_PAGE_FILES index.html boot.js app.js narration.js page.css favicon.svg
-                         manifest.webmanifest)
-set(BRASSVANE_SITE_FILES)
-foreach(file IN LISTS BRASSVANE_PAGE_FILES)
-  list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/${file})
-  add_custom_command(OUTPUT ${BRASSVANE_SITE}/${file}
-                     COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_WEB_DIR}/${file} ${BRASSVANE_SITE}/${file}
+# The page's files, the terminal's from the lockfile, the facts and the licence, each in the
+# stage under the name index.html gives it. The scripts, styles and wasm (the assets) get
+# hashed names in the site; the others, which the page or the manifest name to the browser,
+# keep theirs.
+set(BRASSVANE_ASSETS boot.js app.js narration.js page.css facts.js brassvane.js brassvane.wasm)
+set(BRASSVANE_PLAIN favicon.svg manifest.webmanifest LICENSE.txt)
+set(BRASSVANE_STAGED ${BRASSVANE_STAGE}/facts.js)
+foreach(file IN ITEMS index.html boot.js app.js narration.js page.css favicon.svg
+                      manifest.webmanifest)
+  list(APPEND BRASSVANE_STAGED ${BRASSVANE_STAGE}/${file})
+  add_custom_command(OUTPUT ${BRASSVANE_STAGE}/${file}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_WEB_DIR}/${file} ${BRASSVANE_STAGE}/${file}
                      DEPENDS ${BRASSVANE_WEB_DIR}/${file})
 endforeach()
-set(BRASSVANE_VENDOR_FILES xterm/lib/xterm.js xterm/css/xterm.css addon-webgl/lib/addon-webgl.js)
-foreach(file IN LISTS BRASSVANE_VENDOR_FILES)
+foreach(file IN ITEMS xterm/lib/xterm.js xterm/css/xterm.css addon-webgl/lib/addon-webgl.js)
   get_filename_component(name ${file} NAME)
-  list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/vendor/${name})
-  add_custom_command(OUTPUT ${BRASSVANE_SITE}/vendor/${name}
-                     COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_XTERM}/${file} ${BRASSVANE_SITE}/vendor/${name}
+  list(APPEND BRASSVANE_STAGED ${BRASSVANE_STAGE}/vendor/${name})
+  list(APPEND BRASSVANE_ASSETS vendor/${name})
+  add_custom_command(OUTPUT ${BRASSVANE_STAGE}/vendor/${name}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_XTERM}/${file} ${BRASSVANE_STAGE}/vendor/${name}
                      DEPENDS ${BRASSVANE_NPM}/node_modules/.package-lock.json)
 endforeach()
 # The page's footer links the licence the site is given under.
-list(APPEND BRASSVANE_SITE_FILES ${BRASSVANE_SITE}/LICENSE.txt)
-add_custom_command(OUTPUT ${BRASSVANE_SITE}/LICENSE.txt
-                   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${BRASSVANE_SITE}/LICENSE.txt
+list(APPEND BRASSVANE_STAGED ${BRASSVANE_STAGE}/LICENSE.txt)
+add_custom_command(OUTPUT ${BRASSVANE_STAGE}/LICENSE.txt
+                   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${BRASSVANE_STAGE}/LICENSE.txt
                    DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
-# The service worker that keeps the site for offline play, written last: it lists every other
-# file and names its cache after a hash of them all, so each build gets a cache of its own.
-# The list is the build's own, not what the folder holds: a file an older build left there
-# (a script the page no longer loads) is neither cached nor served.
-set(BRASSVANE_SITE_LISTED brassvane.js brassvane.wasm)
-foreach(file IN LISTS BRASSVANE_SITE_FILES)
-  file(RELATIVE_PATH name ${BRASSVANE_SITE} ${file})
-  list(APPEND BRASSVANE_SITE_LISTED ${name})
-endforeach()
-string(REPLACE ";" "," BRASSVANE_SITE_LISTED "${BRASSVANE_SITE_LISTED}")
+# The site, written last from the stage with the service worker that keeps it for offline
+# play: the worker lists the build's own files and names its cache after a hash of them all,
+# so each build gets a cache of its own, and a file an older build left (a script the page
+# no longer loads) is neither cached nor served. What the stage holds is all the writing
+# needs (the lists below, the worker's template), so a copy of the stage makes a site too.
+string(REPLACE ";" "," BRASSVANE_ASSETS "${BRASSVANE_ASSETS}")
+string(REPLACE ";" "," BRASSVANE_PLAIN "${BRASSVANE_PLAIN}")
+file(CONFIGURE OUTPUT ${BRASSVANE_STAGE}/site-files.cmake
+     CONTENT "set(ASSETS ${BRASSVANE_ASSETS})\nset(PLAIN ${BRASSVANE_PLAIN})\n")
+list(APPEND BRASSVANE_STAGED ${BRASSVANE_STAGE}/site-files.cmake ${BRASSVANE_STAGE}/sw.js)
+add_custom_command(OUTPUT ${BRASSVANE_STAGE}/sw.js
+                   COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_WEB_DIR}/sw.js ${BRASSVANE_STAGE}/sw.js
+                   DEPENDS ${BRASSVANE_WEB_DIR}/sw.js)
+# The stamp stands for the site, which is written only where it changes.
 add_custom_command(
-  OUTPUT ${BRASSVANE_SITE}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DSITE=${BRASSVANE_SITE} -DFILES=${BRASSVANE_SITE_LISTED}
-          -DTEMPLATE=${BRASSVANE_WEB_DIR}/sw.js
-          -P ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
-  DEPENDS ${BRASSVANE_SITE_FILES} brassvane_web ${BRASSVANE_WEB_DIR}/sw.js
-          ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
-  COMMENT "Writing the service worker for this build")
-add_custom_target(brassvane_site ALL DEPENDS ${BRASSVANE_SITE_FILES} ${BRASSVANE_SITE}/sw.js
-                                             brassvane_web)
+  OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+  COMMAND ${CMAKE_COMMAND} -DSTAGE=${BRASSVANE_STAGE} -DSITE=${BRASSVANE_SITE}
+          -P ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+  DEPENDS ${BRASSVANE_STAGED} brassvane_web ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
+  COMMENT "Writing the site with its service worker for this build")
+add_custom_target(brassvane_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp brassvane_web)

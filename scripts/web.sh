@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser site (installing what is missing) and serves it on 127.0.0.1, on the port
-# given (8000 if none).
+# given (8000 if none), with the caching and security headers a host of the site should send
+# (scripts/web_server.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${1:-8000}
@@ -11,5 +12,4 @@ fi
 scripts/setup.sh web
 cmake --preset web >/dev/null
 cmake --build --preset web
-echo "Brassvane in a browser: http://127.0.0.1:$port/ (Ctrl-C stops the server)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
+exec python3 scripts/web_server.py "$port" build/web/site

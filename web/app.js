@@ -2,17 +2,27 @@
 
 // The page around the game: a terminal fitted to the window that carries the player's keys
 // to the game and the game's output (its line editor's drawing included) back, and the offer
-// of a new game when one ends.
-(function () {
-  // 80 columns, and the rows of the tallest screen with its prompt: the game-over screen's
-  // boxes, its last line and pause, the row the cursor waits on, and the row the Enter that
-  // ends the pause moves it to, so the final screen keeps its top row.
-  const MIN_COLUMNS = 80;
-  const MIN_ROWS = 32;
+// of a new game when one ends. It is set up once the game's WebAssembly is compiled (boot.js
+// began that first), or has failed to: then the game starts in the same task as the terminal
+// opens and writes its first screen before the terminal draws a frame, which would otherwise
+// be an empty one, and the compile's result would wait behind it.
+(function (setUp) {
+  const compiled = window.brassvaneWasm;
+  if (compiled) compiled.then(setUp, () => setUp(null));
+  else setUp(null);
+})(function (compiledGame) {
+  // What the page knows of the game, from the game's C++ (facts.js, written by the build).
+  const facts = window.brassvaneFacts;
+  // The width the game's screens are laid out for, and the rows of the tallest screen, the
+  // final one, with the row the Enter that ends its pause moves the cursor to, so that it
+  // keeps its top row.
+  const MIN_COLUMNS = facts.defaultColumns;
+  const MIN_ROWS = facts.minRows;
   // Font sizes in CSS pixels: as large as fits, from a comfortable size down to one still
-  // easy to read; below that the page scrolls. Only to keep 80 columns within a narrow
-  // screen, and the whole screen on a touch screen (a phone), does the text get smaller
-  // still, as pinch-zoom can then enlarge it.
+  // easy to read; below that the page scrolls, the header out of sight. Only to keep 80
+  // columns within a narrow screen, the final screen and the line saying the game is over
+  // in one window, and the whole screen on a touch screen (a phone), does the text get
+  // smaller still, as pinch-zoom can then enlarge it.
   const FONT_LARGEST = 20;
   const FONT_LEGIBLE = 10;
   const FONT_SMALLEST = 5;
@@ -55,6 +65,7 @@
     newGameFrom: Infinity, // the page's clock from which a new game may be asked for
     firstScreenAt: null, // ms from navigation to the frame that first shows the game's output
     renderer: 'dom', // what draws the cells: 'webgl', or xterm.js's own 'dom'
+    facts, // what the page knows of the game, for the tests
   };
   window.brassvane = page;
 
@@ -80,7 +91,9 @@
 
   const keyboard = keyboardInput();
   page.type = keyboard.type;
-  const output = outputText();
+  // The game hands over whole characters of UTF-8 only (its host puts U+FFFD in for a byte
+  // that is none, where xterm.js would drop it).
+  const output = new TextDecoder();
   const endOfGame = offerNewGame(keyboard.clear);
 
   function show(text) {
@@ -109,10 +122,7 @@
     write(bytes) {
       show(output.decode(bytes));
     },
-    read(size, lineStart) {
-      show(output.flush());
-      return keyboard.read(size, lineStart);
-    },
+    read: (size, lineStart) => keyboard.read(size, lineStart),
     columns: () => terminal.cols,
     rows: () => terminal.rows,
     narrate: (kind, bytes) => narration.narrate(kind, bytes),
@@ -133,17 +143,18 @@
     })
     .catch((error) => fail('The game could not be started: ' + error));
 
-  // The game's WebAssembly as the head's script began compiling it; compiled here instead
-  // where that could not start or failed (a server that sends it with another type).
+  // The game's WebAssembly as the head's script compiled it, made an instance at once, so
+  // that the game starts now; compiled here instead where that could not start or failed (a
+  // server that sends it with another type).
   function instantiateCompiled(imports, receive) {
-    const again = () =>
-      fetch('brassvane.wasm', { credentials: 'same-origin' })
-        .then((response) => response.arrayBuffer())
-        .then((bytes) => WebAssembly.compile(bytes));
-    const early = window.brassvaneWasm;
-    (early ? early.catch(again) : again())
-      .then((compiled) => WebAssembly.instantiate(compiled, imports))
-      .then((instance) => receive(instance))
+    if (compiledGame) {
+      receive(new WebAssembly.Instance(compiledGame, imports));
+      return {};
+    }
+    fetch(document.querySelector('script[data-wasm]').dataset.wasm, { credentials: 'same-origin' })
+      .then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receive(result.instance))
       .catch((error) => fail('The game could not be started: ' + error));
     return {};
   }
@@ -195,14 +206,15 @@
     const bottom = document.getElementById('bottom');
 
     function fit() {
-      const { width, height, legible } = terminalRoom();
+      const room = terminalRoom();
+      const { width, height } = room;
       // The same room gives the same size: nothing to measure (the observer calls at once).
-      const room = `${width} ${height} ${legible}`;
-      if (room === fitted) {
+      const measured = `${width} ${height} ${room.ending} ${room.legible}`;
+      if (measured === fitted) {
         if (keepCursorInView.now) keepCursorInView.now();
         return;
       }
-      fitted = room;
+      fitted = measured;
       // The size the font's metrics say fits, then, where the terminal's own cells at that size
       // do not fit after all, the sizes below it until one does: every size tried is a font
       // the renderer sets up, and a page that loads at the size predicted tries none.
@@ -211,7 +223,7 @@
       let i = sizes.indexOf(predictedSize().fontSize);
       for (;;) {
         if (terminal.options.fontSize !== sizes[i]) terminal.options.fontSize = sizes[i];
-        if (i === last || fitsIn(sizes[i], cellSize(), { width, height, legible })) break;
+        if (i === last || fitsIn(sizes[i], cellSize(), room)) break;
         i += 1;
       }
       const cell = cellSize();
@@ -247,24 +259,37 @@
     const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
     const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
     const top = document.getElementById('top').offsetHeight;
-    const bottom = document.getElementById('bottom').offsetHeight;
+    const footer = document.getElementById('bottom');
+    // The footer down to the end of the line that says the game is over (which keeps its
+    // room while hidden), and the margin it is brought into sight with.
+    const ended = document.getElementById('ended');
+    const endLine =
+      ended.getBoundingClientRect().bottom -
+      footer.getBoundingClientRect().top +
+      parseFloat(getComputedStyle(ended).scrollMarginBottom);
     return {
       // What the terminal's own parent gives it: the window's width less any scrollbar and
       // the gutter kept for one (which the document's clientWidth may count as room).
       width: container.parentElement.clientWidth - across,
       // The layout viewport: the visual one shrinks while a phone's keyboard is open, and the
       // terminal should not change size with it.
-      height: window.innerHeight - top - bottom - down,
+      height: window.innerHeight - top - footer.offsetHeight - down,
+      // The same with the header scrolled away and the footer below the end-of-game line out
+      // of sight: the room of the final screen and that line, together.
+      ending: window.innerHeight - endLine - parseFloat(style.paddingBottom),
       legible: window.matchMedia('(pointer: coarse)').matches ? FONT_SMALLEST : FONT_LEGIBLE,
     };
   }
 
   // Whether 80 columns and the tallest screen fit the room in cells of the size given at that
-  // font size: where the room is short of height, a legible font is kept and the page scrolls.
+  // font size: where the room is short of height, a legible font is kept and the page scrolls,
+  // as long as the final screen and the line saying the game is over are in the window at
+  // once.
   function fitsIn(size, cell, room) {
     const wide = MIN_COLUMNS * cell.width <= room.width;
     const tall = MIN_ROWS * cell.height <= room.height;
-    return (wide && (tall || size <= room.legible)) || size <= FONT_SMALLEST;
+    const ending = MIN_ROWS * cell.height <= room.ending;
+    return (wide && (tall || (size <= room.legible && ending))) || size <= FONT_SMALLEST;
   }
 
   // The largest font size at which the cells fit the room as the renderer makes them from the
@@ -302,8 +327,9 @@
   // fractional size jog and leave gaps. Where WebGL is missing, or its context is lost, xterm.js
   // draws with its DOM renderer again. The WebGL renderer serves in screen-reader mode too:
   // what a screen reader reads is xterm.js's accessibility tree, which it builds from the
-  // buffer whatever draws the cells (the DOM renderer's rows are hidden from it), and under
-  // Orca the DOM renderer left more of the tree's events to its flood guard, a screen once.
+  // buffer whatever draws the cells (the DOM renderer's rows are hidden from it), while the
+  // DOM renderer's own rows, rewritten with every screen, only add to the events a reader
+  // must work through before it comes to the screen's entry in the log.
   // The renderer is chosen before the font is fitted, as each measures a cell its own way (the
   // WebGL one on whole device pixels): the fit measures the cells as they will be drawn.
   function drawCellsTrue() {
@@ -335,7 +361,7 @@
   // for the editor to show as text. Filtering the keys instead could not tell a pasted marker
   // from the terminal's own.
   function pasteAsText() {
-    const END = '\x1b[201~';
+    const END = facts.pasteEnd;
     const container = document.getElementById('terminal');
     container.addEventListener(
       'paste',
@@ -350,8 +376,13 @@
     page.harmlessPaste = harmlessPaste;
 
     function harmlessPaste(text) {
-      // A run of escapes before "[201~" goes whole, or its last would form the marker anew.
-      let kept = text.replace(/\x1b+(?=\[201~)/g, '');
+      // A run of escapes before the rest of the marker goes whole, or its last would form the
+      // marker anew.
+      const rest = END.slice(1);
+      const pieces = text.split(rest);
+      let kept = pieces
+        .map((piece, i) => (i < pieces.length - 1 ? piece.replace(/\x1b+$/, '') : piece))
+        .join(rest);
       // An escape near the end that the closing marker would complete.
       for (let length = END.length - 1; length >= 1; length--) {
         if (kept.endsWith(END.slice(0, length))) {
@@ -466,72 +497,12 @@
       // The keyboard stays with the terminal, where N is read (Shift-Tab leaves it for the
       // button).
       terminal.focus();
-      // The text view grows down the page, past the window, and keeps its foot in sight:
-      // the footer's word that the game is over would stay below it.
-      if (page.textView) bar.scrollIntoView({ block: 'nearest' });
+      // The footer's word that the game is over would stay below the window where the page
+      // scrolls: the fit leaves room for it below the final screen.
+      bar.scrollIntoView({ block: 'nearest' });
+      // The log's last entry says it too; the text view brings the footer's word into sight.
+      narration.ended();
       return new Promise((resolve) => (start = resolve));
-    };
-  }
-
-  // The game's output as the terminal is to show it. The game counts each byte that is not
-  // part of a UTF-8 character as a cell of its own, as terminals show it: U+FFFD. xterm.js
-  // would drop such a byte and put everything after it a cell out of place, so the page puts
-  // the replacement character in itself. A character split between two writes is joined.
-  function outputText() {
-    const decoder = new TextDecoder();
-    let carried = new Uint8Array(0); // the start of a character a write ended inside
-
-    // The length of the UTF-8 character at bytes[i] (not ASCII): whole, 0 when the bytes end
-    // inside it, -1 when it is none.
-    function characterAt(bytes, i) {
-      const lead = bytes[i];
-      let length, low = 0x80, high = 0xbf;
-      if (lead >= 0xc2 && lead <= 0xdf) length = 2;
-      else if (lead >= 0xe0 && lead <= 0xef) length = 3;
-      else if (lead >= 0xf0 && lead <= 0xf4) length = 4;
-      else return -1;
-      if (lead === 0xe0) low = 0xa0; // no overlong forms
-      else if (lead === 0xed) high = 0x9f; // no surrogates
-      else if (lead === 0xf0) low = 0x90;
-      else if (lead === 0xf4) high = 0x8f; // nothing past U+10FFFF
-      for (let k = 1; k < length; k++) {
-        if (i + k >= bytes.length) return 0;
-        const byte = bytes[i + k];
-        if (byte < (k === 1 ? low : 0x80) || byte > (k === 1 ? high : 0xbf)) return -1;
-      }
-      return length;
-    }
-
-    return {
-      decode(chunk) {
-        let bytes = chunk;
-        if (carried.length > 0) {
-          bytes = new Uint8Array(carried.length + chunk.length);
-          bytes.set(carried);
-          bytes.set(chunk, carried.length);
-        }
-        let text = '';
-        let start = 0;
-        let i = 0;
-        while (i < bytes.length) {
-          const length = bytes[i] < 0x80 ? 1 : characterAt(bytes, i);
-          if (length === 0) break;
-          if (length > 0) {
-            i += length;
-          } else {
-            text += decoder.decode(bytes.subarray(start, i)) + '\ufffd';
-            start = i += 1;
-          }
-        }
-        carried = bytes.slice(i);
-        return text + decoder.decode(bytes.subarray(start, i));
-      },
-      // The game waits for keys: a character still cut off is not going to be finished.
-      flush() {
-        const text = '\ufffd'.repeat(carried.length);
-        carried = new Uint8Array(0);
-        return text;
-      },
     };
   }
 
@@ -594,4 +565,4 @@
       type: add,
     };
   }
-})();
+});

@@ -15,15 +15,14 @@
 window.brassvaneNarration = function (terminal, query, page) {
   // The log keeps the last screens only: a long game does not grow the page without end.
   const KEPT_SCREENS = 200;
-  // Keys the game's line editor binds that a browser would otherwise take for itself (print,
-  // find, the address bar...). xterm.js leaves key events to the browser in screen-reader
-  // mode, so that its text area echoes them; these the page keeps for the game.
-  const EDITOR_CONTROL_KEYS = new Set(['a', 'b', 'd', 'e', 'f', 'h', 'k', 'l', 'n', 'p', 'u', 'w']);
-  const TOLD = { TEXT: 0, CLEARED: 1, WAITING: 2, TYPING: 3 };
+  // What the game tells beside the bytes, by the numbers of the game's own (facts.js).
+  const TOLD = window.brassvaneFacts.narration;
   // In the mode, the terminal's accessibility rows change with every screen, each row some
   // events for the screen reader; a reader that finds too many events waiting throws the
-  // newest away (Orca: more than 50). So a screen goes into the log only once the terminal
-  // has drawn it and a moment more has passed for those events to be dealt with.
+  // newest away (Orca: more than 50). A screen goes into the log a moment after the terminal
+  // has drawn it, into a quiet queue: xterm.js brings its rows up to date at most once a
+  // second, about a second after the key that answered the screen before, so their events
+  // come after the entry, while it is spoken (README, Screen readers).
   const SETTLE_MS = 300;
 
   const play = document.getElementById('play');
@@ -31,34 +30,90 @@ window.brassvaneNarration = function (terminal, query, page) {
   const foot = document.getElementById('text-line');
   const footPrompt = document.getElementById('text-prompt');
   const footTyped = document.getElementById('text-typed');
+  const heading = document.getElementById('narration-heading');
+  const endLine = document.getElementById('ended');
   const readerButton = document.getElementById('screen-reader');
+  const readerShortcut = document.getElementById('screen-reader-first');
+  const region = document.getElementById('terminal');
+  const labelPlain = region.getAttribute('aria-label');
   const viewButton = document.getElementById('text-view');
+  const offer = document.getElementById('text-view-offer');
+  const upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
   const decoder = new TextDecoder();
   page.screens = 0; // screens put in the log, for the tests: the log keeps only the last ones
 
   let reader = false; // screen-reader mode
   let view = false; // text view
-  let told = ''; // what the game has put on screen since its last clear or wait
-  let waiting = null; // the screen the game waits at: {body, prompt}
+  // What the game has put on screen since its last clear or wait: blocks (boxes side by side
+  // are two), each a list of texts and pictures ({words, rows}).
+  let told = [[]];
+  let waiting = null; // the screen the game waits at: {blocks, prompt}
   let logged = null; // the last screen put in the log
 
   function on() {
     return reader || view;
   }
 
-  // The screen split where the prompt begins: the unfinished last line, if any.
-  function screenOf(text) {
-    const end = text.lastIndexOf('\n') + 1;
-    return { body: text.slice(0, end), prompt: text.slice(end) };
+  function tellText(text) {
+    const block = told[told.length - 1];
+    const last = block[block.length - 1];
+    if (typeof last === 'string') {
+      block[block.length - 1] = last + text;
+    } else if (last && !last.rows.endsWith('\n') && text.startsWith('\n')) {
+      // A picture stands on lines of its own: the line feed that ends its last row is in it.
+      if (text.length > 1) block.push(text.slice(1));
+    } else if (text !== '') {
+      block.push(text);
+    }
+  }
+
+  // The screen split where the prompt begins: the unfinished last line of its last text.
+  function screenOf(blocks) {
+    const block = blocks[blocks.length - 1];
+    const last = block[block.length - 1];
+    if (typeof last !== 'string') return { blocks, prompt: '' };
+    const end = last.lastIndexOf('\n') + 1;
+    const rest = last.slice(0, end);
+    const kept = blocks.slice(0, -1).concat([block.slice(0, -1).concat(rest ? [rest] : [])]);
+    return { blocks: kept, prompt: last.slice(end) };
+  }
+
+  function blank(screen) {
+    const empty = (item) => typeof item === 'string' && item.trim() === '';
+    return screen.prompt.trim() === '' && screen.blocks.every((block) => block.every(empty));
+  }
+
+  // A picture: its words for a screen reader, its rows for the eye, in a monospace font
+  // that fits the widest of them into the width (page.css), never wrapped.
+  function pictureOf(picture) {
+    const figure = document.createElement('div');
+    figure.className = 'picture';
+    const words = document.createElement('span');
+    words.className = 'picture-words';
+    words.textContent = picture.words + '\n';
+    const rows = document.createElement('pre');
+    rows.className = 'picture-rows';
+    rows.setAttribute('aria-hidden', 'true');
+    const lines = picture.rows.replace(/\n$/, '').split('\n');
+    rows.textContent = lines.join('\n');
+    const cells = page.cellsOf ? page.cellsOf : (line) => Array.from(line).length;
+    rows.style.setProperty('--cells', String(Math.max(1, ...lines.map(cells))));
+    figure.append(words, rows);
+    return figure;
   }
 
   function addToLog(screen) {
     logged = screen;
-    if (screen.body.trim() === '' && screen.prompt.trim() === '') return;
+    if (blank(screen)) return;
     const entry = document.createElement('div');
     entry.className = 'screen';
-    const body = document.createElement('span');
-    body.textContent = screen.body;
+    const body = document.createElement('div');
+    for (const items of screen.blocks) {
+      const block = document.createElement('div');
+      block.className = 'block';
+      for (const item of items) block.append(typeof item === 'string' ? item : pictureOf(item));
+      body.append(block);
+    }
     const prompt = document.createElement('span');
     prompt.className = 'prompt';
     prompt.textContent = screen.prompt;
@@ -66,64 +121,107 @@ window.brassvaneNarration = function (terminal, query, page) {
     log.append(entry);
     page.screens += 1;
     while (log.childElementCount > KEPT_SCREENS) log.firstElementChild.remove();
+    showScreenTop();
   }
 
+  // In the text view each new screen is read from its first line: it is scrolled to the top
+  // of the window (the prompt and the line being typed follow it, further down the page).
+  function showScreenTop() {
+    const last = log.lastElementChild;
+    if (view && last) last.scrollIntoView({ block: 'start' });
+  }
+
+  // The line being typed, in the form the game's line editor shows it (the game tells it so);
+  // once it changes, the foot where it stands is brought into sight.
   function showTyped(line) {
-    // The line as the player typed it; controls shown as the editor shows them, never acted on.
-    footTyped.textContent = line.replace(/[\u0000-\u001f\u007f]/g, (c) =>
-      '^' + String.fromCharCode(c.charCodeAt(0) ^ 0x40));
+    if (footTyped.textContent === line) return;
+    footTyped.textContent = line;
     if (view) foot.scrollIntoView({ block: 'nearest' });
   }
 
   // `bytes` is a view of the game's memory, good only during the call.
   function narrate(kind, bytes) {
-    if (kind === TOLD.TYPING && !(view && waiting)) return;
+    if (kind === TOLD.typing && !(view && waiting)) return;
     const text = bytes.length ? decoder.decode(bytes) : '';
-    if (kind === TOLD.TEXT) {
-      if (waiting) {
-        // The answer is in: the next screen begins.
-        waiting = null;
-        footPrompt.textContent = '';
-        showTyped('');
-      }
-      told += text;
-    } else if (kind === TOLD.CLEARED) {
-      told = '';
-    } else if (kind === TOLD.WAITING) {
+    if (waiting && (kind === TOLD.text || kind === TOLD.picture || kind === TOLD.newBlock)) {
+      // The answer is in: the next screen begins.
+      waiting = null;
+      footPrompt.textContent = '';
+      showTyped('');
+    }
+    if (kind === TOLD.text) {
+      tellText(text);
+    } else if (kind === TOLD.picture) {
+      told[told.length - 1].push({ words: text, rows: '' });
+    } else if (kind === TOLD.pictureRows) {
+      const block = told[told.length - 1];
+      const picture = block[block.length - 1];
+      if (picture && typeof picture !== 'string') picture.rows = text;
+    } else if (kind === TOLD.newBlock) {
+      told.push([]);
+    } else if (kind === TOLD.cleared) {
+      told = [[]];
+    } else if (kind === TOLD.waiting) {
       const screen = screenOf(told);
       waiting = screen;
-      told = '';
+      told = [[]];
       footPrompt.textContent = screen.prompt;
-      showTyped('');
       if (!reader) {
         if (view) addToLog(screen);
         return;
       }
-      terminal.write('', () =>
-        requestAnimationFrame(() =>
-          setTimeout(() => {
-            if (on() && logged !== screen) addToLog(screen);
-          }, SETTLE_MS),
-        ),
-      );
-    } else if (kind === TOLD.TYPING) {
+      afterTheTerminal(() => {
+        if (on() && logged !== screen) addToLog(screen);
+      });
+    } else if (kind === TOLD.typing) {
       showTyped(text);
     }
   }
 
+  // Calls `then` once the terminal has drawn everything written to it and a moment has
+  // passed; one call after another, in the order asked.
+  let announced = Promise.resolve();
+  function afterTheTerminal(then) {
+    announced = announced
+      .then(() => new Promise((resolve) => terminal.write('', resolve)))
+      .then(() => new Promise((resolve) => requestAnimationFrame(resolve)))
+      .then(() => new Promise((resolve) => setTimeout(resolve, SETTLE_MS)))
+      .then(then);
+  }
+
+  // The end of a game, as the log's last entry: that it is over, and how to play again (the
+  // footer's own words), after the final screen.
+  function ended() {
+    if (!on()) return;
+    const put = () => {
+      if (!on()) return;
+      const entry = document.createElement('div');
+      entry.className = 'screen end';
+      entry.textContent = endLine.textContent.replace(/\s+/g, ' ').trim();
+      log.append(entry);
+      while (log.childElementCount > KEPT_SCREENS) log.firstElementChild.remove();
+      // The text view grows down the page, past the window: the footer's word that the game
+      // is over would stay below it.
+      if (view) endLine.scrollIntoView({ block: 'nearest' });
+    };
+    if (reader) afterTheTerminal(put);
+    else put();
+  }
+
   // Switched on while the game waits, the log starts with the screen it waits at.
   function update() {
-    log.hidden = !on();
+    log.hidden = heading.hidden = !on();
     play.classList.toggle('text-view', view);
     page.textView = view;
     foot.hidden = !view;
+    offerWhenUpright();
     if (!on()) {
       log.replaceChildren();
       logged = null;
     } else if (waiting && logged !== waiting) {
       addToLog(waiting);
     }
-    if (view) foot.scrollIntoView({ block: 'nearest' });
+    showScreenTop();
   }
 
   // xterm.js announces new rows and typed characters in a live region of its own; with the
@@ -141,6 +239,10 @@ window.brassvaneNarration = function (terminal, query, page) {
     if (value) silenceTerminalAnnouncements();
     readerButton.setAttribute('aria-pressed', value ? 'true' : 'false');
     readerButton.textContent = value ? 'Screen reader mode: on' : 'Screen reader mode: off';
+    // What a screen reader says first, as the terminal takes the keyboard: with the mode off,
+    // that it exists and how to turn it on (the control just before the terminal).
+    region.setAttribute('aria-label', value ? region.dataset.labelReading : labelPlain);
+    readerShortcut.hidden = value;
     update();
   }
 
@@ -153,10 +255,12 @@ window.brassvaneNarration = function (terminal, query, page) {
 
   // A switch gives the keyboard back to the terminal, so that the next key is the game's
   // and Enter answers the game rather than pressing the switch again.
-  readerButton.addEventListener('click', () => {
-    setReader(!reader);
-    terminal.focus();
-  });
+  for (const button of [readerButton, readerShortcut]) {
+    button.addEventListener('click', () => {
+      setReader(!reader);
+      terminal.focus();
+    });
+  }
   viewButton.addEventListener('click', () => {
     setView(!view);
     terminal.focus();
@@ -166,21 +270,10 @@ window.brassvaneNarration = function (terminal, query, page) {
     if (view && !event.target.closest('a, button')) terminal.focus();
   });
 
-  terminal.textarea.addEventListener(
-    'keydown',
-    (event) => {
-      if (event.ctrlKey && !event.altKey && !event.metaKey && EDITOR_CONTROL_KEYS.has(event.key.toLowerCase())) {
-        event.preventDefault();
-      }
-    },
-    true,
-  );
-
-  // On a phone held upright the 80 columns are tiny: the page offers the text view there.
-  const upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
-  const offer = document.getElementById('text-view-offer');
+  // On a phone held upright the 80 columns are tiny: the page offers the text view there,
+  // until it is on.
   function offerWhenUpright() {
-    offer.hidden = !upright.matches;
+    offer.hidden = view || !upright.matches;
   }
   upright.addEventListener('change', offerWhenUpright);
   offerWhenUpright();
@@ -192,5 +285,5 @@ window.brassvaneNarration = function (terminal, query, page) {
   // whole page, the terminal's rows and their frames, as a document that has just loaded.
   if (reader) terminal.focus();
 
-  return { narrate };
+  return { narrate, ended };
 };

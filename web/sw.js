@@ -1,17 +1,28 @@
 'use strict';
 
-// Keeps the whole site so that the game plays again with no server. The cache is named after
-// this build, so a new build's worker fills a cache of its own and drops the old one; files
-// come from the network while there is one, so a new build is what the next load gets.
+// Keeps the whole site so that the game plays again with no server, and never lets a page
+// be put together from two builds. The scripts, styles and wasm (ASSETS) have names that
+// hold a hash of their bytes: a name is one content for good, so they come from this
+// build's cache first. The pages (PAGES: index.html, which names the assets, the manifest,
+// the icon, the licence) keep their names and are asked of the server anew at every load,
+// from the cache only when there is no server: a new build's index.html names only the new
+// build's files. The cache is named after this build: a new build's worker fills a cache of
+// its own, with every file fetched anew past the browser's own store, takes over the open
+// pages and drops the old cache.
 const CACHE = 'brassvane-@BUILD_ID@';
-const FILES = [
-@FILES@];
+const ASSETS = [
+@ASSETS@];
+const PAGES = [
+@PAGES@];
+const KEPT = new Set(ASSETS.map((file) => new URL(file, self.location).href));
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches
       .open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+      .then((cache) =>
+        cache.addAll(ASSETS.concat(PAGES).map((file) => new Request(file, { cache: 'reload' }))),
+      )
       .then(() => self.skipWaiting()),
   );
 });
@@ -31,14 +42,18 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(
-    fetch(request).catch(() =>
-      // The colour switches ride in the query string; offline, every one gets the same file.
-      caches
-        .open(CACHE)
-        .then((cache) => cache.match(request, { ignoreSearch: true }))
-        .then((response) => response || Response.error()),
-    ),
-  );
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  const cached = (options) =>
+    caches
+      .open(CACHE)
+      .then((cache) => cache.match(request, options))
+      .then((response) => response || Response.error());
+  if (KEPT.has(url.href)) {
+    event.respondWith(cached().then((response) => (response.ok ? response : fetch(request))));
+    return;
+  }
+  // Past the browser's store, which may hold an older build's page; the colour switches ride
+  // in the query string, and offline every one gets the same file.
+  event.respondWith(fetch(request, { cache: 'no-cache' }).catch(() => cached({ ignoreSearch: true })));
 });

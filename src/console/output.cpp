@@ -1,5 +1,7 @@
 #include "console/output.hpp"
 
+#include <algorithm>
+
 #include "console/console.hpp"
 #include "console/recent_boxes.hpp"
 #include "text/printable.hpp"
@@ -71,6 +73,14 @@ void Tell(OutputState& out, std::string_view text) {
   if (!plain.empty()) outside.Narrate(Narration::kText, plain);
 }
 
+// What a reader is told of a picture: its words, then its rows apart.
+void TellPicture(const OutputState& out, const Picture& picture) {
+  if (!out.readAloud || out.drawing) return;
+  Host& outside = Console::Current().outside;
+  outside.Narrate(Narration::kPicture, picture.words);
+  outside.Narrate(Narration::kPictureRows, picture.rows);
+}
+
 // The bytes as they are, told to no reader.
 void WriteBytes(OutputState& out, std::string_view text) {
   if (text.size() >= kFlushThreshold) {
@@ -94,6 +104,11 @@ void Write(std::string_view text) {
 
 void Narrate(std::string_view text) {
   Tell(OutState(), text);
+}
+
+void NarrateNewBlock() {
+  const OutputState& out = OutState();
+  if (out.readAloud && !out.drawing) Console::Current().outside.Narrate(Narration::kNewBlock, {});
 }
 
 DrawingOnly::DrawingOnly() : was_(OutState().drawing) {
@@ -183,6 +198,15 @@ void WriteStyled(const Style& look, std::string_view text) {
 
 void ShowStyled(const Style& look, std::string_view text) {
   WriteStyled(look, text);
+  Write("\n");
+}
+
+void ShowStyled(const Style& look, std::string_view text, const Picture& opening) {
+  OutputState& out = OutState();
+  WriteBytes(out, RenderRecent(look, text, CurrentColorDepth()));
+  // The picture in words, then the text below it, without the frame and colours.
+  TellPicture(out, opening);
+  Tell(out, text.substr(std::min(opening.rows.size(), text.size())));
   Write("\n");
 }
 

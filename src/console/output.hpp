@@ -25,6 +25,18 @@ void FlushOutput();
 // own texts: a box its text without the frame, a line as printed, escape sequences left out.
 void Narrate(std::string_view text);
 
+// Tells a host that reads the game out that what follows is a block of its own, beside the
+// one told before it (boxes side by side).
+void NarrateNewBlock();
+
+// A picture drawn in characters, and what it shows in a few plain words. The terminal gets its
+// characters as any text; a host that reads the game out is told the words in their place,
+// and the rows apart, for a view that shows pictures.
+struct Picture {
+  std::string_view rows;   // the characters as written, line by line
+  std::string_view words;  // what it shows, as a sentence
+};
+
 // While one lives, what is written is drawing whose texts were told already (the rows of a
 // join, where the reader hears each box whole).
 class DrawingOnly {
@@ -71,6 +83,9 @@ void ClearScreen();
 void WriteStyled(const Style& look, std::string_view text);
 // render(style, text) and a line feed.
 void ShowStyled(const Style& look, std::string_view text);
+// render(style, text) and a line feed, where `text` opens with the rows of `opening`: a picture
+// and what follows it in one box or colour (the picture alone where they are the whole text).
+void ShowStyled(const Style& look, std::string_view text, const Picture& opening);
 
 // A value that prints as an integer: its type says how through a function `FormatAs`, found
 // beside the type, that returns the integer. This keeps the printing of lines free of the

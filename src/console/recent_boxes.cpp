@@ -207,6 +207,7 @@ void JoinRecent(const Style& leftStyle, std::string_view leftText, const Style& 
   // A reader hears the left box whole and then the right one, not the rows they share.
   Narrate(leftText);
   if (!leftText.empty() && leftText.back() != '\n') Narrate("\n");
+  NarrateNewBlock();
   Narrate(rightText);
   const DrawingOnly rowsOnly;
   TheRecentBoxes().Join(leftStyle, leftText, rightStyle, rightText, depth, deliver);

@@ -4,6 +4,7 @@
 
 #include "console/output.hpp"
 #include "editor/line_editor.hpp"
+#include "editor/line_view.hpp"
 
 namespace brassvane {
 
@@ -71,7 +72,7 @@ class EditedInput final : public ByteSource {
     // keys themselves are for the terminal's echo, not for the narration.
     if (readAloud_) {
       host_.Narrate(Narration::kWaiting, {});
-      host_.Narrate(Narration::kTyping, editor_.line());
+      TellLine();
     }
     char keys[4096];
     while (shown && editor_.progress() == LineEditor::Phase::kEditing) {
@@ -86,11 +87,15 @@ class EditedInput final : public ByteSource {
       }
       shown = WriteDrawing(out);
       host_.PrepareWayOut(editor_.wayOut());
-      if (readAloud_) host_.Narrate(Narration::kTyping, editor_.line());
+      if (readAloud_) TellLine();
     }
     host_.PrepareWayOut({});
     return shown ? editor_.TakeLine() : std::string();
   }
+
+  // The line as the editor shows it: a control in caret notation, a direction mark as its
+  // code point, never the character itself, which a page would show raw.
+  void TellLine() { host_.Narrate(Narration::kTyping, ShownText(editor_.line())); }
 
   Host& host_;
   bool readAloud_;

@@ -37,6 +37,10 @@ This makes you furious, and you need somebody to take it out on. Your wife is ri
 
 namespace {
 
+// The scene opens with a picture of the wife: its rows down to the blank line below them.
+const Picture wifePicture{wifeyText.substr(0, wifeyText.find("\n\n") + 1),
+                          "A picture of your wife standing, smiling, her hands at her sides."};
+
 constexpr std::string_view strikeText = "You punch your wife square in the face.";
 
 void Strike() {
@@ -74,7 +78,7 @@ void AnswerOne() {
 }
 
 void AnswerTwo() {
-  ShowStyled(borderStyle, womanPictureText);
+  ShowStyled(borderStyle, womanPictureText, womanPicture);
   PrintLine("You force yourself on your wife.");
   PrintLine();
   PrintLine("Afterwards she sits on the edge of the bed, staring at the wall in silence.");
@@ -111,7 +115,7 @@ Exit DayEnd() {
 
 Exit ClockOut() {
   ClearScreen();
-  ShowStyled(pinkStyle, wifeyText);
+  ShowStyled(pinkStyle, wifeyText, wifePicture);
   PromptChoice();
   return OnRead(ReadChoiceNumber(), [](TypedNumber choice) {
     // What is no number plays no answer.

@@ -4,10 +4,10 @@
 
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "text/printable.hpp"
 #include "console/style.hpp"
 #include "locations/dialogue.hpp"
 #include "state/game_state.hpp"
+#include "text/printable.hpp"
 
 namespace brassvane {
 
@@ -46,6 +46,15 @@ const std::string_view officersText = std::string_view(R"PIC(
 )PIC")
                                           .substr(1);
 
+namespace {
+
+const Picture officersPicture{
+    officersText,
+    "A picture of three police officers side by side, in caps with badges, POLICE across "
+    "their chests."};
+
+}  // namespace
+
 const std::string_view introText =
     "You are a constable fresh out of high school, newly recruited by the police\n"
     "department of a small village that nobody has ever heard of.\n"
@@ -76,7 +85,7 @@ std::string StripLineTerminator(std::string line) {
 
 void StartUp() {
   ShowStyled(titleStyle, titleText);
-  ShowStyled(officerStyle, officersText);
+  ShowStyled(officerStyle, officersText, officersPicture);
   MashEnterKey();
   ClearScreen();
   ShowStyled(storyStyle, titleText);

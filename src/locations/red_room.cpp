@@ -68,7 +68,7 @@ Step HourWithoutCondom() {
     preggoChance = 25;
   }
   ClearScreen();
-  ShowStyled(pinkStyle, womanPictureText);
+  ShowStyled(pinkStyle, womanPictureText, womanPicture);
   PrintLine("An hour later you stumble out of the back room, grinning and sore.");
   MashEnterKey();
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "console/output.hpp"
+
 namespace brassvane {
 
 // A drawing of a woman, shown by the home scene and by the red room.
@@ -16,5 +18,8 @@ inline constexpr std::string_view womanPictureText =
     " /  /\\  \\ || /  /\\  \\\n"
     " \\_/  \\__\\||/__/  \\_/\n"
     "    (____||____)";
+
+inline constexpr Picture womanPicture{womanPictureText,
+                                      "A picture of a woman from the waist up, smiling."};
 
 }  // namespace brassvane

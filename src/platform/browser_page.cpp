@@ -2,19 +2,22 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <string>
 
 #include "base/terminal_size.hpp"
+#include "base/utf8.hpp"
 #include "platform/host.hpp"
+#include "text/printable.hpp"
 
 // The browser build: the standard streams are the page's terminal. The page supplies
 // Module.brassvaneHost with write(bytes); read(size, lineStarts), which resolves to at most
 // `size` bytes of keys as the terminal sent them, or to null when the terminal has been
-// resized meanwhile; columns() and rows(), the terminal's width and height (24 rows where
-// rows() is missing); ended(), which resolves when a new game is wanted; and
+// resized meanwhile; columns() and rows(), the terminal's width and height (the default
+// height where rows() is missing); ended(), which resolves when a new game is wanted; and
 // narrate(kind, bytes), the game's plain texts for the page's screen-reader mode and text
-// view, to be read during the call (kind: 0 a text, 1 the screen cleared, 2 the game waits
-// for an answer, 3 the line being typed). The calls that wait are the only ones the wasm
-// stack unwinds through (ASYNCIFY), so the game keeps its plain blocking reads.
+// view, to be read during the call (kind: a Narration, by the number the page learns from
+// the facts the build writes, src/page_facts.cpp). The calls that wait are the only ones the
+// wasm stack unwinds through (ASYNCIFY), so the game keeps its plain blocking reads.
 
 // clang-format off
 EM_JS(void, BrassvaneWrite, (const char* data, std::size_t size), {
@@ -64,9 +67,20 @@ class BrowserPage final : public Host {
   // Every read goes through the line editor (KeysFromTerminal), so the plain one is never made.
   std::size_t ReadInput(char*, std::size_t) override { return 0; }
 
-  // The page takes every write.
+  // The page takes every write. Its terminal would drop a byte that is not UTF-8 and put
+  // everything after it a cell out of place, so it gets each such byte as U+FFFD, as terminals
+  // show it and as the game counts it; a character that a write cuts off waits for the rest.
   WriteOutcome Write(std::string_view bytes) override {
-    BrassvaneWrite(bytes.data(), bytes.size());
+    std::string joined;
+    if (!cut_.empty()) {
+      joined = cut_;
+      joined += bytes;
+      bytes = joined;
+    }
+    const std::size_t whole = bytes.size() - CutCharacterTail(bytes);
+    const std::string shown = ValidUtf8(bytes.substr(0, whole));
+    cut_.assign(bytes.substr(whole));
+    BrassvaneWrite(shown.data(), shown.size());
     return {};
   }
 
@@ -74,6 +88,7 @@ class BrowserPage final : public Host {
   const char* Env(const char* name) override { return std::getenv(name); }
 
   bool AnotherGame() override {
+    WriteCutCharacter();
     BrassvaneGameEnded();
     return true;
   }
@@ -92,6 +107,7 @@ class BrowserPage final : public Host {
   void StopKeyInput() override {}
 
   KeyRead ReadKeys(char* buffer, std::size_t size) override {
+    WriteCutCharacter();
     KeyRead got;
     const int n = BrassvaneReadKeys(buffer, static_cast<int>(size), lineStarts_);
     if (n < 0) {
@@ -121,8 +137,18 @@ class BrowserPage final : public Host {
   }
 
  private:
+  // The game waits: a character still cut off is not going to be finished.
+  void WriteCutCharacter() {
+    if (cut_.empty()) return;
+    const std::string shown = ValidUtf8(cut_);
+    cut_.clear();
+    BrassvaneWrite(shown.data(), shown.size());
+  }
+
   // Set when the editor starts a line, cleared by the first keys it reads for it.
   bool lineStarts_ = false;
+  // The start of a character the last write ended inside.
+  std::string cut_;
 };
 
 }  // namespace

@@ -35,13 +35,18 @@ struct WriteOutcome {
 };
 
 // What the kit tells a host that reads the game out (Host::Narrate), beside the bytes; the
-// page knows them by number.
+// page knows them by number, from the facts the build writes for it (src/page_facts.cpp).
 enum class Narration {
   kText = 0,  // plain text as it goes on screen: a box's text without its frame, a line as
               // printed, a prompt; no escape sequence, and boxes side by side one after the other
   kCleared = 1,  // the screen has been cleared: what was told before it is gone
   kWaiting = 2,  // the game waits for the player's answer to what stands on the screen
-  kTyping = 3,   // the line the player is typing, as it stands after a key (the text: the line)
+  kTyping = 3,   // the line the player is typing, as it stands after a key, in the form the
+                 // line editor shows it (controls in caret notation, direction marks as <U+...>)
+  kPicture = 4,  // a picture drawn in characters, in words: what it shows, told in its place
+  kPictureRows = 5,  // that picture's characters, right after its words, for a view that shows
+                     // pictures; a reader hears the words alone
+  kNewBlock = 6,     // what follows is a block of its own: a box beside the one before it
 };
 
 // What a console that interprets escape sequences only when asked says when it is asked.

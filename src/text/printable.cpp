@@ -102,4 +102,25 @@ std::string Printable(std::string_view text) {
   return kept;
 }
 
+std::string ValidUtf8(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  std::size_t kept = 0;  // the start of the run of whole characters not yet copied
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const CodePoint c = DecodeAt(text, pos);
+    if (!c.valid) {
+      shown.append(text, kept, pos - kept);
+      shown += kReplacementCharacter;
+      kept = pos + 1;
+    }
+    pos += c.length;
+  }
+  shown.append(text, kept, text.size() - kept);
+  return shown;
+}
+
 }  // namespace brassvane

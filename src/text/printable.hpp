@@ -18,4 +18,9 @@ std::size_t EscapeSequenceLength(std::string_view text, std::size_t pos);
 // bidi controls; each byte that is not UTF-8 becomes U+FFFD. Everything else stays as typed.
 std::string Printable(std::string_view text);
 
+// `text` as a UTF-8 terminal shows it: each byte that is not part of a UTF-8 character (a
+// character cut off at the end included) as U+FFFD, one for each byte as the game counts
+// them, everything else as it is.
+std::string ValidUtf8(std::string_view text);
+
 }  // namespace brassvane

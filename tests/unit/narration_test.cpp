@@ -19,7 +19,8 @@ namespace brassvane {
 namespace {
 
 // A terminal whose keys are given in advance, that keeps the bytes and writes down what it
-// is told: texts as they come, "|" for a clear, "@" for a wait, "[line]" for the typed line.
+// is told: texts as they come, "|" for a clear, "@" for a wait, "[line]" for the typed line,
+// "{words}<rows>" for a picture, "/" for a block beside the one before.
 class ListeningHost final : public Host {
  public:
   ListeningHost(bool narrates, std::vector<std::string> keys)
@@ -55,6 +56,15 @@ class ListeningHost final : public Host {
         break;
       case Narration::kTyping:
         told_ += "[" + std::string(text) + "]";
+        break;
+      case Narration::kPicture:
+        told_ += "{" + std::string(text) + "}";
+        break;
+      case Narration::kPictureRows:
+        told_ += "<" + std::string(text) + ">";
+        break;
+      case Narration::kNewBlock:
+        told_ += "/";
         break;
     }
   }
@@ -110,7 +120,18 @@ TEST(Narration, EachTextOnceInReadingOrderWithoutFramesOrEscapes) {
                     CurrentColorDepth(), Write);
          Write("\n");
        },
-       "MAIN MENU\n\n(H)it\n(Q)uit\nMoney: $5\nLevel: 1\n"},
+       "MAIN MENU\n\n(H)it\n(Q)uit\n/Money: $5\nLevel: 1\n"},
+      {"a picture is its words, and its rows apart; the text below it is text",
+       [] {
+         constexpr std::string_view scene = "/\\\n||\n\nHome.";
+         ShowStyled(storyStyle, scene, Picture{scene.substr(0, 6), "A tent."});
+       },
+       "{A tent.}</\\\n||\n>\nHome.\n"},
+      {"a picture alone",
+       [] {
+         ShowStyled(redStyle, "()", Picture{"()", "A ring."});
+       },
+       "{A ring.}<()>\n"},
       {"a clear, then what follows it",
        [] {
          PrintLine("Not Implemented");
@@ -145,6 +166,17 @@ TEST(Narration, WaitsComeAfterTheScreenAndKeysAreTheLineOnly) {
   const Played told = Play(true, screen, {"\r", "h", "i\r"});
   EXPECT_EQ(told.told, "Mash the 'Enter' key!\n@[][]Your choice,\nSam>@[][h][hi]");
   EXPECT_EQ(told.bytes, Play(false, screen, {"\r", "h", "i\r"}).bytes);
+}
+
+// The typed line as the editor shows it, never a character a page would show raw: U+202E
+// as its mark, U+009B as the ESC form it stands for, and again as Enter finishes the line.
+TEST(Narration, TheTypedLineIsToldAsTheEditorShowsIt) {
+  const auto screen = [] {
+    Write("Name: ");
+    ASSERT_TRUE(ReadLine().has_value());
+  };
+  const Played told = Play(true, screen, {"a\xe2\x80\xae", "\xc2\x9b", "\r"});
+  EXPECT_EQ(told.told, "Name: @[][a<U+202E>][a<U+202E>^[[][a<U+202E>^[[]");
 }
 
 }  // namespace

@@ -79,5 +79,30 @@ INSTANTIATE_TEST_SUITE_P(
         PrintableCase{"NothingLeft", "\x1b[2J\r", ""}),
     [](const auto& test) { return test.param.name; });
 
+// What the page's terminal is handed: controls and escapes kept, every byte that is not part
+// of a UTF-8 character one U+FFFD.
+class ValidUtf8Text : public ::testing::TestWithParam<PrintableCase> {};
+
+TEST_P(ValidUtf8Text, ReplacesEachByteThatIsNoCharacter) {
+  const PrintableCase& c = GetParam();
+  EXPECT_EQ(ValidUtf8(c.typed), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValidUtf8Text,
+    ::testing::Values(
+        PrintableCase{"WholeCharactersAndControlsStay",
+                      "\x1b[31m\xe6\x9d\xb1\xf0\x9f\xab\xa0\xc2\x9b\r\n",
+                      "\x1b[31m\xe6\x9d\xb1\xf0\x9f\xab\xa0\xc2\x9b\r\n"},
+        PrintableCase{"StrayContinuationAndHighBytes", "a\x80z\xff", "a\xef\xbf\xbdz\xef\xbf\xbd"},
+        PrintableCase{"OverlongFormsByteByByte", "\xc0\xaf\xe0\x80\xaf",
+                      "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        PrintableCase{"Surrogate", "\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        PrintableCase{"PastTheLastCodePoint", "\xf4\x90\x80\x80",
+                      "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        PrintableCase{"CutByAnotherCharacter", "\xe2\x94x", "\xef\xbf\xbd\xef\xbf\xbdx"},
+        PrintableCase{"CutAtTheEnd", "ab\xf0\x9f\xab", "ab\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}),
+    [](const auto& test) { return test.param.name; });
+
 }  // namespace
 }  // namespace brassvane

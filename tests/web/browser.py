@@ -7,13 +7,10 @@ caches) goes to a temporary folder that is removed at the end.
 """
 
 import base64
-import functools
-import http.server
 import os
 import shutil
 import sys
 import tempfile
-import threading
 import time
 
 from selenium import webdriver
@@ -21,8 +18,10 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 
 import screens as s  # noqa: E402
+import web_server  # noqa: E402
 from terminal import _palette  # noqa: E402
 
 CHROMIUM = os.environ.get("BRASSVANE_CHROMIUM", shutil.which("chromium") or "/usr/bin/chromium")
@@ -112,27 +111,8 @@ document.addEventListener('securitypolicyviolation', (e) => window.brassvaneViol
 """
 
 
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-class Site:
-    """A static file server of `folder` on 127.0.0.1, on a free port, in a thread."""
-
-    def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-
-    def __enter__(self):
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.server.shutdown()
-        self.server.server_close()
+# The site's server of scripts/web.sh, on a free port, in a thread: Site(folder).
+Site = web_server.Site
 
 
 def _colour(value):
@@ -260,14 +240,23 @@ class Browser:
 
     # The page -------------------------------------------------------------------------
 
-    def open(self, url):
-        self.driver.get(url)
+    def open(self, url=None):
+        """Loads the page at `url`, or the one shown again (as the browser's reload does), and
+        waits for the game's first screen."""
+        if url is None:
+            self.driver.refresh()
+        else:
+            self.driver.get(url)
         self.wait_for("the game to start", lambda: (self.state() or {}).get("games"))
         self.textarea = self.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
         return self.wait_read(-1)
 
     def state(self):
         return self.js(_STATE_JS)
+
+    def facts(self):
+        """What the page knows of the game, as the build wrote it from the game's C++."""
+        return self.js("return window.brassvane.facts")
 
     def output(self):
         return self.js("return window.brassvane.output")

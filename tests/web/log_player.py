@@ -9,16 +9,48 @@ import re
 
 import screens as s
 
-# The last screen in the log, and how many the page has logged in this game.
-_LOG_JS = """
-const p = window.brassvane, screens = document.querySelectorAll('#narration .screen');
+# What a screen reader hears of a part of the log: its text, what is hidden from it left out.
+_HEARD_JS = """
+const heard = (node) => {
+  const copy = node.cloneNode(true);
+  for (const hidden of copy.querySelectorAll('[aria-hidden="true"]')) hidden.remove();
+  return copy.textContent;
+};
+"""
+
+# Every entry of the log as heard, and the words of its pictures.
+HEARD_JS = _HEARD_JS + """
+return Array.from(document.querySelectorAll('#narration .screen'), (e) => ({
+  heard: heard(e), words: Array.from(e.querySelectorAll('.picture-words'), (w) => w.textContent)}));
+"""
+
+# The last screen in the log as heard, its pictures' words and rows, and how many screens the
+# page has logged in this game.
+_LOG_JS = _HEARD_JS + """
+const p = window.brassvane, screens = document.querySelectorAll('#narration .screen:not(.end)');
 const last = screens[screens.length - 1];
 return {count: p.screens, ended: p.ended, written: p.written,
-        body: last ? last.children[0].textContent : null,
-        prompt: last ? last.children[1].textContent : null};
+        body: last ? heard(last.children[0]) : null,
+        prompt: last ? heard(last.children[1]) : null,
+        pictures: last ? Array.from(last.querySelectorAll('.picture'), (e) => ({
+          words: e.querySelector('.picture-words').textContent,
+          rows: e.querySelector('.picture-rows').textContent})) : []};
+"""
+
+# The log's last entry once the game is over, if it is the end's.
+END_JS = """
+const last = document.querySelector('#narration .screen:last-child');
+return last && last.classList.contains('end') ? last.textContent : null;
 """
 
 BOX_DRAWING = re.compile("[\u2500-\u257f]")
+# A line a reader would hear as nothing but punctuation: a picture read out as its characters.
+PUNCTUATION_ONLY = re.compile(r"^[^\w\s]+$")
+
+
+def punctuation_lines(text):
+    """The lines of `text` made of punctuation alone (spaces aside)."""
+    return [line for line in text.split("\n") if PUNCTUATION_ONLY.match(line.replace(" ", ""))]
 PAUSE = "Mash the 'Enter' key!\n"
 MENU_PLAN = ["h", "p", "r", "d", "b"]
 
@@ -56,7 +88,8 @@ class LogPlayer:
     def __init__(self, browser, name="東京 Sam", check=None):
         self.browser = browser
         self.name = name
-        self.check = check  # called with each screen: (body, prompt, rows shown)
+        # Called with each screen: (body, prompt, rows shown, pictures).
+        self.check = check
         self.seen = set()
         self.plan = list(MENU_PLAN)
         self.screens = []
@@ -118,8 +151,11 @@ class LogPlayer:
             count, since = state["count"], state["written"]
             body, prompt = state["body"], state["prompt"]
             self.screens.append(body + prompt)
+            # Heard, a picture is its words, never its characters.
+            if punctuation_lines(body + prompt):
+                raise AssertionError(f"a line of punctuation alone in the log:\n{body}{prompt}")
             if self.check:
-                self.check(body, prompt, shown_segments(raw, answered))
+                self.check(body, prompt, shown_segments(raw, answered), state["pictures"])
             if "It is a new day!" in body:
                 self.seen.add("day end")
             if "You have run out of days..." in body:

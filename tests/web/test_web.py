@@ -11,8 +11,12 @@ sys.dont_write_bytecode = True
 import math  # noqa: E402
 import os  # noqa: E402
 import re  # noqa: E402
+import shutil  # noqa: E402
+import subprocess  # noqa: E402
+import tempfile  # noqa: E402
 import time  # noqa: E402
 import unittest  # noqa: E402
+import urllib.request  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
@@ -26,6 +30,7 @@ import terminal  # noqa: E402
 
 SITE = None
 NATIVE = None
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SGR_COLOUR = re.compile(r"\x1b\[[0-9;]*m")
 TRUE_COLOUR = "\x1b[38;2;"
 NAME_PROMPT = s.NAME_PROMPT
@@ -87,12 +92,13 @@ class Startup(Page):
         # The tallest screen is the game over's with the row the Enter after its pause moves
         # the cursor to.
         self.browser.open(self.site.url)
+        rows_needed = self.browser.facts()["minRows"]
         fresh = self.browser.terminal_size()
         self.assertGreaterEqual(fresh[0], 80)
-        self.assertGreaterEqual(fresh[1], 32)
+        self.assertGreaterEqual(fresh[1], rows_needed)
         try:
-            # Far larger, then far smaller than 80 x 32 cells of the smallest legible font,
-            # then back: the size a fresh load at that window gives.
+            # Far larger, then far smaller than 80 columns and those rows of the smallest
+            # legible font, then back: the size a fresh load at that window gives.
             for width, height in [(self.width + 600, self.height + 300), (400, 300)]:
                 before = self.browser.terminal_size()
                 self.browser.driver.set_window_size(width, height)
@@ -100,7 +106,7 @@ class Startup(Page):
                                       lambda: self.browser.terminal_size() != before)
                 cols, rows = self.browser.terminal_size()
                 self.assertGreaterEqual(cols, 80)
-                self.assertGreaterEqual(rows, 32)
+                self.assertGreaterEqual(rows, rows_needed)
         finally:
             self.browser.driver.set_window_size(self.width, self.height)
         self.browser.wait_for("the fresh load's size",
@@ -136,9 +142,7 @@ class WindowSizes(unittest.TestCase):
                     browser.wait_for("the end", lambda: browser.state()["ended"])
                     browser.type("\n", "\n")
                     browser.rendered()
-                    rows = browser.screen().rows
-                    self.assertTrue(rows[0].startswith("┌"), "\n".join(rows))
-                    self.assertIn("GAME OVER", rows[1])
+                    assert_end_in_sight(self, browser)
                     self.assertEqual(
                         browser.js("return window.brassvane.terminal.options.fontSize"), font)
                     assert_cells_in_window(self, browser)
@@ -151,6 +155,30 @@ class WindowSizes(unittest.TestCase):
             top, bottom, view = browser.js(_CURSOR_ROW_JS)
             return top >= 0 and bottom <= view
         browser.wait_for(f"the cursor in the window at {where}", inside)
+
+
+# Where the final screen's row `arguments[0]` begins and where the footer's line saying the
+# game is over ends, and the bottom of what the window shows, in the window's coordinates.
+_END_JS = """
+const t = window.brassvane.terminal, view = window.visualViewport;
+const box = t.element.querySelector('.xterm-screen').getBoundingClientRect();
+const offset = view ? view.offsetTop : 0;
+return [box.top + arguments[0] * box.height / t.rows - offset,
+        document.getElementById('ended').getBoundingClientRect().bottom - offset,
+        view ? view.height : innerHeight];
+"""
+
+
+def assert_end_in_sight(test, browser):
+    """After the game over and the Enters that end it: the final screen keeps its top row, and
+    it, from its banner's top edge down, and the line saying the game is over are all in the
+    window."""
+    rows = browser.screen().rows
+    banner = next((r for r, row in enumerate(rows) if "GAME OVER" in row), 0)
+    test.assertTrue(banner > 0 and rows[banner - 1].startswith("┌"), "\n".join(rows))
+    browser.wait_for("the final screen's top edge and the line saying the game is over in the "
+                     "window", lambda: (lambda edge, end, view: edge >= 0 and end <= view)(
+                         *browser.js(_END_JS, banner - 1)))
 
 
 def assert_cells_in_window(test, browser):
@@ -730,6 +758,33 @@ class Narration(Page):
                                     self.browser.textarea)
                 self.assertEqual(self.browser.line_keys(), before + b"a\t")
 
+    def test_forward_tab_from_the_start_reaches_the_footer(self):
+        # Tab from the page's start meets a link to the controls before the terminal, which
+        # would keep every Tab; and the footer says how to leave the terminal.
+        self.to_name_prompt()
+        before = self.browser.line_keys()
+        # The page's start, as focus comes into it from the browser's own bar.
+        self.browser.js("""document.body.tabIndex = -1; document.body.focus();
+                           document.body.removeAttribute('tabindex');""")
+        keys = ActionChains(self.browser.driver)
+        keys.send_keys(Keys.TAB).perform()
+        link = self.browser.driver.switch_to.active_element
+        self.assertTrue(link.is_displayed())
+        self.assertIn("controls", link.text)
+        keys.send_keys(Keys.ENTER).perform()
+        keys.send_keys(Keys.TAB).perform()
+        reached = self.browser.driver.switch_to.active_element
+        self.assertEqual(reached.get_attribute("id"), "screen-reader")
+        self.assertEqual(self.browser.line_keys(), before, "the terminal took keys")
+        note = self.browser.driver.find_element(b.By.ID, "keys-note")
+        self.assertTrue(note.is_displayed())
+        self.assertEqual(note.text, "Shift Tab leaves the game for the buttons.")
+        # And Shift-Tab does leave it for them: backwards from the terminal to the link.
+        self.browser.textarea.click()
+        for _ in range(2):
+            keys.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(self.browser.driver.switch_to.active_element, link)
+
     def test_typed_keys_make_no_screen_and_the_editors_keys_stay_with_the_game(self):
         self.to_name_prompt("?screenreader=1")
         self.browser.answer("Sam")
@@ -777,6 +832,10 @@ class Narration(Page):
             player = log_player.LogPlayer(self.browser, check=self.assertScreenTold).play()
             print(f"log player: {player.answers} answers, {len(player.screens)} screens",
                   file=sys.stderr)
+            # The log's last entry says that the game is over and how to play again.
+            end = self.browser.wait_for("the end in the log",
+                                        lambda: self.browser.js(log_player.END_JS))
+            self.assertEqual(end, "The game is over. Press N or New game to play again.")
             # The page scrolls as the text grows: the word that the game is over, and how to
             # play again, is brought into sight with the last screen.
             top, bottom, seen = self.browser.js("""
@@ -792,6 +851,74 @@ class Narration(Page):
         self.assertTrue(player.screens[-1].endswith(
             "The game will exit now...\nMash the 'Enter' key!\n"), player.screens[-1])
         self.assertTrue(self.browser.state()["ended"])
+
+    def test_pictures_are_told_as_words_from_the_title_to_the_headquarters(self):
+        self.browser.open(self.site.url + "?screenreader=1")
+        self.browser.wait_for("the title in the log", lambda: self.log())
+        self.browser.answer("")
+        self.browser.answer("Sam")
+        self.browser.wait_for("the headquarters in the log",
+                              lambda: len(self.log()) == 3 and "MAIN MENU" in self.log()[-1])
+        entries = self.browser.js(log_player.HEARD_JS)
+        for entry in entries:
+            self.assertEqual(log_player.punctuation_lines(entry["heard"]), [], entry["heard"])
+        # The title's picture of the officers, in words; the other two screens have none.
+        self.assertEqual([len(entry["words"]) for entry in entries], [1, 0, 0])
+        self.assertIn("police officers", entries[0]["words"][0])
+        self.assertIn(entries[0]["words"][0], entries[0]["heard"])
+
+    def test_the_text_view_reads_like_a_page_on_a_phone(self):
+        for width, height in [(412, 915), (915, 412)]:
+            with self.subTest(size=f"{width}x{height}"):
+                emulate_phone(self.browser, width, height)
+                try:
+                    self.assertTextViewReadsLikeAPage()
+                finally:
+                    stop_emulating(self.browser)
+
+    def assertTextViewReadsLikeAPage(self):
+        self.browser.open(self.site.url + "?textview=1")
+        offer = self.browser.driver.find_element(b.By.ID, "text-view-offer")
+        self.assertFalse(offer.is_displayed(), "the offer of the text view while it is on")
+        # The title's picture as drawn: every row on a line of its own, within the width.
+        rows, lines, overflow, right, seen = self.browser.js("""
+            const pre = document.querySelector('#narration .picture-rows');
+            const style = getComputedStyle(pre);
+            return [pre.textContent.split('\\n').length,
+                    pre.clientHeight / parseFloat(style.lineHeight),
+                    pre.scrollWidth - pre.clientWidth, pre.getBoundingClientRect().right,
+                    document.documentElement.clientWidth]""")
+        self.assertEqual(rows, 20)
+        self.assertAlmostEqual(lines, rows, delta=0.1)
+        self.assertLessEqual(overflow, 0)
+        self.assertLessEqual(right, seen)
+        self.browser.answer("")
+        # The line being typed as the editor shows it: a direction mark as its code point, a
+        # C1 control as the ESC form it stands for.
+        self.browser.paste("Sam‮⁦")
+        foot = self.browser.driver.find_element(b.By.ID, "text-line")
+        self.browser.wait_for("the typed line at the foot",
+                              lambda: foot.text == NAME_PROMPT + "Sam<U+202E><U+2066>^[[▌")
+        self.browser.type(Keys.CONTROL, "u")
+        self.browser.answer("Sam")
+        # The headquarters from its first line, the menu and the stats as two blocks.
+        top, blocks = self.browser.js("""
+            const entry = document.querySelector('#narration .screen:last-child');
+            return [entry.getBoundingClientRect().top,
+                    Array.from(entry.querySelectorAll('.block'), (b) => b.textContent)]""")
+        self.assertEqual(len(blocks), 2, blocks)
+        self.assertIn("MAIN MENU", blocks[0])
+        self.assertTrue(blocks[0].rstrip().endswith("(Q)uit the game"), blocks[0])
+        self.assertTrue(blocks[1].startswith("PLAYER STATS"), blocks[1])
+        self.assertGreaterEqual(top, 0)
+        self.assertLess(top, self.browser.js("return innerHeight") / 2)
+        # A key typed brings the prompt and the line into sight.
+        self.browser.type("p")
+        self.browser.wait_for("the typed line at the foot", lambda: foot.text == "Sam>p▌")
+        bottom, seen = self.browser.js("""return [
+            document.getElementById('text-line').getBoundingClientRect().bottom,
+            visualViewport.height]""")
+        self.assertLessEqual(bottom, seen + 1)
 
     def test_the_text_view_shows_the_prompt_and_the_line_being_typed_at_its_foot(self):
         self.to_name_prompt("?textview=1")
@@ -809,10 +936,17 @@ class Narration(Page):
         self.browser.answer("")
         self.assertEqual(foot.text, "Sm>▌")
 
-    def assertScreenTold(self, body, prompt, rows):
+    def assertScreenTold(self, body, prompt, rows, pictures=()):
         """One screen's narration: the texts the terminal shows, whole and in order, down
-        each column of boxes; no frame; the prompt once."""
+        each column of boxes, a picture's rows as its words; no frame; the prompt once."""
         told = body + prompt
+        drawn = set()
+        for picture in pictures:
+            # A sentence of words.
+            self.assertRegex(picture["words"].strip(), r"^[A-Z]\w* \w+ [\w ,]+\.$", picture)
+            self.assertIn(picture["words"].strip(), told)
+            drawn.update(line.strip() for line in picture["rows"].split("\n"))
+        rows = [row for row in rows if " ".join(row) not in drawn]
         self.assertIsNone(log_player.BOX_DRAWING.search(told), told)
         if prompt:
             self.assertEqual(told.count(prompt), 1, told)
@@ -881,6 +1015,19 @@ class Phone(Page):
                 checked, faults = drawn_frame_faults(self.browser)
                 self.assertGreaterEqual(checked, 3)
                 self.assertEqual(faults, [])
+
+    def test_the_end_in_sight(self):
+        for width, height in [(412, 915), (915, 412)]:
+            with self.subTest(size=f"{width}x{height}"):
+                self.emulate(width, height)
+                self.to_name_prompt()
+                self.browser.answer("Sam")
+                self.browser.answer("q")
+                self.browser.type("\n")
+                self.browser.wait_for("the end", lambda: self.browser.state()["ended"])
+                self.browser.type("\n", "\n")
+                self.browser.rendered()
+                assert_end_in_sight(self, self.browser)
 
     def test_a_tap_on_the_terminal_opens_the_keyboard(self):
         self.emulate(412, 915)
@@ -998,6 +1145,130 @@ class Hosting(Page):
                             if "ERR_CONNECTION_REFUSED" not in e["message"]]
 
 
+# What a load shows of its build: the mark its page carries, the mark its script set, and
+# the hashed files it fetched.
+_BUILD_JS = """
+const mark = document.querySelector('meta[name="build-mark"]');
+return [mark && mark.content, window.brassvaneBuildMark || null,
+        performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)
+            .filter((path) => path.startsWith('/assets/'))];
+"""
+
+
+def marked_site(out, mark):
+    """The site as the build writes it, from a copy of the build's stage with its page and
+    app.js marked as build `mark`; returns the paths of its hashed files."""
+    stage = out + "-stage"
+    shutil.copytree(os.path.join(os.path.dirname(SITE), "stage"), stage)
+    with open(os.path.join(stage, "app.js"), "a", encoding="utf-8") as f:
+        f.write(f"window.brassvaneBuildMark = '{mark}';\n")
+    page = os.path.join(stage, "index.html")
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    with open(page, "w", encoding="utf-8") as f:
+        f.write(text.replace("<head>", f'<head>\n  <meta name="build-mark" content="{mark}">', 1))
+    subprocess.run(["cmake", f"-DSTAGE={stage}", f"-DSITE={out}", "-P",
+                    os.path.join(REPO, "cmake", "WebSite.cmake")], check=True)
+    return {"/assets/" + name for name in os.listdir(os.path.join(out, "assets"))}
+
+
+class Deploying(Page):
+    def test_a_redeploy_is_never_a_mix_of_two_builds(self):
+        work = tempfile.mkdtemp(prefix="brassvane-deploy-")
+        try:
+            builds = {mark: marked_site(os.path.join(work, mark), mark) for mark in "AB"}
+            self.assertNotEqual(builds["A"], builds["B"])
+            served = os.path.join(work, "served")
+
+            def shown():
+                """The build of the page's mark, of its script's, and the builds that hold
+                every hashed file it fetched."""
+                page, script, fetched = self.browser.js(_BUILD_JS)
+                return page, script, {m for m, files in builds.items() if set(fetched) <= files}
+
+            with b.Site(served) as site:
+                shutil.copytree(os.path.join(work, "A"), served)
+                for _ in range(2):
+                    self.browser.open(site.url)
+                    self.assertEqual(shown(), ("A", "A", {"A"}))
+                self.browser.wait_for("the worker to take the page", lambda: self.browser.js(
+                    "return navigator.serviceWorker.controller !== null"))
+                # B copied over A, as a host's upload does; A's old files stay.
+                shutil.copytree(os.path.join(work, "B"), served, dirs_exist_ok=True)
+                loads = []
+                for i in range(3):
+                    if i > 0:
+                        time.sleep(1)  # the player's pace between reloads, not a wait
+                    self.browser.open()
+                    loads.append(shown())
+                for page, script, owners in loads:
+                    self.assertEqual(page, script, loads)
+                    self.assertIn(page, owners, loads)
+                self.assertEqual([page for page, _, _ in loads[1:]], ["B", "B"], loads)
+                self.browser.answer("")
+                self.assertEqual(s.classify(self.browser.screen().upto_cursor()).kind, s.NAME)
+                # B's worker takes over once the browser looks for a new one (soon after the
+                # last load) and drops A's cache.
+                with open(os.path.join(work, "B", "sw.js"), encoding="utf-8") as f:
+                    cache = re.search(r"const CACHE = '([^']+)'", f.read()).group(1)
+                self.browser.wait_for("the worker of B", lambda: self.browser.driver.execute_async_script(
+                    "caches.keys().then(arguments[0])") == [cache])
+            # No server: the worker of B has all of B.
+            self.browser.open(site.url)
+            self.assertEqual(shown(), ("B", "B", {"B"}))
+            self.browser.answer("")
+            self.browser.answer("Sam")
+            self.assertEqual(s.classify(self.browser.screen().upto_cursor()).kind, s.MENU)
+            self.browser.log = [e for e in self.browser.console()
+                                if "ERR_CONNECTION_REFUSED" not in e["message"]]
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def test_the_server_sends_caching_and_security_headers(self):
+        server = subprocess.Popen([sys.executable, os.path.join(REPO, "scripts", "web_server.py"),
+                                   "0", SITE], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                  text=True)
+        try:
+            url = re.search(r"http://\S+/", server.stdout.readline()).group(0)
+            with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
+                declared = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"',
+                                     f.read()).group(1)
+            wasm = next(n for n in os.listdir(os.path.join(SITE, "assets")) if n.endswith(".wasm"))
+            script = next(n for n in os.listdir(os.path.join(SITE, "assets")) if n.startswith("app."))
+            forever = "public, max-age=31536000, immutable"
+            for path, kind, caching in [
+                    ("", "text/html; charset=utf-8", "no-cache"),
+                    ("index.html?NO_COLOR=1", "text/html; charset=utf-8", "no-cache"),
+                    ("sw.js", "text/javascript; charset=utf-8", "no-cache"),
+                    ("manifest.webmanifest", "application/manifest+json", "no-cache"),
+                    ("assets/" + wasm, "application/wasm", forever),
+                    ("assets/" + script, "text/javascript; charset=utf-8", forever)]:
+                with self.subTest(path=path):
+                    with urllib.request.urlopen(url + path) as response:
+                        headers = response.headers
+                    self.assertEqual(headers["Content-Type"], kind)
+                    self.assertEqual(headers["Cache-Control"], caching)
+                    self.assertEqual(headers["Content-Security-Policy"],
+                                     declared + "; frame-ancestors 'none'")
+                    self.assertEqual(headers["X-Content-Type-Options"], "nosniff")
+                    self.assertEqual(headers["Referrer-Policy"], "no-referrer")
+                    # Asked again with the tag it gave, the file is unchanged.
+                    again = urllib.request.Request(url + path,
+                                                   headers={"If-None-Match": headers["ETag"]})
+                    with self.assertRaises(urllib.error.HTTPError) as answer:
+                        urllib.request.urlopen(again)
+                    self.assertEqual(answer.exception.code, 304)
+            # No listing of a folder, and nothing from outside the site.
+            for path in ["assets/", "nothing.js", "../stage/app.js", "%2e%2e/stage/app.js"]:
+                with self.subTest(path=path), self.assertRaises(urllib.error.HTTPError) as answer:
+                    urllib.request.urlopen(url + path)
+                self.assertEqual(answer.exception.code, 404)
+        finally:
+            server.terminate()
+            server.wait()
+            server.stdout.close()
+
+
 def wrapped(text, columns):
     """The rows a text fills on a terminal `columns` wide, from the first column: a wide
     character that does not fit in a row's last cell starts the next row."""
@@ -1039,7 +1310,8 @@ class Pasting(Page):
                 self.assertEqual(after.rows[before.y + 1:], before.rows[before.y + 1:])
                 self.assertEqual(after.y, before.y)
                 self.assertTrue(after.rows[after.y].startswith(NAME_PROMPT))
-                bracketed = len("\x1b[200~" + pasted + "\x1b[201~")
+                facts = self.browser.facts()
+                bracketed = len(facts["pasteStart"] + pasted + facts["pasteEnd"])
                 self.assertEqual(self.browser.js("return window.sent"), bracketed)
                 self.browser.answer("")
                 screen = self.browser.screen()
@@ -1048,24 +1320,30 @@ class Pasting(Page):
 
     # Typed, pasted, typed after the paste; the row then shown after the prompt and the name
     # the stats box shows. A copy of the terminal's end-of-paste marker inside a paste would
-    # end the paste there, and what follows would act as keys.
+    # end the paste there, and what follows would act as keys. The pasted text is made from
+    # the game's own marker (end) when the case is run.
     MARKER_CASES = [
-        ("the marker, then Ctrl-U", "hello", "\x1b[201~\x15WORLD", "", "hello[201~^UWORLD",
-         "hello[201~WORLD"),
-        ("the marker, then Ctrl-D on an empty line", "", "\x1b[201~\x04", "", "[201~^D",
-         "[201~"),
-        ("escapes before the marker", "", "\x1b\x1b[201~\x15X", "", "[201~^UX", "[201~X"),
-        ("the C1 form of the marker's introducer", "hello", "\u009b201~\x15X", "",
-         "hello^[[201~^UX", "hello201~X"),
+        ("the marker, then Ctrl-U", "hello", lambda end: end + "\x15WORLD", "",
+         "hello[201~^UWORLD", "hello[201~WORLD"),
+        ("the marker, then Ctrl-D on an empty line", "", lambda end: end + "\x04", "",
+         "[201~^D", "[201~"),
+        ("escapes before the marker", "", lambda end: "\x1b" + end + "\x15X", "", "[201~^UX",
+         "[201~X"),
+        ("the C1 form of the marker's introducer", "hello",
+         lambda end: "\u009b" + end[2:] + "\x15X", "", "hello^[[201~^UX", "hello201~X"),
         # The paste still ends where it should: the Ctrl-U typed after it acts.
-        ("the marker begun at the paste's end", "hello", "A\x1b[20", "\x15OK", "OK", "OK"),
-        ("an escape at the paste's end", "hello", "A\x1b", "\x15OK", "OK", "OK"),
+        ("the marker begun at the paste's end", "hello", lambda end: "A" + end[:4], "\x15OK",
+         "OK", "OK"),
+        ("an escape at the paste's end", "hello", lambda end: "A" + end[:1], "\x15OK", "OK",
+         "OK"),
     ]
 
     def test_a_pasted_end_of_paste_marker_is_text(self):
-        for what, typed, pasted, after, shows, name in self.MARKER_CASES:
+        for what, typed, paste, after, shows, name in self.MARKER_CASES:
             with self.subTest(what):
                 self.to_name_prompt()
+                facts = self.browser.facts()
+                pasted = paste(facts["pasteEnd"])
                 self.browser.send(typed.encode())
                 self.browser.wait_idle()
                 self.browser.paste(pasted)
@@ -1079,7 +1357,8 @@ class Pasting(Page):
                                        pasted)
                 self.assertEqual(pasted.replace("\x1b", ""), kept.replace("\x1b", ""))
                 self.assertEqual(self.browser.line_keys(),
-                                 (typed + "\x1b[200~" + kept + "\x1b[201~" + after).encode())
+                                 (typed + facts["pasteStart"] + kept + facts["pasteEnd"]
+                                  + after).encode())
                 state = self.browser.answer("")
                 self.assertFalse(state["ended"])
                 self.assertIn("│" + name + " ", self.browser.screen().text())

@@ -5,7 +5,8 @@ Usage:
                                             1280x800, 1024x600 and on a phone
   
   tools.py bench SITE_FOLDER [RUNS]         site bytes, and load to first screen (median), first
-                                            visit and cached, beside an empty terminal
+                                            visit, cached and through the service worker,
+                                            beside an empty terminal
 """
 
 import sys
@@ -13,40 +14,54 @@ import sys
 sys.dont_write_bytecode = True
 
 import os  # noqa: E402
+import re  # noqa: E402
 import shutil  # noqa: E402
 import statistics  # noqa: E402
 import tempfile  # noqa: E402
 
 import browser as b  # noqa: E402
 
-# The same page with the same terminal drawn by the same renderer, and no game: what the
-# terminal alone costs to load.
+# The same page with the same terminal drawn by the same renderer, at the game's fewest rows,
+# and no game: what the terminal alone costs to load. It registers the site's service worker
+# as the game's page does, so through the worker it comes from the same cache. The files are
+# named as the game's page names them.
 _EMPTY_PAGE = """<!doctype html>
 <html lang="en">
 <head>
   <meta charset="utf-8">
   <title>Empty terminal</title>
   <link rel="icon" href="favicon.svg" type="image/svg+xml">
-  <link rel="stylesheet" href="vendor/xterm.css">
-  <link rel="stylesheet" href="page.css">
+  <link rel="stylesheet" href="@xterm.css@">
+  <link rel="stylesheet" href="@page.css@">
 </head>
 <body>
   <main id="terminal"></main>
-  <script src="vendor/xterm.js"></script>
-  <script src="vendor/addon-webgl.js"></script>
+  <script src="@xterm.js@"></script>
+  <script src="@addon-webgl.js@"></script>
+  <script src="@facts.js@"></script>
   <script>
     const terminal = new Terminal({allowProposedApi: true, convertEol: true,
         fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, monospace', fontSize: 15,
-        cols: 80, rows: 32});
+        cols: brassvaneFacts.defaultColumns, rows: brassvaneFacts.minRows});
     terminal.open(document.getElementById('terminal'));
     try { terminal.loadAddon(new WebglAddon.WebglAddon()); } catch (error) {}
     window.brassvane = {terminal, firstScreenAt: null};
     terminal.write('', () => requestAnimationFrame(
         () => (window.brassvane.firstScreenAt = performance.now())));
+    navigator.serviceWorker.register('sw.js');
   </script>
 </body>
 </html>
 """
+
+
+def empty_page(site):
+    """The empty page, naming each file as the site's index.html does."""
+    page = _EMPTY_PAGE
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
+        for match in re.finditer(r'"(assets/([^".]+)\.[0-9a-f]+(\.[a-z]+))"', f.read()):
+            page = page.replace("@" + match.group(2) + match.group(3) + "@", match.group(1))
+    return page
 
 
 # The pictures of the README: (file, width, height, a phone's pixel ratio or None).
@@ -89,15 +104,21 @@ def site_bytes(site):
     return sizes
 
 
-def load_times(browser, urls, runs, cached=False):
+def load_times(browser, urls, runs, cached=False, worker=False):
     """Milliseconds from navigation to the first frame showing output, `runs` loads of each
     page taken in turns (the machine's load falls on both alike): each a first visit, or with
-    the browser's cache (`cached`) a return."""
+    the browser's cache (`cached`) a return, or a return through the site's service worker
+    (`worker`), which then keeps every file but the page."""
     browser.driver.execute_cdp_cmd("Network.enable", {})
-    browser.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": not cached})
-    # Every load from the server or the browser's cache: the offline copy would answer
-    # otherwise.
-    browser.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+    browser.driver.execute_cdp_cmd("Network.setCacheDisabled",
+                                   {"cacheDisabled": not (cached or worker)})
+    # Otherwise every load from the server or the browser's cache: the worker would answer.
+    browser.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": not worker})
+    if worker:
+        for url in urls:
+            browser.driver.get(url)
+            browser.wait_for("the worker to take the page", lambda: browser.js(
+                "return navigator.serviceWorker.controller !== null"))
     times = [[] for _ in urls]
     for run in range(runs):
         order = list(range(len(urls)))
@@ -140,14 +161,15 @@ def bench(site, runs):
     empty = tempfile.mkdtemp(prefix="brassvane-empty-")
     try:
         shutil.copytree(site, empty, dirs_exist_ok=True)
-        with open(os.path.join(empty, "index.html"), "w") as f:
-            f.write(_EMPTY_PAGE)
+        with open(os.path.join(empty, "index.html"), "w", encoding="utf-8") as f:
+            f.write(empty_page(site))
         with b.Site(site) as game_server, b.Site(empty) as empty_server, b.Browser() as browser:
             urls = [game_server.url, empty_server.url]
             # One load of each first, so that neither pays for the browser's own start.
             load_times(browser, urls, 1)
             game, terminal = load_times(browser, urls, runs)
             game_warm, terminal_warm = load_times(browser, urls, runs, cached=True)
+            game_kept, terminal_kept = load_times(browser, urls, runs, worker=True)
             answers = answer_times(browser, game_server.url, 5 * runs)
             isolated = browser.js("return [window.crossOriginIsolated, typeof SharedArrayBuffer]")
     finally:
@@ -155,14 +177,17 @@ def bench(site, runs):
     for what, times in (("game's first screen", game), ("empty terminal", terminal),
                         ("game's first screen, cached", game_warm),
                         ("empty terminal, cached", terminal_warm),
+                        ("game's first screen, through the worker", game_kept),
+                        ("empty terminal, through the worker", terminal_kept),
                         ("answer to next prompt", answers)):
         print(f"{what}: median {statistics.median(times):.1f} ms of {len(times)} "
               f"(min {min(times):.1f}, max {max(times):.1f})")
     for what, mine, theirs in (("first visit", game, terminal),
-                               ("cached", game_warm, terminal_warm)):
+                               ("cached", game_warm, terminal_warm),
+                               ("through the worker", game_kept, terminal_kept)):
         print(f"first screen against the empty terminal, {what}: "
               f"{statistics.median(mine) / statistics.median(theirs):.2f} times")
-    print(f"served by Python's http.server: crossOriginIsolated {isolated[0]}, "
+    print(f"served by scripts/web_server.py: crossOriginIsolated {isolated[0]}, "
           f"SharedArrayBuffer {isolated[1]}")
 
 

@@ -74,11 +74,11 @@ void Tell(OutputState& out, std::string_view text) {
 }
 
 // What a reader is told of a picture: its words, then its rows apart.
-void TellPicture(const OutputState& out, const Picture& picture) {
+void TellPicture(const OutputState& out, const Picture& art) {
   if (!out.readAloud || out.drawing) return;
   Host& outside = Console::Current().outside;
-  outside.Narrate(Narration::kPicture, picture.words);
-  outside.Narrate(Narration::kPictureRows, picture.rows);
+  outside.Narrate(Narration::kPicture, art.words);
+  outside.Narrate(Narration::kPictureRows, art.rows);
 }
 
 // The bytes as they are, told to no reader.

@@ -268,7 +268,8 @@ TEST(LineEditorTest, LineBreaksEndLinesTypedAheadOrPasted) {
       {"a paste's Tab, Ctrl-D and escape sequence are text",
        "\033[200~a\t\x04\033[Hb\033[201~\r",
        {"a\t\x04\033[Hb\n"}},
-      {"keypad Enter, and Escape then Enter, end a line", "ab\033OMcd\033\r", {"ab\n", "cd\n"}},
+      {"keypad Enter ends a line; Escape then Enter does not", "ab\033OMcd\033\r",
+       {"ab\n", "(still editing: cd)"}},
       {"a quoted CR is text", "a\x16\rb\r", {"a\rb\n"}},
   };
   for (const Case& c : cases) {
@@ -333,8 +334,8 @@ TEST(LineEditorTest, UpAndDownCallBackTheLinesOfThisEditor) {
       {"\x12p\033[Cx\r", "px\n"},               // so does an arrow
       {"\x12zz\x7f\x7f\x12\r", "\n"},           // a search given up keeps no query
       {"\033[A\033[A\x01\x0b\033r\r", "p\n"},   // Alt-R: a recalled line as it was recalled
-      {"\033[Axy\x02z\x12r\x05\x1f\r", "r\n"},  // a search back to the line as called back: its
-                                                // edits cannot be undone on it
+      {"\033[Axy\x02z\x12r\x05\x1f\r", "rxy\n"},  // the edits of a line called back stay
+                                                  // through a search, and undo there
   };
   for (const Case& c : cases) {
     LineEditor copy = editor;

@@ -343,23 +343,20 @@ def run_one(task):
 
 
 def shrink(history, groups, ahead, key_bytes, pool, budget=48):
-    """The failing sequence made shorter while it still fails: a key at a time left out."""
+    """The failing sequence made simpler while it still fails: a key at a time left out, the
+    history left out, the keys sent one at a time to the game too."""
     trials = 0
     changed = True
     while changed and trials < budget:
         changed = False
-        candidates = [groups[:i] + groups[i + 1:] for i in range(len(groups))]
-        if history:
-            candidates.append(None)
-        for candidate, (same, _, _) in zip(candidates, pool.map(
-                run_one, [(history if c is not None else "", c if c is not None else groups,
-                           ahead, key_bytes) for c in candidates])):
+        candidates = [(history, groups[:i] + groups[i + 1:], ahead) for i in range(len(groups))]
+        candidates += [("", groups, ahead)] if history else []
+        candidates += [(history, groups, False)] if ahead else []
+        for candidate, (same, _, _) in zip(
+                candidates, pool.map(run_one, [(*c, key_bytes) for c in candidates])):
             trials += 1
             if not same:
-                if candidate is None:
-                    history = ""
-                else:
-                    groups = candidate
+                history, groups, ahead = candidate
                 changed = True
                 break
     got, want = play(history, groups, ahead, key_bytes)

@@ -467,7 +467,8 @@ class AgainstReadline(unittest.TestCase):
         print(f"{len(sequences)} sequences in {time.monotonic() - started:.1f} s, "
               f"{len(failing)} differ", file=sys.stderr)
         if failing:
-            self.fail(f"seed {seed}: {len(failing)} of {len(sequences)} sequences make a line "
+            self.fail(f"{'the sequence given' if replay is not None else f'seed {seed}'}: "
+                      f"{len(failing)} of {len(sequences)} sequences make a line "
                       f"other than readline's (sequences {[i for i, _ in failing]}); the "
                       "first of them:\n" + "\n".join(report))
 

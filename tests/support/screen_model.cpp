@@ -104,7 +104,7 @@ void ScreenModel::Put(std::string_view character, int cells) {
   std::vector<std::string>& row = Cells();
   row[static_cast<std::size_t>(column_)] = std::string(character);
   for (int rest = 1; rest < cells && column_ + rest < width_; ++rest) {
-    row[static_cast<std::size_t>(column_ + rest)] = kWideRest;
+    row[static_cast<std::size_t>(column_) + static_cast<std::size_t>(rest)] = kWideRest;
   }
   column_ += cells;
 }
@@ -209,13 +209,16 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
-}  // namespace
-
-std::string DrawingDiffers(const ScreenModel& screen, std::string_view prompt,
-                           std::string_view line, std::size_t cursor) {
-  const int width = screen.width();
+// The rows a drawing shows, on a screen without end, and the cursor's place among them.
+struct Drawing {
+  std::vector<std::string> rows;
+  ScreenModel::Cell cursor;
   std::string faults;
-  const auto note = [&faults](const std::string& what) { faults += what; };
+};
+
+Drawing Drawn(int width, std::string_view prompt, std::string_view line, std::size_t cursor) {
+  Drawing drawing;
+  const auto note = [&drawing](const std::string& what) { drawing.faults += what; };
   const std::vector<Form> forms = ShownLine(line, width);
   ScreenModel whole(width, 0, note);
   whole.Write(prompt);
@@ -223,13 +226,11 @@ std::string DrawingDiffers(const ScreenModel& screen, std::string_view prompt,
   ScreenModel upToCursor(width, 0, note);
   upToCursor.Write(prompt);
   WriteForms(upToCursor, forms, cursor);
-  if (!faults.empty()) return "the prompt cannot be shown: " + faults;
 
-  std::vector<std::string> rows;
-  for (std::size_t row = 0; row < whole.Rows(); ++row) rows.push_back(whole.Row(row));
+  for (std::size_t row = 0; row < whole.Rows(); ++row) drawing.rows.push_back(whole.Row(row));
   // A full last row leaves the terminal's cursor waiting at its end: the line's end is on
   // the row below.
-  if (whole.Next(1).row > whole.row()) rows.emplace_back();
+  if (whole.Next(1).row > whole.row()) drawing.rows.emplace_back();
   // The cursor is where its character goes, or at the line's end where one would go next. A
   // cursor inside a character's bytes is right after the character, on its row.
   bool inside = cursor < line.size();
@@ -241,10 +242,20 @@ std::string DrawingDiffers(const ScreenModel& screen, std::string_view prompt,
       break;
     }
   }
-  const ScreenModel::Cell at = inside ? upToCursor.At() : upToCursor.Next(next);
-  const int column = std::min(at.column, width - 1);
-  const auto count = static_cast<int>(rows.size());
+  drawing.cursor = inside ? upToCursor.At() : upToCursor.Next(next);
+  drawing.cursor.column = std::min(drawing.cursor.column, width - 1);
+  return drawing;
+}
+
+}  // namespace
+
+std::string DrawingDiffers(const ScreenModel& screen, std::string_view prompt,
+                           std::string_view line, std::size_t cursor) {
+  const Drawing drawing = Drawn(screen.width(), prompt, line, cursor);
+  if (!drawing.faults.empty()) return "the prompt cannot be shown: " + drawing.faults;
+  const auto count = static_cast<int>(drawing.rows.size());
   const int height = screen.height() > 0 ? screen.height() : count;
+  const ScreenModel::Cell at = drawing.cursor;
 
   // The first of the line's rows on the screen, and the first of them the screen shows.
   int top = screen.row() - at.row;
@@ -262,20 +273,22 @@ std::string DrawingDiffers(const ScreenModel& screen, std::string_view prompt,
   }
   const int shown = std::min(count, height);
   for (int i = 0; i < shown; ++i) {
-    const std::string got = screen.Row(static_cast<std::size_t>(top + i));
-    const std::string& want = rows[static_cast<std::size_t>(first + i)];
+    const std::string got = screen.Row(static_cast<std::size_t>(top) + static_cast<std::size_t>(i));
+    const std::string& want =
+        drawing.rows[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)];
     if (got != want) {
       return "row " + std::to_string(top + i) + " shows " + Quoted(got) + ", not " + Quoted(want);
     }
   }
-  for (auto row = static_cast<std::size_t>(top + shown); row < screen.Rows(); ++row) {
+  for (std::size_t row = static_cast<std::size_t>(top) + static_cast<std::size_t>(shown);
+       row < screen.Rows(); ++row) {
     if (!screen.Row(row).empty()) {
       return "row " + std::to_string(row) + " below the line shows " + Quoted(screen.Row(row));
     }
   }
-  if (screen.column() != column) {
+  if (screen.column() != at.column) {
     return "the cursor in cell " + std::to_string(screen.column()) + ", not " +
-           std::to_string(column);
+           std::to_string(at.column);
   }
   return {};
 }

@@ -17,5 +17,9 @@ fi
 
 cmake --preset release >/dev/null
 cmake --build --preset release
+# The editor's table of cases and its keys, as the test build prints them.
+cmake --preset gcc >/dev/null
+cmake --build --preset gcc --target brassvane_editor_facts
 # Debian's python3, the one python3-selenium is installed for.
-PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 tests/web/test_web.py "$site" build/release/brassvane
+PYTHONDONTWRITEBYTECODE=1 BRASSVANE_EDITOR_FACTS="$PWD/build/gcc/tests/brassvane_editor_facts" \
+  /usr/bin/python3 tests/web/test_web.py "$site" build/release/brassvane

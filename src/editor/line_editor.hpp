@@ -68,6 +68,9 @@ class LineEditor {
   const std::string& line() const { return model_.line(); }
   std::size_t cursor() const { return model_.cursor(); }
 
+  // The prompt as it is drawn now: during a search, the search's own.
+  std::string ShownPrompt() const;
+
   // While a line is edited, the bytes that take the cursor from where the last drawing left
   // it to the start of a row below the whole line: what a way out of the game writes first.
   // Empty otherwise.
@@ -82,7 +85,6 @@ class LineEditor {
   void Pressed(EditModel::Outcome outcome);
   void Finish();
   void Drawn(std::string& out);
-  std::string ShownPrompt() const;
 
   Phase phase_ = Phase::kIdle;
   std::string prompt_;

@@ -124,14 +124,7 @@ LEFT_OUT = {
 
 # The keys of ONE_LINE, by command or key, that the editor does not have yet: left out until
 # they are built. Widen the comparison by taking a name out; the end is an empty set.
-PENDING = {
-    "digit-argument", "yank-last-arg", "yank-nth-arg", "abort", "set-mark",
-    "exchange-point-and-mark", "character-search", "character-search-backward",
-    "delete-horizontal-space", "backward-kill-line", "non-incremental-reverse-search-history",
-    "non-incremental-forward-search-history", "history-search-backward",
-    "history-search-forward", "overwrite-mode", "start-kbd-macro", "end-kbd-macro",
-    "call-last-kbd-macro", "<Esc>[3;5~", "<M-C-r>",
-}
+PENDING = set()
 
 # What is typed: word characters, blanks and punctuation that words end at, and two
 # characters beyond ASCII, one of them wide. Neither sentinel is among them.
@@ -151,26 +144,68 @@ def included():
             and key not in LEFT_OUT and command not in LEFT_OUT]
 
 
+# How many digits the numeric arguments of one sequence may have in all: a longer line than
+# the game's window shows (its rows) cannot be read back from the menu's prompt.
+ARGUMENT_DIGITS = 3
+
+
+def ascii_text(rng):
+    return rng.choice([c for c in TEXT if c < "\x80"])
+
+
 def draw(rng, keys):
     """One sequence: (history, [notation of each key group], ahead). A group is sent in one
-    write; typed ahead, the game gets all of them in one."""
+    write; typed ahead, the game gets all of them in one.
+
+    Three departures of the game are kept out: a character beyond ASCII right after a numeric
+    argument (given 0 or less, readline drops its first byte and types the rest as bytes of no
+    character; the game types nothing) or quoted in overwrite mode (readline puts its bytes
+    over characters one by one; the game puts the character in whole), and Ctrl-@ during a
+    search (readline loses the key and then waits for one more; the game ends the search and
+    sets the mark). Nor does Ctrl-X Ctrl-X come after a character beyond ASCII: the mark is a
+    byte that edits do not move, so it may fall inside a character, where readline puts the
+    cursor and the game puts it at the character's start."""
     history = rng.choice([""] * 3 + HISTORY)
     groups = []
+    digits = 0
+    searched = overwrite = wide = False
     for _ in range(rng.randint(1, 16)):
+        after_argument = bool(groups) and (groups[-1].startswith("<M-") and groups[-1][3] in
+                                           "0123456789-" and len(groups[-1]) == 5
+                                           or groups[-1] in tuple("0123456789"))
         pick = rng.random()
         if pick < 0.4:
-            groups.append(rng.choice(TEXT))
+            groups.append(ascii_text(rng) if after_argument else rng.choice(TEXT))
+            wide = wide or groups[-1] >= "\x80"
             continue
         key, command = rng.choice(keys)
-        if command in ("quoted-insert", "character-search", "character-search-backward"):
+        if command == "exchange-point-and-mark" and wide:
+            continue
+        searched = searched or command == "reverse-search-history"
+        overwrite = overwrite or command == "overwrite-mode"
+        if command == "digit-argument":
+            digits += 1
+            if digits > ARGUMENT_DIGITS:
+                continue
+        if key == "<C-@>" and searched:
+            key = "<M-x20>"
+        # A negative argument quotes as many keys, the ending's too: both sides would wait.
+        if command == "quoted-insert" and after_argument:
+            continue
+        if command == "quoted-insert" and overwrite:
+            groups.append(key + ascii_text(rng))
+        elif command in ("quoted-insert", "character-search", "character-search-backward"):
             groups.append(key + rng.choice(TEXT))
+            wide = wide or command == "quoted-insert" and groups[-1][-1] >= "\x80"
+        elif command == "bracketed-paste-begin":
+            text = "".join(rng.choice(TEXT) for _ in range(rng.randint(1, 4)))
+            wide = wide or max(text) >= "\x80"
+            groups.append(key + text + "</Paste>")
         elif command.startswith("non-incremental"):
             groups.append(key + "".join(rng.choice(TEXT) for _ in range(rng.randint(0, 3)))
                           + "<Enter>")
-        elif command == "bracketed-paste-begin":
-            groups.append(key + "".join(rng.choice(TEXT) for _ in range(rng.randint(1, 4)))
-                          + "</Paste>")
-        elif command == "digit-argument" and rng.random() < 0.3:
+        elif command == "digit-argument" and rng.random() < 0.3 and digits < ARGUMENT_DIGITS:
+            digits += 1
             groups += [key, rng.choice("0123456789")]
         else:
             groups.append(key)
@@ -286,7 +321,9 @@ def game_result(side):
     found = MENU_PROMPT.search(side.out, side.mark)
     if not found:
         return "(the input ended)"
-    return found.group(1).replace(b"\r\n", b"").decode("utf-8", "replace")
+    # A name longer than a row comes back in rows; the terminal's driver may add a CR to each
+    # line feed.
+    return found.group(1).replace(b"\r\n", b"").replace(b"\r", b"").decode("utf-8", "replace")
 
 
 def bash_result(side):

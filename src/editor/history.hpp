@@ -23,7 +23,7 @@ class History {
   static constexpr std::size_t kLineBytesLimit = 4096;
   // The bytes the edits of older lines may hold between them; past it the edits made
   // longest ago are given up.
-  static constexpr std::size_t kEditBytesLimit = std::size_t{3} << 20;
+  static constexpr std::size_t kEditBytesLimit = std::size_t{2} << 20;
 
   struct Entry {
     std::string line;  // as shown: the line entered, or its edit
@@ -74,11 +74,12 @@ class History {
 
  private:
   struct Slot {
-    std::string entered;
     Entry entry;
-    bool edited = false;
+    // The line as entered, kept aside while the entry shows an edit of it.
+    std::optional<std::string> entered;
     std::uint64_t editedAt = 0;  // when its edit was last stored, to give up the oldest first
   };
+  static void Revert(Slot& slot);
   static std::size_t Weight(const Slot& slot);
   void KeepEditsInBudget(std::size_t keep);
 

@@ -148,7 +148,10 @@ void EditModel::HistorySearchRestart() {
   prefix.line = history_.where();
   prefix.length = line_.point;
   prefix.previousMatch.reset();
-  if (line_.point > 0) prefix.text = "^" + line_.text.substr(0, line_.point);
+  if (line_.point > 0) {
+    prefix.text.assign(1, '^');
+    prefix.text.append(line_.text, 0, line_.point);
+  }
   FreeSavedLine();
 }
 

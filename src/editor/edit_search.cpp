@@ -146,7 +146,22 @@ bool EditModel::SearchControl(unsigned char byte) {
 void EditModel::SearchText(std::string_view text) {
   SearchState::Incremental& search = searches_.incremental;
   if (search.query.size() + text.size() > kQueryLimit) return;
+  // A match that goes on with the text added is where the search looks first, and finds it:
+  // only the bytes added are compared, so a long text costs what the keys added to it do.
+  const std::string_view shown = line_.text;
+  const std::size_t end = line_.point + search.query.size();
+  const bool goesOn =
+      !search.failed && !search.query.empty() &&
+      static_cast<std::size_t>(search.at) == line_.point &&
+      search.shown == static_cast<std::size_t>(search.line) &&
+      (search.searched == search.shown || search.searched == SearchState::kShownLine) &&
+      shown.substr(std::min(end, shown.size())).substr(0, text.size()) == text &&
+      end + text.size() <= shown.size();
   search.query.append(text);
+  if (goesOn) {
+    line_.mark = line_.point + search.query.size();
+    return;
+  }
   // A text not found back through the lines is not found with more after it: the lines it
   // was looked for in hold none of it (readline looks through them again, and finds the
   // same, where it stands now).
@@ -203,7 +218,8 @@ void EditModel::SearchLoop() {
   }
   const auto index = static_cast<std::size_t>(search.line);
   search.previousMatch = index;
-  SetLine(SearchLine(index));
+  if (search.shown != index) SetLine(SearchLine(index));
+  search.shown = index;
   line_.point = Snap(static_cast<std::size_t>(search.at));
   line_.mark = std::min(line_.point + query.size(), line_.text.size());
   search.foundLine = search.line;

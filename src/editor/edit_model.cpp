@@ -29,8 +29,8 @@ void EditModel::NewLine() {
   history_.RevertAll();
   // Ctrl-O asked for the line after the one it entered.
   if (const std::optional<std::size_t> next = std::exchange(searches_.nextLine, std::nullopt)) {
-    const std::size_t index = *next - history_.base();
-    if (*next >= history_.base() && index < history_.size()) {
+    const std::size_t index = *next - history_.base() - 1;
+    if (*next > history_.base() && index < history_.size()) {
       PreviousLines(static_cast<int>(history_.size() - index));
     }
   }

@@ -304,11 +304,13 @@ TEST(LineEditorHeap, NoInputTakesTheHeapPastSixteenMebibytes) {
        [&](LineEditor& editor) {
          for (int i = 0; i < 8; ++i) feed(editor, "\033[A" + paste + "\x01\x0b");
        }},
-      {"a megabyte yanked a hundred times and pasted into a search", 80, 24,
+      {"a megabyte yanked a hundred times, then 16 MiB pasted into a search", 80, 24,
        [&](LineEditor& editor) {
          feed(editor, paste + "\x15");
          for (int i = 0; i < 100; ++i) feed(editor, "\x19\x15");
-         feed(editor, "\x12" + paste + paste + "\x07");
+         feed(editor, paste + "\x12\033[200~");
+         for (int i = 0; i < 16; ++i) feed(editor, std::string(std::size_t{1} << 20, 'k'));
+         feed(editor, "\033[201~\x07");
        }},
   };
   for (const Case& c : cases) {

@@ -100,13 +100,13 @@ void History::Undone(std::uint64_t released, const UndoList& now, std::string_vi
   KeepEditsInBudget(offset_);
 }
 
-void History::ExtendChange(std::uint64_t serial, std::size_t bytes) {
-  if (serial > sharedSerial_) return;
+void History::ExtendChange(const UndoList::Change& change) {
+  if (change.serial > sharedSerial_) return;
   for (Slot& slot : entries_) {
-    if (UndoList::Change* change = slot.entry.undo.Find(serial)) change->end += bytes;
+    if (UndoList::Change* copy = slot.entry.undo.Find(change.serial)) copy->end = change.end;
   }
   if (saved_) {
-    if (UndoList::Change* change = saved_->undo.Find(serial)) change->end += bytes;
+    if (UndoList::Change* copy = saved_->undo.Find(change.serial)) copy->end = change.end;
   }
 }
 

@@ -63,8 +63,8 @@ class History {
   // list that ended in it ends where the line's list now ends, and the entry shown, if its
   // list ended in it, shows `line` (readline keeps its lists' shared changes so).
   void Undone(std::uint64_t released, const UndoList& now, std::string_view line);
-  // The change `serial`, an insertion made longer by `bytes`, in every list that holds it.
-  void ExtendChange(std::uint64_t serial, std::size_t bytes = 1);
+  // An insertion made longer, as `change` now is, in every list that holds it.
+  void ExtendChange(const UndoList::Change& change);
 
   // A line entered: kept unless blank, too long or the newest again. Every entry is as it
   // was entered again, and the place is past the newest.

@@ -149,8 +149,8 @@ std::size_t LineView::Walk(std::size_t from, std::string* bytes, int* cells,
   while (pos < end) {
     if (pos >= promptSize) {
       // Printable ASCII that no mark follows is a cell a byte: a run of it at once.
-      const std::size_t run =
-          PlainRun(pos - promptSize, end - pos, static_cast<std::size_t>(columns_ - column));
+      const std::size_t run = PlainRun(
+          {pos - promptSize, std::min(end - pos, static_cast<std::size_t>(columns_ - column))});
       if (run > 0) {
         if (bytes != nullptr) bytes->append(line_.substr(pos - promptSize, run));
         column += static_cast<int>(run);
@@ -185,18 +185,17 @@ std::size_t LineView::Walk(std::size_t from, std::string* bytes, int* cells,
   return pos;
 }
 
-// How many bytes from `at` in the line are printable ASCII that no mark or joiner follows
-// (each a grapheme of one cell), at most `most` and `room`.
-std::size_t LineView::PlainRun(std::size_t at, std::size_t most, std::size_t room) const {
+// How many bytes from `run.at` in the line are printable ASCII that no mark or joiner follows
+// (each a grapheme of one cell), at most `run.most`.
+std::size_t LineView::PlainRun(Run run) const {
   const auto plain = [this](std::size_t i) {
     const auto byte = static_cast<unsigned char>(line_[i]);
     return byte >= 0x20 && byte < 0x7f &&
            (i + 1 >= line_.size() || static_cast<unsigned char>(line_[i + 1]) < 0x80);
   };
-  const std::size_t limit = std::min(most, room);
-  std::size_t run = 0;
-  while (run < limit && plain(at + run)) ++run;
-  return run;
+  std::size_t length = 0;
+  while (length < run.most && plain(run.at + length)) ++length;
+  return length;
 }
 
 void LineView::AddRow(std::size_t start) {

@@ -61,7 +61,11 @@ class LineView {
     std::size_t start = 0;
   };
   std::size_t Walk(std::size_t from, std::string* bytes, int* cells, std::size_t stop) const;
-  std::size_t PlainRun(std::size_t at, std::size_t most, std::size_t room) const;
+  struct Run {
+    std::size_t at = 0;
+    std::size_t most = 0;
+  };
+  std::size_t PlainRun(Run run) const;
   void Relayout(std::size_t changedFrom);
   void AddRow(std::size_t start);
   std::size_t RowStart(std::size_t row) const;

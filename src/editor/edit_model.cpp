@@ -21,7 +21,7 @@ void EditModel::NewLine() {
   waiting_ = Waiting::kNothing;
   turn_ = {};
   lastCommand_ = nullptr;
-  kills_made_ = 0;
+  killsMade_ = 0;
   overwrite_ = false;
   pasting_ = false;
   searches_.incremental = {};
@@ -102,14 +102,14 @@ void EditModel::StartTurn(bool pushedBack) {
   if (!pushedBack) arg_ = {};
   arg_.typing = false;
   // A key given back goes on counting the keys of the turn before, as readline's does.
-  turn_ = {true, kills_made_, pushedBack, pushedBack ? turn_.keys : 0};
+  turn_ = {true, killsMade_, pushedBack, pushedBack ? turn_.keys : 0};
 }
 
 void EditModel::EndTurn(Command command) {
   if (!turn_.open) return;
   turn_.open = false;
   // No kill this turn: the next kill starts a kill of its own.
-  if (kills_made_ == turn_.killsBefore) kills_made_ = 0;
+  if (killsMade_ == turn_.killsBefore) killsMade_ = 0;
   if (command != &EditModel::DigitArgument) lastCommand_ = command;
 }
 
@@ -250,7 +250,11 @@ bool EditModel::ArgumentCharacter(char c) {
 void EditModel::DigitArgument(int /*count*/) {
   arg_.sawMinus = false;
   arg_.typing = true;
-  ArgumentCharacter(static_cast<char>(key_));
+  if (ArgumentCharacter(static_cast<char>(key_))) return;
+  // A minus once the argument has a number is typed, as often as it says.
+  arg_.typing = false;
+  text_ = "-";
+  SelfInsert(Count());
 }
 
 void EditModel::PrefixCtrlX(int count) {

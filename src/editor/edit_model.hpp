@@ -85,7 +85,8 @@ class EditModel {
 
   const std::string& line() const { return line_.text; }
   std::size_t cursor() const { return line_.point; }
-  // The first byte of the line changed since the last call (npos when none), and no longer.
+  // The first byte of the line changed since the last call (npos when none). The call
+  // resets what it reports, so the next one reports only what changes after it.
   std::size_t TakeChangedFrom();
   Message message() const;
 
@@ -291,7 +292,7 @@ class EditModel {
   int waitingCount_ = 1;
   Turn turn_;
   Command lastCommand_ = nullptr;
-  int kills_made_ = 0;  // readline's count of kills in a row
+  int killsMade_ = 0;  // readline's count of kills in a row
   bool overwrite_ = false;
   unsigned char key_ = 0;  // the key's byte of the command running
   std::string_view text_;  // the text of the self-insert or paste running

@@ -162,20 +162,23 @@ def draw(rng, keys):
     character; the game types nothing) or quoted in overwrite mode (readline puts its bytes
     over characters one by one; the game puts the character in whole), and Ctrl-@ during a
     search (readline loses the key and then waits for one more; the game ends the search and
-    sets the mark). Nor does Ctrl-X Ctrl-X come after a character beyond ASCII: the mark is a
+    sets the mark). While a keyboard macro is recorded the text is ASCII: readline records
+    only the first byte of a character it reads in pieces, the game the whole character. Nor
+    does Ctrl-X Ctrl-X come after a character beyond ASCII: the mark is a
     byte that edits do not move, so it may fall inside a character, where readline puts the
     cursor and the game puts it at the character's start."""
     history = rng.choice([""] * 3 + HISTORY)
     groups = []
     digits = 0
-    searched = overwrite = wide = False
+    searched = overwrite = wide = recording = False
     for _ in range(rng.randint(1, 16)):
         after_argument = bool(groups) and (groups[-1].startswith("<M-") and groups[-1][3] in
                                            "0123456789-" and len(groups[-1]) == 5
                                            or groups[-1] in tuple("0123456789"))
         pick = rng.random()
         if pick < 0.4:
-            groups.append(ascii_text(rng) if after_argument else rng.choice(TEXT))
+            groups.append(ascii_text(rng) if after_argument or recording
+                          else rng.choice(TEXT))
             wide = wide or groups[-1] >= "\x80"
             continue
         key, command = rng.choice(keys)
@@ -183,6 +186,7 @@ def draw(rng, keys):
             continue
         searched = searched or command == "reverse-search-history"
         overwrite = overwrite or command == "overwrite-mode"
+        recording = recording or command == "start-kbd-macro"
         if command == "digit-argument":
             digits += 1
             if digits > ARGUMENT_DIGITS:
@@ -195,10 +199,11 @@ def draw(rng, keys):
         if command == "quoted-insert" and overwrite:
             groups.append(key + ascii_text(rng))
         elif command in ("quoted-insert", "character-search", "character-search-backward"):
-            groups.append(key + rng.choice(TEXT))
+            groups.append(key + (ascii_text(rng) if recording else rng.choice(TEXT)))
             wide = wide or command == "quoted-insert" and groups[-1][-1] >= "\x80"
         elif command == "bracketed-paste-begin":
-            text = "".join(rng.choice(TEXT) for _ in range(rng.randint(1, 4)))
+            text = "".join(ascii_text(rng) if recording else rng.choice(TEXT)
+                           for _ in range(rng.randint(1, 4)))
             wide = wide or max(text) >= "\x80"
             groups.append(key + text + "</Paste>")
         elif command.startswith("non-incremental"):

@@ -75,7 +75,7 @@ TEST(KeyDecoderTest, ReadsTheModifiersOfEveryForm) {
       {"\033b", {KeyName::kAlt, 0, "b"}},
   };
   for (const Case& c : cases) {
-    for (const std::size_t piece : {0, 1}) {
+    for (const std::size_t piece : {std::size_t{0}, std::size_t{1}}) {
       EXPECT_EQ(Keys(c.bytes, piece), std::vector<Decoded>{c.key})
           << ::testing::PrintToString(std::string(c.bytes)) << " in pieces of " << piece;
     }
@@ -88,7 +88,7 @@ TEST(KeyDecoderTest, ConsumesMouseReportsWhole) {
   const Decoded x{KeyName::kText, 0, "x"};
   for (const char* report :
        {"\033[M \x80\033", "\033[M#!!", "\033[<0;12;5M", "\033[<64;1;1m", "\033[32;12;5M"}) {
-    for (const std::size_t piece : {0, 1}) {
+    for (const std::size_t piece : {std::size_t{0}, std::size_t{1}}) {
       EXPECT_EQ(Keys(std::string(report) + "x", piece), (std::vector<Decoded>{nothing, x}))
           << ::testing::PrintToString(std::string(report));
     }

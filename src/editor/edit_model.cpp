@@ -310,8 +310,12 @@ void EditModel::CtrlXKey(const KeyEvent& event, int count) {
   if (event.key == KeyName::kAlt && event.text[0] != kEscape) {
     KeyEvent plain = event;
     plain.bytes = event.text;
-    plain.key = IsControlByte(static_cast<unsigned char>(event.text[0])) ? KeyName::kControl
-                                                                         : KeyName::kText;
+    const auto byte = static_cast<unsigned char>(event.text[0]);
+    if (byte == '\r' || byte == '\n') {
+      plain.key = KeyName::kEnter;
+    } else {
+      plain.key = IsControlByte(byte) ? KeyName::kControl : KeyName::kText;
+    }
     Press(plain);
   }
 }

@@ -174,7 +174,7 @@ def draw(rng, keys):
     for _ in range(rng.randint(1, 16)):
         after_argument = bool(groups) and (groups[-1].startswith("<M-") and groups[-1][3] in
                                            "0123456789-" and len(groups[-1]) == 5
-                                           or groups[-1] in tuple("0123456789"))
+                                           or groups[-1] in tuple("0123456789-"))
         pick = rng.random()
         if pick < 0.4:
             groups.append(ascii_text(rng) if after_argument or recording
@@ -183,6 +183,10 @@ def draw(rng, keys):
             continue
         key, command = rng.choice(keys)
         if command == "exchange-point-and-mark" and wide:
+            continue
+        # A macro that starts a search typed first would take the sequence's ending keys as
+        # that search's text when it plays: both sides would wait for the line.
+        if command.startswith("non-incremental") and recording:
             continue
         searched = searched or command == "reverse-search-history"
         overwrite = overwrite or command == "overwrite-mode"

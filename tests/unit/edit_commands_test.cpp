@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/edit_model.hpp"
 #include "editor/history.hpp"
 #include "editor/line_editor.hpp"
 #include "editor/text_search.hpp"
+#include "support/editor_cases.hpp"
 
 namespace brassvane::testing {
 namespace {
@@ -124,6 +126,43 @@ TEST(EditCommandsTest, AYankStopsAtTheLinesLimit) {
   editor.Feed("\x19\x19\x19");
   ASSERT_EQ(editor.progress(), Phase::kLine);
   EXPECT_EQ(editor.TakeLine().size(), LineEditor::kLineLimit);
+}
+
+// Every row of the binding table names its key in the tests' notation, and those keys are the
+// key the row binds; no key is bound twice.
+TEST(KeyBindingsTest, EveryRowsKeysAreTheKeyItBinds) {
+  std::vector<const Chord*> seen;
+  for (const Binding& binding : KeyBindings()) {
+    SCOPED_TRACE(std::string(binding.keys) + " " + std::string(binding.name));
+    KeyDecoder decoder;
+    decoder.Feed(DecodeKeys(binding.keys));
+    std::vector<KeyEvent> events;
+    std::vector<std::string> texts;
+    for (KeyEvent event; decoder.NextKey(event);) {
+      events.push_back(event);
+      texts.emplace_back(event.text);
+    }
+    const Chord& chord = binding.chord;
+    const std::size_t first = chord.map == Chord::Map::kCtrlX ? 1 : 0;
+    ASSERT_EQ(events.size(), first + 1);
+    if (first == 1) {
+      EXPECT_EQ(texts[0], "\x18");
+    }
+    const KeyEvent& key = events[first];
+    EXPECT_EQ(key.key, chord.key);
+    const bool byByte =
+        chord.key == KeyName::kControl || chord.key == KeyName::kAlt || chord.key == KeyName::kText;
+    if (byByte) {
+      ASSERT_FALSE(texts[first].empty());
+      EXPECT_EQ(static_cast<unsigned char>(texts[first][0]), chord.code);
+    } else {
+      EXPECT_EQ(key.modifiers, chord.code);
+    }
+    for (const Chord* other : seen) {
+      EXPECT_FALSE(other->map == chord.map && other->key == chord.key && other->code == chord.code);
+    }
+    seen.push_back(&chord);
+  }
 }
 
 TEST(HistoryWordTest, SplitsWordsAsReadlinesHistoryDoes) {

@@ -33,10 +33,15 @@ std::string_view g_keys;
   std::abort();
 }
 
+// The longest line whose drawing is checked: the check costs what the line is long at every
+// drawing, and a numeric argument makes a line of a megabyte from a few keys.
+constexpr std::size_t kCheckedLine = std::size_t{64} << 10;
+
 // What the editor wrote, on the screen, and the drawing it leaves while a line is edited.
 void Shown(ScreenModel& screen, const LineEditor& editor, std::string_view out) {
   screen.Write(out);
   if (out.empty() || editor.progress() != LineEditor::Phase::kEditing) return;
+  if (editor.line().size() > kCheckedLine) return;
   const std::string differs = brassvane::testing::DrawingDiffers(screen, editor.ShownPrompt(),
                                                                  editor.line(), editor.cursor());
   if (!differs.empty()) Fail("the drawing differs: " + differs);

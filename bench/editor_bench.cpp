@@ -131,5 +131,17 @@ void BM_KeyInAFailingSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyInAFailingSearch)->Unit(benchmark::kMicrosecond);
 
+// A key typed and erased after a grapheme of 300,000 marks on one letter: the editor looks
+// back over a few code points for where a change begins, not over the whole grapheme.
+void BM_KeyAfterALongGrapheme(benchmark::State& state) {
+  std::string marks;
+  for (int i = 0; i < 300'000; ++i) marks += "\xcc\x81";
+  LineEditor editor;
+  editor.Begin("> ", kColumns, kRows);
+  editor.Feed(std::string(kPasteStart) + "e" + marks + std::string(kPasteEnd) + " ");
+  TypeAndErase(state, editor);
+}
+BENCHMARK(BM_KeyAfterALongGrapheme)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace brassvane::bench

@@ -16,7 +16,7 @@ bool IsBlank(char byte) {
   return byte == ' ' || byte == '\t';
 }
 
-// readline's repeated insertions are cut into pieces of this many characters, grouped.
+// readline puts in repeated characters past this many as a group of pieces.
 constexpr int kRepeatPiece = 1024;
 
 }  // namespace
@@ -109,16 +109,14 @@ void EditModel::InsertRepeated(std::string_view c, int count, bool over) {
     undo_.End();
     return;
   }
+  // readline groups what it puts in as pieces past a thousand: one step to undo, as the one
+  // insertion here is.
   const bool grouped = times > static_cast<std::size_t>(kRepeatPiece);
   if (grouped) undo_.Begin();
-  for (std::size_t done = 0; done < times;) {
-    const std::size_t piece = std::min(times - done, static_cast<std::size_t>(kRepeatPiece));
-    std::string copies;
-    copies.reserve(piece * c.size());
-    for (std::size_t i = 0; i < piece; ++i) copies.append(c);
-    InsertText(copies);
-    done += piece;
-  }
+  std::string copies;
+  copies.reserve(times * c.size());
+  for (std::size_t i = 0; i < times; ++i) copies.append(c);
+  InsertText(copies);
   if (grouped) undo_.End();
 }
 

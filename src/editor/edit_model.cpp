@@ -69,6 +69,7 @@ bool EditModel::TakeAbort() {
 
 EditModel::Outcome EditModel::Press(const KeyEvent& event) {
   outcome_ = Outcome::kNone;
+  line_.edited = false;
   if (event.key != KeyName::kText || !event.pasted) pasting_ = false;
   if (searches_.incremental.active) {
     if (SearchKey(event)) return outcome_;
@@ -90,8 +91,10 @@ EditModel::Outcome EditModel::Press(const KeyEvent& event) {
   Dispatch(event);
   // Text put in before a byte that ends no character can join it into one: the cursor goes
   // after the character it would fall in.
-  if (const std::size_t start = Snap(line_.point); start != line_.point) {
-    line_.point = NextBoundary(start);
+  if (line_.edited) {
+    if (const std::size_t start = Snap(line_.point, kChangeLookBack); start != line_.point) {
+      line_.point = std::max(line_.point, NextBoundary(start));
+    }
   }
   return outcome_;
 }
@@ -413,6 +416,7 @@ void EditModel::SetLine(std::string_view text) {
   line_.point = std::min(line_.point, line_.text.size());
   line_.mark = std::min(line_.mark, line_.text.size());
   line_.changedFrom = 0;
+  line_.edited = true;
 }
 
 }  // namespace brassvane

@@ -81,8 +81,18 @@ int AppendShown(std::string_view grapheme, std::string& out) {
     out.append(mark, static_cast<std::size_t>(n));
     return n;
   }
-  out += grapheme;
-  return static_cast<int>(CellWidth(grapheme));
+  // Marks stacked past the first few hundred bytes add nothing a terminal can show, and a
+  // long grapheme would be written again at every key: it is shown by its start, cut where a
+  // code point begins.
+  constexpr std::size_t kShownGraphemeBytes = 256;
+  std::string_view shown = grapheme;
+  if (shown.size() > kShownGraphemeBytes) {
+    std::size_t end = kShownGraphemeBytes;
+    while (end > 0 && IsContinuationByte(static_cast<unsigned char>(shown[end]))) --end;
+    shown = shown.substr(0, end);
+  }
+  out += shown;
+  return static_cast<int>(CellWidth(shown));
 }
 
 std::string ShownText(std::string_view text) {
@@ -240,7 +250,17 @@ void LineView::Relayout(std::size_t changedFrom) {
   unchangedRows_ = first;
   layoutValid_ = true;
   const std::size_t end = prompt_.size() + line_.size();
+  const auto columns = static_cast<std::size_t>(columns_);
   while (true) {
+    // Rows of plain ASCII are a row's width each: laid out without a walk, so a long line in
+    // a narrow window costs what reading it does. The last row is left to the walk below.
+    if (pos >= prompt_.size()) {
+      const std::size_t run = PlainRun({pos - prompt_.size(), end - pos});
+      for (std::size_t rows = run / columns; rows > 0 && pos + columns < end; --rows) {
+        pos += columns;
+        AddRow(pos);
+      }
+    }
     int cells = 0;
     const std::size_t next = Walk(pos, nullptr, &cells, end);
     if (next >= end) {

@@ -10,7 +10,8 @@
 
 namespace brassvane {
 
-// How one character of the line is shown, appended to `out`; returns the cells it takes.
+// How one character of the line is shown, appended to `out`; returns the cells it takes. A
+// grapheme of marks stacked past a few hundred bytes is shown by its start.
 // Nothing typed may act on the terminal: controls show in caret notation (C1 ones as the ESC
 // form they stand for), invalid bytes as the replacement character a terminal would show for
 // them, and the characters that turn a row's direction around as a mark of their code point.

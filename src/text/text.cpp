@@ -79,12 +79,13 @@ bool SurelyBreaks(const CodePoint& before, const CodePoint& after) {
 
 }  // namespace
 
-std::size_t GraphemeStartBefore(std::string_view text, std::size_t pos) {
+std::size_t GraphemeStartBefore(std::string_view text, std::size_t pos, std::size_t limit) {
   if (pos == 0) return 0;
   std::size_t after = CodePointStartBefore(text, pos);
-  while (after > 0) {
+  for (std::size_t walked = 0; after > 0; ++walked) {
     const std::size_t before = CodePointStartBefore(text, after);
     if (SurelyBreaks(DecodeAt(text, before), DecodeAt(text, after))) break;
+    if (walked == limit) return before;
     after = before;
   }
   std::size_t start = after;

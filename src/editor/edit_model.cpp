@@ -92,7 +92,7 @@ EditModel::Outcome EditModel::Press(const KeyEvent& event) {
   // Text put in before a byte that ends no character can join it into one: the cursor goes
   // after the character it would fall in.
   if (line_.edited) {
-    if (const std::size_t start = Snap(line_.point, kChangeLookBack); start != line_.point) {
+    if (const std::size_t start = Snap(line_.point, Reach::kNear); start != line_.point) {
       line_.point = std::max(line_.point, NextBoundary(start));
     }
   }

@@ -158,21 +158,21 @@ class EditModel {
   void ReplaceText(std::string_view text, std::size_t from, std::size_t to);
   // The line changes from `from` on: what shows it changes from the start of the character
   // there, before the change and after it, which the change may split or join (bytes put in
-  // may complete a character begun before them).
+  // may complete a character begun before them). The start is looked for near: the view needs
+  // a place no later, and a long grapheme is one row whichever of its bytes it is given.
   void Changing(std::size_t from) {
-    line_.changedFrom = std::min(line_.changedFrom, Snap(from, kChangeLookBack));
+    line_.changedFrom = std::min(line_.changedFrom, Snap(from, Reach::kNear));
     line_.edited = true;
   }
-  // How far back a change looks for the start of its character: the view needs a place no
-  // later, and a long grapheme is one row whichever of its bytes it is given.
-  static constexpr std::size_t kChangeLookBack = 32;
+
   void SetLine(std::string_view text);
   std::string_view Cut(std::string_view text) const;
 
   // Characters and words (edit_words.cpp).
   std::size_t PreviousBoundary(std::size_t pos) const;
   std::size_t NextBoundary(std::size_t pos) const;
-  std::size_t Snap(std::size_t pos, std::size_t limit = static_cast<std::size_t>(-1)) const;
+  enum class Reach : unsigned char { kWhole, kNear };
+  std::size_t Snap(std::size_t pos, Reach reach = Reach::kWhole) const;
   std::size_t Characters(std::size_t pos, int count) const;
   bool IsWordAt(std::size_t pos) const;
   std::size_t WordsForward(std::size_t pos, int count) const;

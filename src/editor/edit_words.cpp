@@ -42,9 +42,8 @@ std::size_t EditModel::PreviousBoundary(std::size_t pos) const {
 }
 
 // The start of the character `pos` falls in: its code point's first, then its grapheme's.
-// Given a `limit` of code points to look back over, a place before `pos` inside a longer
-// grapheme.
-std::size_t EditModel::Snap(std::size_t pos, std::size_t limit) const {
+// Looking only near, a place before `pos` inside a longer grapheme.
+std::size_t EditModel::Snap(std::size_t pos, Reach reach) const {
   const std::string& text = line_.text;
   pos = std::min(pos, text.size());
   if (pos == 0 || pos == text.size()) return pos;
@@ -59,7 +58,8 @@ std::size_t EditModel::Snap(std::size_t pos, std::size_t limit) const {
     if (!c.valid || point + c.length <= pos) point = pos;
   }
   if (point == 0) return 0;
-  const std::size_t start = GraphemeStartBefore(text, point, limit);
+  const std::size_t start =
+      reach == Reach::kNear ? GraphemeStartNear(text, point) : GraphemeStartBefore(text, point);
   return NextBoundary(start) == point ? point : start;
 }
 

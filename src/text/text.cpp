@@ -79,18 +79,35 @@ bool SurelyBreaks(const CodePoint& before, const CodePoint& after) {
 
 }  // namespace
 
-std::size_t GraphemeStartBefore(std::string_view text, std::size_t pos, std::size_t limit) {
+namespace {
+
+// How far back a walk for a grapheme's start may go, in code points.
+struct LookBack {
+  std::size_t codePoints = static_cast<std::size_t>(-1);
+};
+
+std::size_t StartBefore(std::string_view text, std::size_t pos, LookBack most) {
   if (pos == 0) return 0;
   std::size_t after = CodePointStartBefore(text, pos);
   for (std::size_t walked = 0; after > 0; ++walked) {
     const std::size_t before = CodePointStartBefore(text, after);
     if (SurelyBreaks(DecodeAt(text, before), DecodeAt(text, after))) break;
-    if (walked == limit) return before;
+    if (walked == most.codePoints) return before;
     after = before;
   }
   std::size_t start = after;
   for (std::size_t at = after; at < pos; at += GraphemeLength(text, at)) start = at;
   return start;
+}
+
+}  // namespace
+
+std::size_t GraphemeStartBefore(std::string_view text, std::size_t pos) {
+  return StartBefore(text, pos, {});
+}
+
+std::size_t GraphemeStartNear(std::string_view text, std::size_t pos) {
+  return StartBefore(text, pos, {kGraphemeLookBack});
 }
 
 namespace {

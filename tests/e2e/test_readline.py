@@ -62,7 +62,7 @@ ONE_LINE = [
     ("<BS>", "backward-delete-char"), ("<C-h>", "backward-delete-char"),
     ("<C-k>", "kill-line"), ("<C-u>", "unix-line-discard"), ("<C-w>", "unix-word-rubout"),
     ("<C-x><BS>", "backward-kill-line"),
-    ("<M-d>", "kill-word"), ("<M-D>", "kill-word"), ("<Esc>[3;5~", "kill-word"),
+    ("<M-d>", "kill-word"), ("<M-D>", "kill-word"), ("<C-Del>", "kill-word"),
     ("<M-BS>", "backward-kill-word"), ("<M-C-h>", "backward-kill-word"),
     ("<M-\\>", "delete-horizontal-space"),
     ("<C-y>", "yank"), ("<M-y>", "yank-pop"), ("<M-Y>", "yank-pop"),
@@ -92,9 +92,22 @@ ONE_LINE = [
     ("<C-x>e", "call-last-kbd-macro"), ("<C-x>E", "call-last-kbd-macro"),
     *((f"<M-{d}>", "digit-argument") for d in "0123456789-"),
     ("<Paste>", "bracketed-paste-begin"),
+    # These end the line: a sequence ends with one of them (ENDS_LINE).
+    ("<M-#>", "insert-comment"), ("<C-o>", "operate-and-get-next"),
     # Their screens differ (the game's screen stays), their lines do not.
     ("<C-l>", "clear-screen"), ("<M-C-l>", "clear-display"),
 ]
+
+# The commands that accept the line: the keys after them would go to the next prompt, so
+# none are drawn (the ending keys go there, after the line is read back).
+ENDS_LINE = {"insert-comment", "operate-and-get-next"}
+
+# The keys a search takes as its own (the rest leave it), and the keys never drawn during one,
+# with the reason.
+SEARCH_KEYS = {"reverse-search-history", "backward-delete-char", "unix-word-rubout", "yank"}
+NOT_IN_A_SEARCH = {
+    "<C-@>": "readline 8.2 takes no further key once a search has had Ctrl-@ (it never returns)",
+}
 
 # What readline binds that the generator leaves out, by command or by key, and why: nothing
 # of it edits the game's line as readline would. The README lists the same.
@@ -115,8 +128,7 @@ LEFT_OUT = {
         "shell-backward-word", "shell-forward-word", "shell-kill-word",
         "shell-transpose-words")},
     **{name: "bash's own: runs, or ends, the line" for name in (
-        "operate-and-get-next", "edit-and-execute-command", "insert-comment",
-        "display-shell-version")},
+        "edit-and-execute-command", "display-shell-version")},
     "re-read-init-file": "the game reads no configuration",
     "<C-q>": "the terminal's flow control (XON), as at a shell",
     "<C-s>": "the terminal's flow control (XOFF), as at a shell",
@@ -124,18 +136,12 @@ LEFT_OUT = {
 
 # The keys of ONE_LINE, by command or key, that the editor does not have yet: left out until
 # they are built. Widen the comparison by taking a name out; the end is an empty set.
-PENDING = {
-    "digit-argument", "yank-last-arg", "yank-nth-arg", "abort", "set-mark",
-    "exchange-point-and-mark", "character-search", "character-search-backward",
-    "delete-horizontal-space", "backward-kill-line", "non-incremental-reverse-search-history",
-    "non-incremental-forward-search-history", "history-search-backward",
-    "history-search-forward", "overwrite-mode", "start-kbd-macro", "end-kbd-macro",
-    "call-last-kbd-macro", "<Esc>[3;5~", "<M-C-r>",
-}
+PENDING = set()
 
 # What is typed: word characters, blanks and punctuation that words end at, and two
 # characters beyond ASCII, one of them wide. Neither sentinel is among them.
 TEXT = "abgnort" * 4 + "  " + ".-" + "é東"
+ASCII = TEXT[:-2]
 HISTORY = ["go north", "a-b tab.go", "rob a bat"]
 FIRST, SECOND = "{", "}"
 # The keys that end every sequence: out of a search, a sentinel at the cursor, the line's
@@ -156,13 +162,21 @@ def draw(rng, keys):
     write; typed ahead, the game gets all of them in one."""
     history = rng.choice([""] * 3 + HISTORY)
     groups = []
+    searching = False
     for _ in range(rng.randint(1, 16)):
         pick = rng.random()
         if pick < 0.4:
             groups.append(rng.choice(TEXT))
             continue
         key, command = rng.choice(keys)
-        if command in ("quoted-insert", "character-search", "character-search-backward"):
+        while searching and key in NOT_IN_A_SEARCH:
+            key, command = rng.choice(keys)
+        searching = command == "reverse-search-history" or searching and command in SEARCH_KEYS
+        if command == "quoted-insert" and "<Ins>" in groups:
+            # Readline 8.2 overwrites with the bytes of a character beyond ASCII one at a
+            # time, and loses the first: the game overwrites with the character.
+            groups.append(key + rng.choice(ASCII))
+        elif command in ("quoted-insert", "character-search", "character-search-backward"):
             groups.append(key + rng.choice(TEXT))
         elif command.startswith("non-incremental"):
             groups.append(key + "".join(rng.choice(TEXT) for _ in range(rng.randint(0, 3)))
@@ -174,6 +188,8 @@ def draw(rng, keys):
             groups += [key, rng.choice("0123456789")]
         else:
             groups.append(key)
+        if command in ENDS_LINE:
+            break
     return history, groups, rng.random() < 0.25
 
 
@@ -264,8 +280,12 @@ def game(history):
     return side
 
 
-# The menu's prompt after the name: the name, then ">".
-MENU_PROMPT = re.compile(rb"Your choice,\r\n\x1b\[\?2004h(.*?)>", re.S)
+# The menu's prompt after the name: the name, then ">" (the paste mode is switched on before
+# it, or after it where a long prompt goes out before the editor starts).
+MENU_PROMPT = re.compile(rb"Your choice,\r\n(.*?)>", re.S)
+# What the game writes between the rows of a long prompt: CR LF (the terminal's own CR before
+# the LF too) and the paste mode's switch. The name holds neither.
+BETWEEN_ROWS = re.compile(rb"[\r\n]|\x1b\[\?2004h")
 # What the script below prints once bash's read has returned.
 REPLY = re.compile(rb"\n@@(.*?)@@(\d+)\r?\n", re.S)
 
@@ -282,11 +302,20 @@ def bash(history, home):
 
 
 def game_result(side):
-    wait([side], lambda g: MENU_PROMPT.search(g.out, g.mark) or g.ended(), "the menu")
+    """The name the menu's prompt shows, once the game waits there; where the input ended at
+    the name prompt, the game ends at the menu's."""
+    seen = [-1]
+
+    def settled(g):
+        # Waiting at the menu: it sleeps, and has written nothing since the last look.
+        still = g.idle() and len(g.out) == seen[0]
+        seen[0] = len(g.out)
+        return g.ended() or MENU_PROMPT.search(g.out, g.mark) and still
+    wait([side], settled, "the menu")
     found = MENU_PROMPT.search(side.out, side.mark)
-    if not found:
+    if side.ended():
         return "(the input ended)"
-    return found.group(1).replace(b"\r\n", b"").decode("utf-8", "replace")
+    return BETWEEN_ROWS.sub(b"", found.group(1)).decode("utf-8", "replace")
 
 
 def bash_result(side):

@@ -77,6 +77,11 @@ void EditModel::SelfInsert(int count) {
 // `c` put in `count` times (readline's _rl_insert_char), or over as many characters in
 // overwrite mode, each over its own.
 void EditModel::InsertRepeated(std::string_view c, int count, bool over) {
+  if (count <= 0 && over) {
+    // readline records its group all the same: an undo step that changes nothing.
+    undo_.Begin();
+    undo_.End();
+  }
   if (count <= 0 || c.empty()) return;
   const std::size_t room = (kLineLimit - std::min(kLineLimit, line_.text.size())) / c.size();
   const auto times = static_cast<std::size_t>(
@@ -350,7 +355,7 @@ void EditModel::EndKbdMacro(int count) {
     return;
   }
   // The keys that ended it are no part of it.
-  macro_.keys.resize(macro_.keys.size() - std::min(turn_.recorded, macro_.keys.size()));
+  macro_.keys.resize(macro_.keys.size() - std::min(turn_.keys, macro_.keys.size()));
   macro_.defining = false;
   macro_.valid = true;
   CallLastKbdMacro(count - 1);
@@ -364,6 +369,10 @@ void EditModel::CallLastKbdMacro(int count) {
   if (macro_.defining) {
     // No macro calls itself: the key that called it is taken back off it.
     if (!macro_.keys.empty()) macro_.keys.pop_back();
+    return;
+  }
+  if (count > kMacroCallLimit) {
+    Abort();
     return;
   }
   if (count <= 0 || macro_.keys.empty()) return;

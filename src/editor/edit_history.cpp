@@ -13,6 +13,14 @@ void EditModel::MaybeSaveLine() {
   if (!history_.saved()) history_.Save(line_.text, undo_);
 }
 
+// The saved line given up, and with it its changes: the line's own too, where it shares
+// them, as readline frees them.
+void EditModel::FreeSavedLine() {
+  const std::optional<History::Saved>& saved = history_.saved();
+  if (saved && !undo_.empty() && saved->undo.head() == undo_.head()) undo_.Clear();
+  history_.ForgetSaved();
+}
+
 void EditModel::MaybeUnsaveLine() {
   std::optional<History::Saved> saved = history_.TakeSaved();
   if (!saved) return;
@@ -56,7 +64,7 @@ void EditModel::PreviousLines(int count) {
     reached = entry;
   }
   if (reached == nullptr) {
-    if (!hadSaved) history_.ForgetSaved();
+    if (!hadSaved) FreeSavedLine();
     return;
   }
   ReplaceFromHistory(*reached);
@@ -107,7 +115,7 @@ void EditModel::EndOfHistory(int /*count*/) {
 void EditModel::MakeHistoryLineCurrent(std::size_t index) {
   const std::string text = history_[index].line;
   ReplaceText(text, 0, line_.text.size());
-  history_.ForgetSaved();
+  FreeSavedLine();
 }
 
 // readline's noninc_search_from_pos: the first line from `from` on in `direction` that holds
@@ -141,7 +149,7 @@ void EditModel::HistorySearchRestart() {
   prefix.length = line_.point;
   prefix.previousMatch.reset();
   if (line_.point > 0) prefix.text = "^" + line_.text.substr(0, line_.point);
-  history_.ForgetSaved();
+  FreeSavedLine();
 }
 
 // readline's rl_history_search_internal: `count` lines that begin with the text before the

@@ -74,7 +74,7 @@ EditModel::Outcome EditModel::Press(const KeyEvent& event) {
     if (SearchKey(event)) return outcome_;
     // The search is over and gives the key back: it runs with the argument the search
     // began with.
-    StartTurn(true);
+    if (!turn_.open) StartTurn(true);
   } else if (searches_.nonIncremental.active) {
     NonIncrementalKey(event);
     return outcome_;
@@ -88,7 +88,11 @@ EditModel::Outcome EditModel::Press(const KeyEvent& event) {
     return outcome_;
   }
   Dispatch(event);
-  line_.point = std::min(line_.point, line_.text.size());
+  // Text put in before a byte that ends no character can join it into one: the cursor goes
+  // after the character it would fall in.
+  if (const std::size_t start = Snap(line_.point); start != line_.point) {
+    line_.point = NextBoundary(start);
+  }
   return outcome_;
 }
 
@@ -97,7 +101,8 @@ EditModel::Outcome EditModel::Press(const KeyEvent& event) {
 void EditModel::StartTurn(bool pushedBack) {
   if (!pushedBack) arg_ = {};
   arg_.typing = false;
-  turn_ = {true, kills_made_, pushedBack, 0};
+  // A key given back goes on counting the keys of the turn before, as readline's does.
+  turn_ = {true, kills_made_, pushedBack, pushedBack ? turn_.keys : 0};
 }
 
 void EditModel::EndTurn(Command command) {
@@ -108,12 +113,13 @@ void EditModel::EndTurn(Command command) {
   if (command != &EditModel::DigitArgument) lastCommand_ = command;
 }
 
+// A key dispatched: it counts in the turn's keys, and goes on the keyboard macro being
+// defined.
 void EditModel::Record(std::string_view bytes) {
+  turn_.keys += bytes.size();
   if (!macro_.defining) return;
   const std::size_t room = kMacroLimit - std::min(kMacroLimit, macro_.keys.size());
-  const std::string_view kept = bytes.substr(0, room);
-  macro_.keys.append(kept);
-  turn_.recorded += kept.size();
+  macro_.keys.append(bytes.substr(0, room));
 }
 
 void EditModel::Dispatch(const KeyEvent& event) {
@@ -178,15 +184,16 @@ void EditModel::RunBound(const Chord& chord, unsigned char key) {
 bool EditModel::ArgumentKey(const KeyEvent& event) {
   if (event.key == KeyName::kText && !event.pasted) {
     std::string_view text = event.text;
+    // The digits typed after Alt and a digit are read by the argument itself: no keys of a
+    // macro.
     while (!text.empty() && arg_.typing) {
       if (!ArgumentCharacter(text[0])) break;
-      Record(text.substr(0, 1));
       text.remove_prefix(1);
     }
     if (!text.empty()) {
       // The first character that is no digit runs with the argument; the rest are keys of
       // their own.
-      const std::string_view first = text.substr(0, 1);
+      const std::string_view first = text.substr(0, DecodeAt(text, 0).length);
       if (arg_.typing) {
         arg_.typing = false;
         Record(first);
@@ -258,8 +265,13 @@ void EditModel::WaitingKey(const KeyEvent& event) {
     Record(event.bytes);
     text_ = event.text;
     key_ = static_cast<unsigned char>(event.text.empty() ? 0 : event.text[0]);
-    if (!event.text.empty()) InsertRepeated(event.text, count, false);
-    EndTurn(&EditModel::QuotedInsert);
+    // A negative argument quotes as many keys, each put in once.
+    if (!event.text.empty()) InsertRepeated(event.text, count < 0 ? 1 : count, false);
+    if (count < -1) {
+      QuotedInsert(count + 1);
+    } else {
+      EndTurn(&EditModel::QuotedInsert);
+    }
     return;
   }
   if (waiting == Waiting::kCtrlX) {
@@ -370,6 +382,7 @@ void EditModel::DeleteText(std::size_t from, std::size_t to) {
   from = std::min(from, to);
   if (!undoing_) undo_.Delete(from, to, line_.text.substr(from, to - from));
   line_.text.erase(from, to - from);
+  line_.mark = std::min(line_.mark, line_.text.size());
   Changed(from);
 }
 

@@ -51,6 +51,9 @@ class EditModel {
   // The keys a keyboard macro keeps, and the keys a call of it may play in all.
   static constexpr std::size_t kMacroLimit = std::size_t{64} << 10;
   static constexpr std::size_t kMacroPlayLimit = std::size_t{1} << 20;
+  // A macro plays at most this many times at once: readline nests 16 macros and gives up a
+  // call of more.
+  static constexpr int kMacroCallLimit = 17;
   // A numeric argument beyond this is given up, as readline gives it up.
   static constexpr int kArgumentLimit = 1'000'000;
 
@@ -117,8 +120,8 @@ class EditModel {
   struct Turn {
     bool open = false;
     int killsBefore = 0;
-    bool pushedBack = false;   // the key is one a search gave back, its argument kept
-    std::size_t recorded = 0;  // macro bytes this turn's keys added
+    bool pushedBack = false;  // the key is one a search gave back, its argument kept
+    std::size_t keys = 0;     // the bytes of the turn's keys, as readline counts them
   };
   struct Macro {
     bool defining = false;
@@ -177,6 +180,7 @@ class EditModel {
   // History (edit_history.cpp), as readline moves through it.
   void MaybeSaveLine();
   void MaybeUnsaveLine();
+  void FreeSavedLine();
   void MaybeReplaceLine();
   void ReplaceFromHistory(const History::Entry& entry);
   void SetHistoryPoint();

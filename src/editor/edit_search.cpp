@@ -3,6 +3,7 @@
 // whose text is typed first.
 
 #include <algorithm>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "editor/edit_model.hpp"
@@ -18,9 +19,11 @@ constexpr std::size_t kQueryLimit = EditModel::kLineLimit;
 
 }  // namespace
 
-// The line `index` of those a search goes through: the history's, then the line being typed.
+// The line `index` of those a search goes through: the history's, then the line being typed;
+// or the line shown, for the search's first line, as readline looks through its buffer.
 std::string_view EditModel::SearchLine(std::size_t index) const {
   const SearchState::Incremental& search = searches_.incremental;
+  if (index == SearchState::kShownLine) return line_.text;
   return index < history_.size() ? std::string_view(history_[index].line)
                                  : std::string_view(search.typed);
 }
@@ -41,7 +44,7 @@ void EditModel::ReverseSearchHistory(int count) {
   search.startMark = line_.mark;
   search.line = static_cast<std::ptrdiff_t>(search.startLine);
   search.foundLine = search.line;
-  search.searched = search.startLine;
+  search.searched = SearchState::kShownLine;
   search.at = static_cast<std::ptrdiff_t>(line_.point);
   search.argument = {arg_.value, arg_.sign, arg_.explicit_};
 }
@@ -50,6 +53,20 @@ void EditModel::ReverseSearchHistory(int count) {
 // search and is to act as a key of its own.
 bool EditModel::SearchKey(const KeyEvent& event) {
   SearchState::Incremental& search = searches_.incremental;
+  if (std::exchange(search.afterCtrlX, false)) {
+    // Ctrl-X Ctrl-G gives the search up as Ctrl-G does; Ctrl-X and any other key end it and
+    // act as the two keys they are.
+    if (event.key == KeyName::kControl && event.text[0] == 0x07) {
+      SearchGivenUp();
+      EndTurn(&EditModel::ReverseSearchHistory);
+      return true;
+    }
+    SearchEndedBy();
+    StartTurn(true);
+    Record("\x18");
+    Run(&EditModel::PrefixCtrlX, Count(), 0x18);
+    return false;
+  }
   switch (event.key) {
     case KeyName::kText:
       if (event.pasted) {
@@ -114,6 +131,10 @@ bool EditModel::SearchControl(unsigned char byte) {
       return true;
     case 0x19:  // Ctrl-Y: the rest of the line does
       SearchAddFromLine(false);
+      return true;
+    case 0x18:  // Ctrl-X: what it does depends on the key after it
+      search.afterCtrlX = true;
+      ++turn_.keys;
       return true;
     default:
       SearchEndedBy();

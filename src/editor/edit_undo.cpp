@@ -16,11 +16,13 @@ bool EditModel::UndoStep() {
     switch (change.kind) {
       case UndoList::Kind::kDelete:
         line_.point = std::min(change.start, line_.text.size());
+        line_.mark = std::min(line_.mark, line_.text.size());
         InsertText(change.text);
         break;
       case UndoList::Kind::kInsert:
         DeleteText(change.start, change.end);
         line_.point = std::min(change.start, line_.text.size());
+        line_.mark = std::min(line_.mark, line_.text.size());
         break;
       case UndoList::Kind::kEnd:
         ++waiting;

@@ -251,19 +251,35 @@ void KeyDecoder::Compact() {
 bool KeyDecoder::NextKey(KeyEvent& event) {
   event = {};
   while (head_ < pending_.size()) {
-    if (quoting_) {
-      quoting_ = false;
-      const std::string_view byte = std::string_view(pending_).substr(head_++, 1);
-      event = {KeyName::kText, 0, byte, byte, pasting_};
-      return true;
-    }
+    if (quoting_) return Quoted(event);
     if (state_ == State::kGround) {
+      const std::size_t before = head_;
       if (pasting_ ? InPaste(event) : Ground(event)) return true;
+      // A character cut short by the end of what was fed waits for the rest of it.
+      if (head_ == before && state_ == State::kGround) return false;
       continue;
     }
     if (InSequence(static_cast<unsigned char>(pending_[head_++]), event)) return true;
   }
   return false;
+}
+
+// The key after quoted-insert: one byte, or the whole character it begins, which waits for
+// the rest of it to come.
+bool KeyDecoder::Quoted(KeyEvent& event) {
+  const auto lead = static_cast<unsigned char>(pending_[head_]);
+  std::size_t length = 1;
+  const std::size_t wanted = SequenceLength(lead);
+  while (length < wanted && head_ + length < pending_.size() &&
+         IsContinuationByte(static_cast<unsigned char>(pending_[head_ + length]))) {
+    ++length;
+  }
+  if (length < wanted && head_ + length == pending_.size()) return false;
+  quoting_ = false;
+  const std::string_view text = std::string_view(pending_).substr(head_, length);
+  head_ += length;
+  event = {KeyName::kText, 0, text, text, pasting_};
+  return true;
 }
 
 bool KeyDecoder::Ground(KeyEvent& event) {
@@ -296,18 +312,28 @@ bool KeyDecoder::Ground(KeyEvent& event) {
   const std::size_t runEnd = std::min(pending_.size(), head_ + kTextRunLimit);
   std::size_t end = head_ + 1;
   while (end < runEnd && !IsControlByte(static_cast<unsigned char>(pending_[end]))) ++end;
+  end = WholeCharacters(end);
+  if (end == head_) return false;
   const std::string_view text = std::string_view(pending_).substr(head_, end - head_);
   event = {KeyName::kText, 0, text, text, false};
   head_ = end;
   return true;
 }
 
+// Where a run of text that ends at `end` is handed over: before a character the bytes fed so
+// far cut short, which waits for the rest of it, so that a character split between two reads
+// reaches the line whole.
+std::size_t KeyDecoder::WholeCharacters(std::size_t end) const {
+  if (end != pending_.size()) return end;
+  return end - CutCharacterTail(std::string_view(pending_).substr(head_, end - head_));
+}
+
 // Inside a paste every byte is text up to its end marker; only its line breaks act as keys.
 bool KeyDecoder::InPaste(KeyEvent& event) {
   constexpr char kActs[] = {'\r', '\n', kEscape, '\0'};
   const std::size_t stop = pending_.find_first_of(kActs, head_);
-  const std::size_t end =
-      std::min(stop == std::string::npos ? pending_.size() : stop, head_ + kTextRunLimit);
+  const std::size_t end = WholeCharacters(
+      std::min(stop == std::string::npos ? pending_.size() : stop, head_ + kTextRunLimit));
   if (end > head_) {
     afterCarriageReturn_ = false;
     const std::string_view text = std::string_view(pending_).substr(head_, end - head_);

@@ -74,7 +74,8 @@ class KeyDecoder {
   // event stay valid until the next call of Feed or NextKey.
   bool NextKey(KeyEvent& event);
 
-  // The next byte fed, whatever it is, is text (quoted insert).
+  // The next byte fed, whatever it is, is text (quoted insert), with the rest of the
+  // character it begins.
   void QuoteNext() { quoting_ = true; }
 
   bool pasting() const { return pasting_; }
@@ -96,6 +97,7 @@ class KeyDecoder {
   enum class Step : unsigned char { kKept, kKey, kRejected };
 
   bool Ground(KeyEvent& event);
+  bool Quoted(KeyEvent& event);
   bool InSequence(unsigned char byte, KeyEvent& event);
   Step InCsi(unsigned char byte, KeyEvent& event);
   Step InSs3(unsigned char byte, KeyEvent& event);
@@ -104,6 +106,7 @@ class KeyDecoder {
   bool EndSequence(unsigned char byte, KeyEvent& event);
   bool InPasteEnd(unsigned char byte, KeyEvent& event);
   bool InPaste(KeyEvent& event);
+  std::size_t WholeCharacters(std::size_t end) const;
   void Keep(unsigned char byte);
   KeyEvent Finished();
   void Compact();

@@ -10,6 +10,10 @@ namespace brassvane {
 // of an incremental search while it runs, of a non-incremental one while its text is typed,
 // and what each remembers for the next.
 struct SearchState {
+  // The line an incremental search looks through first is the line shown, whatever it
+  // shows as the search goes.
+  static constexpr std::size_t kShownLine = static_cast<std::size_t>(-1);
+
   // A numeric argument as it stood when a search began: the key that ends the search runs
   // with it, as in readline.
   struct Argument {
@@ -34,6 +38,7 @@ struct SearchState {
     std::ptrdiff_t at = 0;                     // the byte looked at in `searched`
     std::size_t searched = 0;                  // the line `at` counts in: readline keeps it apart
     std::optional<std::size_t> previousMatch;  // the line of the previous match
+    bool afterCtrlX = false;  // Ctrl-X was the last key: the next says what the two do
     Argument argument;
   };
   Incremental incremental;

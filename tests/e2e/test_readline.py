@@ -102,12 +102,39 @@ ONE_LINE = [
 # none are drawn (the ending keys go there, after the line is read back).
 ENDS_LINE = {"insert-comment", "operate-and-get-next"}
 
-# The keys a search takes as its own (the rest leave it), and the keys never drawn during one,
-# with the reason.
+# The keys a search takes as its own; any other ends it.
 SEARCH_KEYS = {"reverse-search-history", "backward-delete-char", "unix-word-rubout", "yank"}
-NOT_IN_A_SEARCH = {
-    "<C-@>": "readline 8.2 takes no further key once a search has had Ctrl-@ (it never returns)",
+
+# Where the game departs from readline on purpose in a combination of keys (LEFT_OUT holds
+# the single keys): the generator keeps each out, for the reason beside it. The README lists
+# the same.
+DEPARTURES = {
+    "set-mark in a search": "Ctrl-@ during a search: readline 8.2 then takes no key again "
+                            "(Enter and Ctrl-G included) and never hands the line over; the "
+                            "game ends the search and sets the mark",
+    "wide quoted over": "Ctrl-V and a character beyond ASCII in overwrite mode: readline puts "
+                        "the character's bytes over characters one at a time and loses its "
+                        "first byte; the game puts the character in whole",
+    "wide after no count": "a character beyond ASCII after a numeric argument of 0 or less: "
+                           "readline drops its first byte and types the rest as bytes of no "
+                           "character; the game types nothing",
+    "mark inside a character": "Ctrl-X Ctrl-X once a character beyond ASCII is in the line: "
+                               "the mark is a byte that edits do not move, so it may fall "
+                               "inside a character, where readline puts the cursor; the game "
+                               "puts it at the character's start",
 }
+# What the harness itself cannot do, kept out too: a negative argument before Ctrl-V quotes
+# as many keys, the ending's among them, and both sides would wait for more; numeric
+# arguments of more than this many digits in all make lines too long to be worth reading
+# back.
+ARGUMENT_DIGITS = 3
+
+
+def _value(argument):
+    """A numeric argument's value, from its keys' digits and sign."""
+    digits = "".join(c for c in argument if c.isdigit())
+    return (-1 if "-" in argument else 1) * (int(digits) if digits else 1)
+
 
 # What readline binds that the generator leaves out, by command or by key, and why: nothing
 # of it edits the game's line as readline would. The README lists the same.
@@ -159,33 +186,46 @@ def included():
 
 def draw(rng, keys):
     """One sequence: (history, [notation of each key group], ahead). A group is sent in one
-    write; typed ahead, the game gets all of them in one."""
+    write; typed ahead, the game gets all of them in one. What DEPARTURES names is kept out."""
     history = rng.choice([""] * 3 + HISTORY)
     groups = []
-    searching = False
-    for _ in range(rng.randint(1, 16)):
-        pick = rng.random()
-        if pick < 0.4:
-            groups.append(rng.choice(TEXT))
+    searching = overwrite = wide = False
+    argument, digits = None, 0  # the numeric argument being typed, by its keys' characters
+    length = rng.randint(1, 16)
+    while len(groups) < length:
+        count = None if argument is None else _value(argument)
+        if rng.random() < 0.4:
+            text = rng.choice(ASCII if count is not None and count <= 0 else TEXT)
+            groups.append(text)
+            wide = wide or text >= "\x80"
+            argument = None
             continue
         key, command = rng.choice(keys)
-        while searching and key in NOT_IN_A_SEARCH:
-            key, command = rng.choice(keys)
+        if (searching and key == "<C-@>" or wide and command == "exchange-point-and-mark"
+                or command == "quoted-insert" and count is not None and count < 0
+                or command == "digit-argument" and digits == ARGUMENT_DIGITS):
+            continue
         searching = command == "reverse-search-history" or searching and command in SEARCH_KEYS
-        if command == "quoted-insert" and "<Ins>" in groups:
-            # Readline 8.2 overwrites with the bytes of a character beyond ASCII one at a
-            # time, and loses the first: the game overwrites with the character.
-            groups.append(key + rng.choice(ASCII))
-        elif command in ("quoted-insert", "character-search", "character-search-backward"):
+        overwrite = overwrite or command == "overwrite-mode"
+        argument = (argument or "") + key[3] if command == "digit-argument" else None
+        digits += command == "digit-argument"
+        if command == "quoted-insert":
+            groups.append(key + rng.choice(ASCII if overwrite else TEXT))
+            wide = wide or groups[-1][-1] >= "\x80"
+        elif command in ("character-search", "character-search-backward"):
             groups.append(key + rng.choice(TEXT))
         elif command.startswith("non-incremental"):
             groups.append(key + "".join(rng.choice(TEXT) for _ in range(rng.randint(0, 3)))
                           + "<Enter>")
         elif command == "bracketed-paste-begin":
-            groups.append(key + "".join(rng.choice(TEXT) for _ in range(rng.randint(1, 4)))
-                          + "</Paste>")
-        elif command == "digit-argument" and rng.random() < 0.3:
-            groups += [key, rng.choice("0123456789")]
+            text = "".join(rng.choice(TEXT) for _ in range(rng.randint(1, 4)))
+            wide = wide or max(text) >= "\x80"
+            groups.append(key + text + "</Paste>")
+        elif command == "digit-argument" and rng.random() < 0.3 and digits < ARGUMENT_DIGITS:
+            digit = rng.choice("0123456789")
+            groups += [key, digit]
+            argument += digit
+            digits += 1
         else:
             groups.append(key)
         if command in ENDS_LINE:

@@ -102,38 +102,73 @@ ONE_LINE = [
 # none are drawn (the ending keys go there, after the line is read back).
 ENDS_LINE = {"insert-comment", "operate-and-get-next"}
 
-# The keys a search takes as its own; any other ends it.
-SEARCH_KEYS = {"reverse-search-history", "backward-delete-char", "unix-word-rubout", "yank"}
+# The keys a search takes as its own, text among them; any other ends it.
+SEARCH_KEYS = {"self-insert", "reverse-search-history", "backward-delete-char",
+               "unix-word-rubout", "yank"}
 
 # Where the game departs from readline on purpose in a combination of keys (LEFT_OUT holds
-# the single keys): the generator keeps each out, for the reason beside it. The README lists
-# the same.
+# the single keys), by the reason, with what keeps it out: a test of what the keys so far
+# have made (Typing), the command drawn, its key and the character it takes, if any. The
+# generator draws again where one holds. The README lists the same.
 DEPARTURES = {
-    "set-mark in a search": "Ctrl-@ during a search: readline 8.2 then takes no key again "
-                            "(Enter and Ctrl-G included) and never hands the line over; the "
-                            "game ends the search and sets the mark",
-    "wide quoted over": "Ctrl-V and a character beyond ASCII in overwrite mode: readline puts "
-                        "the character's bytes over characters one at a time and loses its "
-                        "first byte; the game puts the character in whole",
-    "wide after no count": "a character beyond ASCII after a numeric argument of 0 or less: "
-                           "readline drops its first byte and types the rest as bytes of no "
-                           "character; the game types nothing",
-    "mark inside a character": "Ctrl-X Ctrl-X once a character beyond ASCII is in the line: "
-                               "the mark is a byte that edits do not move, so it may fall "
-                               "inside a character, where readline puts the cursor; the game "
-                               "puts it at the character's start",
+    "Ctrl-@ during a search: readline 8.2 then takes no key again (Enter and Ctrl-G "
+    "included) and never hands the line over; the game ends the search and sets the mark":
+        lambda typing, command, key, char: typing.searching and key == "<C-@>",
+    "Ctrl-V and a character beyond ASCII in overwrite mode: readline puts the character's "
+    "bytes over characters one at a time and loses its first byte; the game puts the "
+    "character in whole":
+        lambda typing, command, key, char:
+            command == "quoted-insert" and typing.overwrite and char >= "\x80",
+    "a character beyond ASCII after a numeric argument of 0 or less: readline drops its "
+    "first byte and types the rest as bytes of no character; the game types nothing":
+        lambda typing, command, key, char:
+            command == "self-insert" and typing.count() <= 0 and char >= "\x80",
+    "Ctrl-X Ctrl-X once a character beyond ASCII is in the line: the mark is a byte that "
+    "edits do not move, so it may fall inside a character, where readline puts the cursor; "
+    "the game puts it at the character's start":
+        lambda typing, command, key, char: command == "exchange-point-and-mark" and typing.wide,
 }
-# What the harness itself cannot do, kept out too: a negative argument before Ctrl-V quotes
-# as many keys, the ending's among them, and both sides would wait for more; numeric
-# arguments of more than this many digits in all make lines too long to be worth reading
-# back.
-ARGUMENT_DIGITS = 3
+# What the harness itself cannot do, kept out the same way.
+LIMITS = {
+    "a negative argument before Ctrl-V quotes as many keys, the ending's among them: both "
+    "sides would wait for more":
+        lambda typing, command, key, char: command == "quoted-insert" and typing.count() < 0,
+    "numeric arguments of more than three digits in all make lines too long to be worth "
+    "reading back":
+        lambda typing, command, key, char: command == "digit-argument" and typing.digits >= 3,
+}
 
 
-def _value(argument):
-    """A numeric argument's value, from its keys' digits and sign."""
-    digits = "".join(c for c in argument if c.isdigit())
-    return (-1 if "-" in argument else 1) * (int(digits) if digits else 1)
+class Typing:
+    """What the keys drawn so far have made, as far as DEPARTURES and LIMITS ask."""
+
+    def __init__(self):
+        self.searching = self.overwrite = self.wide = False
+        self.argument = None  # the numeric argument being typed: its keys' characters
+        self.digits = 0
+
+    def count(self):
+        """The numeric argument's value; 1 without one."""
+        if self.argument is None:
+            return 1
+        digits = "".join(c for c in self.argument if c.isdigit())
+        return (-1 if "-" in self.argument else 1) * (int(digits) if digits else 1)
+
+    def kept_out(self, command, key, char):
+        return any(rule(self, command, key, char)
+                   for rule in (*DEPARTURES.values(), *LIMITS.values()))
+
+    def typed(self, command, key, text):
+        """Notes a group drawn: its command, its key and the text it puts in."""
+        self.searching = (command == "reverse-search-history"
+                          or self.searching and command in SEARCH_KEYS)
+        self.overwrite = self.overwrite or command == "overwrite-mode"
+        self.wide = self.wide or any(c >= "\x80" for c in text)
+        if command == "digit-argument":
+            self.argument = (self.argument or "") + key[3] + text
+            self.digits += 1 + len(text)
+        else:
+            self.argument = None
 
 
 # What readline binds that the generator leaves out, by command or by key, and why: nothing
@@ -168,7 +203,6 @@ PENDING = set()
 # What is typed: word characters, blanks and punctuation that words end at, and two
 # characters beyond ASCII, one of them wide. Neither sentinel is among them.
 TEXT = "abgnort" * 4 + "  " + ".-" + "é東"
-ASCII = TEXT[:-2]
 HISTORY = ["go north", "a-b tab.go", "rob a bat"]
 FIRST, SECOND = "{", "}"
 # The keys that end every sequence: out of a search, a sentinel at the cursor, the line's
@@ -186,48 +220,39 @@ def included():
 
 def draw(rng, keys):
     """One sequence: (history, [notation of each key group], ahead). A group is sent in one
-    write; typed ahead, the game gets all of them in one. What DEPARTURES names is kept out."""
+    write; typed ahead, the game gets all of them in one."""
     history = rng.choice([""] * 3 + HISTORY)
     groups = []
-    searching = overwrite = wide = False
-    argument, digits = None, 0  # the numeric argument being typed, by its keys' characters
+    typing = Typing()
     length = rng.randint(1, 16)
     while len(groups) < length:
-        count = None if argument is None else _value(argument)
         if rng.random() < 0.4:
-            text = rng.choice(ASCII if count is not None and count <= 0 else TEXT)
-            groups.append(text)
-            wide = wide or text >= "\x80"
-            argument = None
+            key, command = rng.choice(TEXT), "self-insert"
+        else:
+            key, command = rng.choice(keys)
+        char = key if command == "self-insert" else rng.choice(TEXT)
+        if typing.kept_out(command, key, char):
             continue
-        key, command = rng.choice(keys)
-        if (searching and key == "<C-@>" or wide and command == "exchange-point-and-mark"
-                or command == "quoted-insert" and count is not None and count < 0
-                or command == "digit-argument" and digits == ARGUMENT_DIGITS):
-            continue
-        searching = command == "reverse-search-history" or searching and command in SEARCH_KEYS
-        overwrite = overwrite or command == "overwrite-mode"
-        argument = (argument or "") + key[3] if command == "digit-argument" else None
-        digits += command == "digit-argument"
-        if command == "quoted-insert":
-            groups.append(key + rng.choice(ASCII if overwrite else TEXT))
-            wide = wide or groups[-1][-1] >= "\x80"
-        elif command in ("character-search", "character-search-backward"):
-            groups.append(key + rng.choice(TEXT))
+        text = ""
+        if command == "self-insert":
+            groups.append(key)
+            text = key
+        elif command in ("quoted-insert", "character-search", "character-search-backward"):
+            groups.append(key + char)
+            text = char if command == "quoted-insert" else ""
         elif command.startswith("non-incremental"):
             groups.append(key + "".join(rng.choice(TEXT) for _ in range(rng.randint(0, 3)))
                           + "<Enter>")
         elif command == "bracketed-paste-begin":
             text = "".join(rng.choice(TEXT) for _ in range(rng.randint(1, 4)))
-            wide = wide or max(text) >= "\x80"
             groups.append(key + text + "</Paste>")
-        elif command == "digit-argument" and rng.random() < 0.3 and digits < ARGUMENT_DIGITS:
-            digit = rng.choice("0123456789")
-            groups += [key, digit]
-            argument += digit
-            digits += 1
+        elif command == "digit-argument" and rng.random() < 0.3 and typing.digits < 2:
+            # Digits typed after Alt and a digit go on the argument.
+            text = rng.choice("0123456789")
+            groups += [key, text]
         else:
             groups.append(key)
+        typing.typed(command, key, text)
         if command in ENDS_LINE:
             break
     return history, groups, rng.random() < 0.25
@@ -531,7 +556,8 @@ class AgainstReadline(unittest.TestCase):
                                     chunksize=8))
             failing = [(i, sequence) for i, (sequence, (same, _, _)) in
                        enumerate(zip(sequences, results)) if not same]
-            report = [f"sequence {i}, made shorter:\n" + describe(*shrink(*sequence, key_bytes, pool))
+            report = [f"sequence {i}:\n" + describe(*sequence, *results[i][1:]) +
+                      "\n  made shorter:\n" + describe(*shrink(*sequence, key_bytes, pool))
                       for i, sequence in failing[:SHOWN]]
         print(f"{len(sequences)} sequences in {time.monotonic() - started:.1f} s, "
               f"{len(failing)} differ", file=sys.stderr)

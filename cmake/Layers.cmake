@@ -54,6 +54,7 @@ set(BRASSVANE_EDITOR_SOURCES
     src/editor/history_words.cpp
     src/editor/key_bindings.cpp
     src/editor/key_decoder.cpp
+    src/editor/key_sequences.cpp
     src/editor/kill_ring.cpp
     src/editor/line_editor.cpp
     src/editor/line_view.cpp

@@ -141,7 +141,7 @@ void EditModel::BracketedPaste(int /*count*/) {
   if (!continues) line_.mark = line_.point;
   if (continues && !text.empty()) {
     undo_.ExtendTop(text.size());
-    history_.ExtendChange(undo_.top().serial, text.size());
+    history_.ExtendChange(undo_.top());
     line_.text.insert(line_.point, text);
     Changed(line_.point);
     line_.point += text.size();

@@ -120,13 +120,13 @@ void EditModel::MakeHistoryLineCurrent(std::size_t index) {
 
 // readline's noninc_search_from_pos: the first line from `from` on in `direction` that holds
 // `text` (at its start, for a text that begins with ^), and in `at` where; -1 for none.
-std::ptrdiff_t EditModel::SearchHistory(std::string_view text, std::ptrdiff_t from, int direction,
-                                        std::size_t& at) {
+std::ptrdiff_t EditModel::SearchHistory(std::string_view text, std::ptrdiff_t from,
+                                        Direction direction, std::size_t& at) {
   const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(history_.size());
   if (from < 0 || from > size) return -1;
   const bool anchored = !text.empty() && text[0] == '^';
   if (anchored) text.remove_prefix(1);
-  const bool reverse = direction < 0;
+  const bool reverse = direction == Direction::kBack;
   if (text.empty() || size == 0 || (from >= size && !reverse)) return -1;
   for (std::ptrdiff_t i = reverse && from >= size ? size - 1 : from; i >= 0 && i < size;
        i += reverse ? -1 : 1) {
@@ -148,20 +148,24 @@ void EditModel::HistorySearchRestart() {
   prefix.line = history_.where();
   prefix.length = line_.point;
   prefix.previousMatch.reset();
-  if (line_.point > 0) prefix.text = "^" + line_.text.substr(0, line_.point);
+  if (line_.point > 0) {
+    prefix.text.assign(1, '^');
+    prefix.text.append(line_.text, 0, line_.point);
+  }
   FreeSavedLine();
 }
 
 // readline's rl_history_search_internal: `count` lines that begin with the text before the
 // cursor, each line once.
-void EditModel::HistorySearch(int count, int direction) {
+void EditModel::HistorySearch(int count, Direction direction) {
   SearchState::Prefix& prefix = searches_.prefix;
   MaybeSaveLine();
   std::optional<std::size_t> found;
   while (count > 0) {
     std::size_t at = 0;
     const std::ptrdiff_t line = SearchHistory(
-        prefix.text, static_cast<std::ptrdiff_t>(prefix.line) + direction, direction, at);
+        prefix.text, static_cast<std::ptrdiff_t>(prefix.line) + static_cast<int>(direction),
+        direction, at);
     if (line < 0) break;
     prefix.line = static_cast<std::size_t>(line);
     found = prefix.line;
@@ -190,7 +194,7 @@ void EditModel::HistorySearchBackward(int count) {
   if (searches_.prefix.length == 0) {
     PreviousLines(count);
   } else {
-    HistorySearch(std::abs(count), count > 0 ? -1 : 1);
+    HistorySearch(std::abs(count), count > 0 ? Direction::kBack : Direction::kOn);
   }
 }
 
@@ -203,29 +207,29 @@ void EditModel::HistorySearchForward(int count) {
   if (searches_.prefix.length == 0) {
     NextLines(count);
   } else {
-    HistorySearch(std::abs(count), count > 0 ? 1 : -1);
+    HistorySearch(std::abs(count), count > 0 ? Direction::kOn : Direction::kBack);
   }
 }
 
 // readline's rl_yank_nth_arg_internal: the word `index` of the line `skip` lines before the
 // line before the one shown, put in at the cursor as one change.
-bool EditModel::YankArgument(int index, int skip) {
+bool EditModel::YankArgument(WordOf word) {
   const std::size_t place = history_.where();
-  for (int i = 0; i < skip; ++i) history_.Previous();
+  for (int i = 0; i < word.skip; ++i) history_.Previous();
   const History::Entry* entry = history_.Previous();
   history_.SetPlace(place);
   if (entry == nullptr) return false;
-  const std::optional<std::string> word = HistoryWord(entry->line, index);
-  if (!word || word->empty()) return false;
+  const std::optional<std::string> text = HistoryWord(entry->line, word.index);
+  if (!text || text->empty()) return false;
   undo_.Begin();
   line_.mark = line_.point;
-  InsertText(Cut(*word));
+  InsertText(Cut(*text));
   undo_.End();
   return true;
 }
 
 void EditModel::YankNthArg(int count) {
-  YankArgument(count, 0);
+  YankArgument({count, 0});
 }
 
 // The last word of the line before; again right after, the last word of the line before
@@ -239,7 +243,7 @@ void EditModel::YankLastArg(int count) {
     if (count < 0) last.direction = -last.direction;
     last.skip = std::max(last.skip + last.direction, 0);
   }
-  last.undoNeeded = YankArgument(last.explicit_ ? last.count : '$', last.skip);
+  last.undoNeeded = YankArgument({last.explicit_ ? last.count : '$', last.skip});
 }
 
 // Enter, and the next line starts with the history's line after this one (or the line the

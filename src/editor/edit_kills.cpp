@@ -22,9 +22,9 @@ void EditModel::KillText(std::size_t from, std::size_t to) {
     const std::size_t low = std::min(from, to);
     const std::string killed = line_.text.substr(low, std::max(from, to) - low);
     DeleteText(from, to);
-    kills_.Kill(killed, kills_made_ > 0, from < to);
+    kills_.Kill(killed, killsMade_ > 0, from < to);
   }
-  ++kills_made_;
+  ++killsMade_;
 }
 
 void EditModel::KillLine(int count) {

@@ -21,7 +21,7 @@ void EditModel::NewLine() {
   waiting_ = Waiting::kNothing;
   turn_ = {};
   lastCommand_ = nullptr;
-  kills_made_ = 0;
+  killsMade_ = 0;
   overwrite_ = false;
   pasting_ = false;
   searches_.incremental = {};
@@ -29,8 +29,8 @@ void EditModel::NewLine() {
   history_.RevertAll();
   // Ctrl-O asked for the line after the one it entered.
   if (const std::optional<std::size_t> next = std::exchange(searches_.nextLine, std::nullopt)) {
-    const std::size_t index = *next - history_.base();
-    if (*next >= history_.base() && index < history_.size()) {
+    const std::size_t index = *next - history_.base() - 1;
+    if (*next > history_.base() && index < history_.size()) {
       PreviousLines(static_cast<int>(history_.size() - index));
     }
   }
@@ -102,14 +102,14 @@ void EditModel::StartTurn(bool pushedBack) {
   if (!pushedBack) arg_ = {};
   arg_.typing = false;
   // A key given back goes on counting the keys of the turn before, as readline's does.
-  turn_ = {true, kills_made_, pushedBack, pushedBack ? turn_.keys : 0};
+  turn_ = {true, killsMade_, pushedBack, pushedBack ? turn_.keys : 0};
 }
 
 void EditModel::EndTurn(Command command) {
   if (!turn_.open) return;
   turn_.open = false;
   // No kill this turn: the next kill starts a kill of its own.
-  if (kills_made_ == turn_.killsBefore) kills_made_ = 0;
+  if (killsMade_ == turn_.killsBefore) killsMade_ = 0;
   if (command != &EditModel::DigitArgument) lastCommand_ = command;
 }
 
@@ -154,14 +154,15 @@ void EditModel::DispatchText(std::string_view text, bool pasted) {
     Record(text);
   }
   text_ = text;
-  Run(pasted ? &EditModel::BracketedPaste : &EditModel::SelfInsert, Count(),
+  Run(pasted ? &EditModel::BracketedPaste : &EditModel::SelfInsert,
       static_cast<unsigned char>(text[0]));
 }
 
-void EditModel::Run(Command command, int count, unsigned char key) {
+// A command run with the numeric argument's count, for the key `key`.
+void EditModel::Run(Command command, unsigned char key) {
   key_ = key;
   arg_.typing = false;
-  (this->*command)(count);
+  (this->*command)(Count());
   const bool waits = arg_.typing || waiting_ != Waiting::kNothing || searches_.incremental.active ||
                      searches_.nonIncremental.active;
   if (!waits) EndTurn(command);
@@ -170,12 +171,12 @@ void EditModel::Run(Command command, int count, unsigned char key) {
 void EditModel::RunBound(const Chord& chord, unsigned char key) {
   const Binding* bound = FindBinding(chord);
   if (bound != nullptr) {
-    Run(bound->command, Count(), key);
+    Run(bound->command, key);
   } else if (chord.key == KeyName::kControl || chord.key == KeyName::kAlt ||
              chord.key == KeyName::kText || chord.key == KeyName::kEnter) {
     Abort();  // a key readline binds to nothing
   } else {
-    Run(&EditModel::LeftOut, Count(), key);  // a sequence of no key: consumed, and nothing
+    Run(&EditModel::LeftOut, key);  // a sequence of no key: consumed, and nothing
   }
 }
 
@@ -198,7 +199,7 @@ bool EditModel::ArgumentKey(const KeyEvent& event) {
         arg_.typing = false;
         Record(first);
         text_ = first;
-        Run(&EditModel::SelfInsert, Count(), static_cast<unsigned char>(first[0]));
+        Run(&EditModel::SelfInsert, static_cast<unsigned char>(first[0]));
       }
       text.remove_prefix(first.size());
       if (!text.empty()) {
@@ -215,7 +216,7 @@ bool EditModel::ArgumentKey(const KeyEvent& event) {
     if (!ArgumentCharacter(event.text[0])) {
       // A minus after digits is typed, as often as the argument says.
       text_ = event.text;
-      Run(&EditModel::SelfInsert, Count(), '-');
+      Run(&EditModel::SelfInsert, '-');
     }
     return true;
   }
@@ -249,7 +250,11 @@ bool EditModel::ArgumentCharacter(char c) {
 void EditModel::DigitArgument(int /*count*/) {
   arg_.sawMinus = false;
   arg_.typing = true;
-  ArgumentCharacter(static_cast<char>(key_));
+  if (ArgumentCharacter(static_cast<char>(key_))) return;
+  // A minus once the argument has a number is typed, as often as it says.
+  arg_.typing = false;
+  text_ = "-";
+  SelfInsert(Count());
 }
 
 void EditModel::PrefixCtrlX(int count) {
@@ -347,7 +352,7 @@ void EditModel::InsertText(std::string_view text) {
   const std::size_t at = line_.point;
   if (!undoing_) {
     if (text.size() == 1 && undo_.ExtendTypedAt(at)) {
-      history_.ExtendChange(undo_.top().serial);
+      history_.ExtendChange(undo_.top());
     } else {
       undo_.Insert(at, at + text.size());
     }
@@ -364,7 +369,7 @@ void EditModel::InsertTyped(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t length = DecodeAt(text, pos).length;
     if (length == 1 && undo_.ExtendTypedAt(at)) {
-      history_.ExtendChange(undo_.top().serial);
+      history_.ExtendChange(undo_.top());
     } else {
       undo_.Insert(at, at + length);
     }

@@ -85,7 +85,8 @@ class EditModel {
 
   const std::string& line() const { return line_.text; }
   std::size_t cursor() const { return line_.point; }
-  // The first byte of the line changed since the last call (npos when none), and no longer.
+  // The first byte of the line changed since the last call (npos when none). The call
+  // resets what it reports, so the next one reports only what changes after it.
   std::size_t TakeChangedFrom();
   Message message() const;
 
@@ -97,6 +98,7 @@ class EditModel {
 
  private:
   friend std::span<const Binding> KeyBindings();
+  static const Binding kBindings[];
 
   // The line and its two places. The mark is a byte offset that edits do not move.
   struct EditLine {
@@ -141,7 +143,7 @@ class EditModel {
   void WaitingKey(const KeyEvent& event);
   void CtrlXKey(const KeyEvent& event, int count);
   void WaitedCharacter(const KeyEvent& event, bool backward, int count);
-  void Run(Command command, int count, unsigned char key);
+  void Run(Command command, unsigned char key);
   void RunBound(const Chord& chord, unsigned char key);
   int Count() const { return arg_.value * arg_.sign; }
   void Abort();
@@ -187,11 +189,20 @@ class EditModel {
   void PreviousLines(int count);
   void NextLines(int count);
   void MakeHistoryLineCurrent(std::size_t index);
-  std::ptrdiff_t SearchHistory(std::string_view text, std::ptrdiff_t from, int direction,
+  enum class Direction : signed char { kBack = -1, kOn = 1 };
+  static Direction ToDirection(int direction) {
+    return direction < 0 ? Direction::kBack : Direction::kOn;
+  }
+  std::ptrdiff_t SearchHistory(std::string_view text, std::ptrdiff_t from, Direction direction,
                                std::size_t& at);
   void HistorySearchRestart();
-  void HistorySearch(int count, int direction);
-  bool YankArgument(int index, int skip);
+  void HistorySearch(int count, Direction direction);
+  // The word `index` of the line `skip` lines before the line before the one shown.
+  struct WordOf {
+    int index = 0;
+    int skip = 0;
+  };
+  bool YankArgument(WordOf word);
 
   // Searches (edit_search.cpp).
   std::string_view SearchLine(std::size_t index) const;
@@ -200,6 +211,8 @@ class EditModel {
   void SearchEndedBy();
   void SearchText(std::string_view text);
   void SearchLoop();
+  bool SearchThisLine();
+  bool SearchNextLine();
   void SearchAgain();
   void SearchShorter();
   void SearchGivenUp();
@@ -279,7 +292,7 @@ class EditModel {
   int waitingCount_ = 1;
   Turn turn_;
   Command lastCommand_ = nullptr;
-  int kills_made_ = 0;  // readline's count of kills in a row
+  int killsMade_ = 0;  // readline's count of kills in a row
   bool overwrite_ = false;
   unsigned char key_ = 0;  // the key's byte of the command running
   std::string_view text_;  // the text of the self-insert or paste running

@@ -64,7 +64,7 @@ bool EditModel::SearchKey(const KeyEvent& event) {
     SearchEndedBy();
     StartTurn(true);
     Record("\x18");
-    Run(&EditModel::PrefixCtrlX, Count(), 0x18);
+    Run(&EditModel::PrefixCtrlX, 0x18);
     return false;
   }
   switch (event.key) {
@@ -146,7 +146,22 @@ bool EditModel::SearchControl(unsigned char byte) {
 void EditModel::SearchText(std::string_view text) {
   SearchState::Incremental& search = searches_.incremental;
   if (search.query.size() + text.size() > kQueryLimit) return;
+  // A match that goes on with the text added is where the search looks first, and finds it:
+  // only the bytes added are compared, so a long text costs what the keys added to it do.
+  const std::string_view shown = line_.text;
+  const std::size_t end = line_.point + search.query.size();
+  const bool goesOn =
+      !search.failed && !search.query.empty() &&
+      static_cast<std::size_t>(search.at) == line_.point &&
+      search.shown == static_cast<std::size_t>(search.line) &&
+      (search.searched == search.shown || search.searched == SearchState::kShownLine) &&
+      shown.substr(std::min(end, shown.size())).substr(0, text.size()) == text &&
+      end + text.size() <= shown.size();
   search.query.append(text);
+  if (goesOn) {
+    line_.mark = line_.point + search.query.size();
+    return;
+  }
   // A text not found back through the lines is not found with more after it: the lines it
   // was looked for in hold none of it (readline looks through them again, and finds the
   // same, where it stands now).
@@ -158,42 +173,12 @@ void EditModel::SearchText(std::string_view text) {
 // skipping copies of the line matched last and lines too short to hold the text.
 void EditModel::SearchLoop() {
   SearchState::Incremental& search = searches_.incremental;
-  const std::string_view query = search.query;
-  const auto lines = static_cast<std::ptrdiff_t>(search.lines);
   bool found = false;
-  bool failed = query.empty();
+  bool failed = search.query.empty();
   while (!failed) {
-    const std::string_view line = SearchLine(search.searched);
-    const auto length = static_cast<std::ptrdiff_t>(line.size());
-    if (search.reverse) {
-      if (search.at >= 0) {
-        const std::size_t at = FindLast(line, query, static_cast<std::size_t>(search.at));
-        found = at != std::string_view::npos;
-        search.at = found ? static_cast<std::ptrdiff_t>(at) : 0;
-      }
-    } else {
-      const std::ptrdiff_t limit = length - static_cast<std::ptrdiff_t>(query.size()) + 1;
-      if (search.at < limit) {
-        const std::size_t at = FindFirst(
-            line, query, static_cast<std::size_t>(std::max<std::ptrdiff_t>(search.at, 0)));
-        found = at != std::string_view::npos;
-        search.at = found ? static_cast<std::ptrdiff_t>(at) : limit;
-      }
-    }
+    found = SearchThisLine();
     if (found) break;
-    do {
-      search.line += search.reverse ? -1 : 1;
-      if (search.line < 0 || search.line >= lines) {
-        failed = true;
-        break;
-      }
-      search.searched = static_cast<std::size_t>(search.line);
-    } while ((search.previousMatch &&
-              SearchLine(*search.previousMatch) == SearchLine(search.searched)) ||
-             query.size() > SearchLine(search.searched).size());
-    if (failed) break;
-    const auto size = static_cast<std::ptrdiff_t>(SearchLine(search.searched).size());
-    search.at = search.reverse ? size - static_cast<std::ptrdiff_t>(query.size()) : 0;
+    failed = !SearchNextLine();
   }
   search.failed = !found;
   if (!found) {
@@ -203,10 +188,49 @@ void EditModel::SearchLoop() {
   }
   const auto index = static_cast<std::size_t>(search.line);
   search.previousMatch = index;
-  SetLine(SearchLine(index));
+  if (search.shown != index) SetLine(SearchLine(index));
+  search.shown = index;
   line_.point = Snap(static_cast<std::size_t>(search.at));
-  line_.mark = std::min(line_.point + query.size(), line_.text.size());
+  line_.mark = std::min(line_.point + search.query.size(), line_.text.size());
   search.foundLine = search.line;
+}
+
+// The text looked for in the line `searched` from the byte `at` on (back, or forward):
+// whether it is there, `at` on it if so, where the look ended if not.
+bool EditModel::SearchThisLine() {
+  SearchState::Incremental& search = searches_.incremental;
+  const std::string_view query = search.query;
+  const std::string_view line = SearchLine(search.searched);
+  if (search.reverse) {
+    if (search.at < 0) return false;
+    const std::size_t at = FindLast(line, query, static_cast<std::size_t>(search.at));
+    search.at = at != std::string_view::npos ? static_cast<std::ptrdiff_t>(at) : 0;
+    return at != std::string_view::npos;
+  }
+  const std::ptrdiff_t limit =
+      static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(query.size()) + 1;
+  if (search.at >= limit) return false;
+  const std::size_t at =
+      FindFirst(line, query, static_cast<std::size_t>(std::max<std::ptrdiff_t>(search.at, 0)));
+  search.at = at != std::string_view::npos ? static_cast<std::ptrdiff_t>(at) : limit;
+  return at != std::string_view::npos;
+}
+
+// The next line that may hold the text, its first byte to look at set: false past the last.
+bool EditModel::SearchNextLine() {
+  SearchState::Incremental& search = searches_.incremental;
+  const std::string_view query = search.query;
+  const auto lines = static_cast<std::ptrdiff_t>(search.lines);
+  do {
+    search.line += search.reverse ? -1 : 1;
+    if (search.line < 0 || search.line >= lines) return false;
+    search.searched = static_cast<std::size_t>(search.line);
+  } while (
+      (search.previousMatch && SearchLine(*search.previousMatch) == SearchLine(search.searched)) ||
+      query.size() > SearchLine(search.searched).size());
+  const auto size = static_cast<std::ptrdiff_t>(SearchLine(search.searched).size());
+  search.at = search.reverse ? size - static_cast<std::ptrdiff_t>(query.size()) : 0;
+  return true;
 }
 
 // Ctrl-R again: the match before this one, or the text of the last search taken.
@@ -353,8 +377,8 @@ void EditModel::NonIncrementalDone() {
   const std::string text = *searches_.nonIncrementalText;
   if (text.empty() || searches_.nonIncrementalLine < 0) return;
   std::size_t at = 0;
-  const std::ptrdiff_t found =
-      SearchHistory(text, searches_.nonIncrementalLine + search.direction, search.direction, at);
+  const std::ptrdiff_t found = SearchHistory(text, searches_.nonIncrementalLine + search.direction,
+                                             ToDirection(search.direction), at);
   if (found < 0) {
     MaybeUnsaveLine();
     line_.point = 0;

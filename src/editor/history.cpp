@@ -37,17 +37,23 @@ std::optional<History::Saved> History::TakeSaved() {
 
 std::size_t History::Weight(const Slot& slot) {
   const UndoList& undo = slot.entry.undo;
-  return (slot.edited ? slot.entry.line.size() : 0) + undo.bytes() +
+  return (slot.entered ? slot.entry.line.size() : 0) + undo.bytes() +
          undo.size() * sizeof(UndoList::Change);
+}
+
+void History::Revert(Slot& slot) {
+  if (slot.entered) slot.entry.line = std::move(*slot.entered);
+  slot.entered.reset();
+  slot.entry.undo.Clear();
 }
 
 void History::Replace(std::string_view line, const UndoList& undo) {
   if (offset_ >= entries_.size()) return;
   Slot& slot = entries_[offset_];
   editBytes_ -= Weight(slot);
+  if (!slot.entered) slot.entered = std::move(slot.entry.line);
   slot.entry.line.assign(line);
   slot.entry.undo = undo;
-  slot.edited = true;
   slot.editedAt = ++editClock_;
   editBytes_ += Weight(slot);
   sharedSerial_ = std::max(sharedSerial_, undo.head());
@@ -61,14 +67,14 @@ void History::KeepEditsInBudget(std::size_t keep) {
     Slot* oldest = nullptr;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       Slot& slot = entries_[i];
-      if (i != keep && slot.edited && (oldest == nullptr || slot.editedAt < oldest->editedAt)) {
+      const bool edited = slot.entered || !slot.entry.undo.empty();
+      if (i != keep && edited && (oldest == nullptr || slot.editedAt < oldest->editedAt)) {
         oldest = &slot;
       }
     }
     if (oldest == nullptr) return;
     editBytes_ -= Weight(*oldest);
-    oldest->entry = {oldest->entered, {}};
-    oldest->edited = false;
+    Revert(*oldest);
   }
 }
 
@@ -81,7 +87,6 @@ void History::Undone(std::uint64_t released, const UndoList& now, std::string_vi
     if (slot.entry.undo.head() != released) continue;
     editBytes_ -= Weight(slot);
     slot.entry.undo = now;
-    slot.edited = true;
     editBytes_ += Weight(slot);
   }
   sharedSerial_ = std::max(sharedSerial_, now.head());
@@ -95,21 +100,18 @@ void History::Undone(std::uint64_t released, const UndoList& now, std::string_vi
   KeepEditsInBudget(offset_);
 }
 
-void History::ExtendChange(std::uint64_t serial, std::size_t bytes) {
-  if (serial > sharedSerial_) return;
+void History::ExtendChange(const UndoList::Change& change) {
+  if (change.serial > sharedSerial_) return;
   for (Slot& slot : entries_) {
-    if (UndoList::Change* change = slot.entry.undo.Find(serial)) change->end += bytes;
+    if (UndoList::Change* copy = slot.entry.undo.Find(change.serial)) copy->end = change.end;
   }
   if (saved_) {
-    if (UndoList::Change* change = saved_->undo.Find(serial)) change->end += bytes;
+    if (UndoList::Change* copy = saved_->undo.Find(change.serial)) copy->end = change.end;
   }
 }
 
 void History::RevertAll() {
-  for (Slot& slot : entries_) {
-    if (slot.edited || !slot.entry.undo.empty()) slot.entry = {slot.entered, {}};
-    slot.edited = false;
-  }
+  for (Slot& slot : entries_) Revert(slot);
   editBytes_ = 0;
   saved_.reset();
   offset_ = entries_.size();
@@ -119,12 +121,12 @@ void History::Add(std::string_view line) {
   RevertAll();
   const bool blank = line.find_first_not_of(" \t") == std::string_view::npos;
   if (!blank && line.size() <= kLineBytesLimit &&
-      (entries_.empty() || entries_.back().entered != line)) {
+      (entries_.empty() || entries_.back().entry.line != line)) {
     if (entries_.size() == kLineLimit) {
       entries_.erase(entries_.begin());
       ++dropped_;
     }
-    entries_.push_back({std::string(line), {std::string(line), {}}, false, 0});
+    entries_.push_back({{std::string(line), {}}, std::nullopt, 0});
   }
   offset_ = entries_.size();
 }

@@ -23,7 +23,7 @@ class History {
   static constexpr std::size_t kLineBytesLimit = 4096;
   // The bytes the edits of older lines may hold between them; past it the edits made
   // longest ago are given up.
-  static constexpr std::size_t kEditBytesLimit = std::size_t{3} << 20;
+  static constexpr std::size_t kEditBytesLimit = std::size_t{2} << 20;
 
   struct Entry {
     std::string line;  // as shown: the line entered, or its edit
@@ -63,8 +63,8 @@ class History {
   // list that ended in it ends where the line's list now ends, and the entry shown, if its
   // list ended in it, shows `line` (readline keeps its lists' shared changes so).
   void Undone(std::uint64_t released, const UndoList& now, std::string_view line);
-  // The change `serial`, an insertion made longer by `bytes`, in every list that holds it.
-  void ExtendChange(std::uint64_t serial, std::size_t bytes = 1);
+  // An insertion made longer, as `change` now is, in every list that holds it.
+  void ExtendChange(const UndoList::Change& change);
 
   // A line entered: kept unless blank, too long or the newest again. Every entry is as it
   // was entered again, and the place is past the newest.
@@ -74,11 +74,12 @@ class History {
 
  private:
   struct Slot {
-    std::string entered;
     Entry entry;
-    bool edited = false;
+    // The line as entered, kept aside while the entry shows an edit of it.
+    std::optional<std::string> entered;
     std::uint64_t editedAt = 0;  // when its edit was last stored, to give up the oldest first
   };
+  static void Revert(Slot& slot);
   static std::size_t Weight(const Slot& slot);
   void KeepEditsInBudget(std::size_t keep);
 

@@ -90,18 +90,7 @@ class Splitter {
         ++i;
         continue;
       }
-      if (nesting_ > 0 && c == '(') {
-        ++nesting_;
-        continue;
-      }
-      if (nesting_ > 0 && c == delimiter_) {
-        if (--nesting_ == 0) delimiter_ = '\0';
-        continue;
-      }
-      if (delimiter_ != '\0' && c == delimiter_) {
-        delimiter_ = '\0';
-        continue;
-      }
+      if (Closes(c)) continue;
       // A substitution or pattern, the character after its parenthesis taken unseen.
       if (nesting_ == 0 && delimiter_ == '\0' && Member(c, "<>$!@?+*") && At(i + 1) == '(') {
         i += 2;
@@ -113,6 +102,23 @@ class Splitter {
       if (delimiter_ == '\0' && Member(c, kQuotes)) delimiter_ = c;
     }
     return i;
+  }
+
+  // A parenthesis of a substitution, or the end of a quote: whether `c` is one.
+  bool Closes(char c) {
+    if (nesting_ > 0 && c == '(') {
+      ++nesting_;
+      return true;
+    }
+    if (nesting_ > 0 && c == delimiter_) {
+      if (--nesting_ == 0) delimiter_ = '\0';
+      return true;
+    }
+    if (delimiter_ != '\0' && c == delimiter_) {
+      delimiter_ = '\0';
+      return true;
+    }
+    return false;
   }
 
   std::string_view line_;

@@ -13,7 +13,7 @@ namespace brassvane {
 class KillRing {
  public:
   static constexpr std::size_t kKillLimit = 10;
-  static constexpr std::size_t kBytesLimit = std::size_t{4} << 20;
+  static constexpr std::size_t kBytesLimit = std::size_t{3} << 20;
 
   // `text` killed: a new kill, or joined to the newest when `joining` (after it when
   // `forward`, the kill having gone forward from the cursor, before it otherwise). The kill

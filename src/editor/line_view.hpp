@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +56,20 @@ class LineView {
     int cells = 0;
   };
 
+  struct RowPlace {
+    std::size_t row = 0;
+    std::size_t start = 0;
+  };
   std::size_t Walk(std::size_t from, std::string* bytes, int* cells, std::size_t stop) const;
+  struct Run {
+    std::size_t at = 0;
+    std::size_t most = 0;
+  };
+  std::size_t PlainRun(Run run) const;
   void Relayout(std::size_t changedFrom);
-  std::size_t RowOf(std::size_t pos) const;
-  DrawnRow Render(std::size_t row) const;
+  void AddRow(std::size_t start);
+  std::size_t RowStart(std::size_t row) const;
+  RowPlace RowOf(std::size_t pos) const;
   void PlaceWindow(std::size_t cursorRow);
   struct Cell {
     int row = 0;
@@ -72,9 +83,13 @@ class LineView {
   std::string prompt_;
   std::string_view line_;
   bool layoutValid_ = false;
-  // Where each row starts, in the prompt's bytes and then the line's; the last row is an
-  // empty one after a full row where the line fills its last row exactly.
-  std::vector<std::size_t> rowStarts_;
+  // The rows, by where every kRowsPerCheckpoint-th of them starts (in the prompt's bytes and
+  // then the line's): a row between two is walked to, so that a line of a million rows in a
+  // window one cell wide keeps a few hundred kilobytes of layout. The last row is an empty
+  // one after a full row where the line fills its last row exactly.
+  static constexpr std::size_t kRowsPerCheckpoint = 16;
+  std::vector<std::uint32_t> checkpoints_;
+  std::size_t rowCount_ = 0;
   bool endFresh_ = false;
   // The rows the last layout found as they were before it.
   std::size_t unchangedRows_ = 0;

@@ -38,7 +38,8 @@ struct SearchState {
     std::ptrdiff_t at = 0;                     // the byte looked at in `searched`
     std::size_t searched = 0;                  // the line `at` counts in: readline keeps it apart
     std::optional<std::size_t> previousMatch;  // the line of the previous match
-    bool afterCtrlX = false;  // Ctrl-X was the last key: the next says what the two do
+    bool afterCtrlX = false;         // Ctrl-X was the last key: the next says what the two do
+    std::size_t shown = kShownLine;  // the line shown, once a match has shown one
     Argument argument;
   };
   Incremental incremental;

@@ -19,7 +19,7 @@ class UndoList {
  public:
   // The changes kept, and the bytes they may hold between them.
   static constexpr std::size_t kChangeLimit = 2000;
-  static constexpr std::size_t kBytesLimit = std::size_t{2} << 20;
+  static constexpr std::size_t kBytesLimit = std::size_t{1} << 20;
   // A typed character joins the insertion before it while that is shorter than this, as
   // readline groups typing into steps.
   static constexpr std::size_t kTypingRun = 20;

@@ -108,42 +108,51 @@ SEARCH_KEYS = {"self-insert", "reverse-search-history", "backward-delete-char",
 
 # Where the game departs from readline on purpose in a combination of keys (LEFT_OUT holds
 # the single keys), by the reason, with what keeps it out: a test of what the keys so far
-# have made (Typing), the command drawn, its key and the character it takes, if any. The
-# generator draws again where one holds. The README lists the same.
+# have made (Typing), the command drawn, its key and the text it carries (what is typed,
+# quoted, pasted or searched for), if any. The generator draws again where one holds. The
+# README lists the same.
 DEPARTURES = {
     "Ctrl-@ during a search: readline 8.2 then takes no key again (Enter and Ctrl-G "
     "included) and never hands the line over; the game ends the search and sets the mark":
-        lambda typing, command, key, char: typing.searching and key == "<C-@>",
+        lambda typing, command, key, text: typing.searching and key == "<C-@>",
     "Ctrl-V and a character beyond ASCII in overwrite mode: readline puts the character's "
     "bytes over characters one at a time and loses its first byte; the game puts the "
     "character in whole":
-        lambda typing, command, key, char:
-            command == "quoted-insert" and typing.overwrite and char >= "\x80",
+        lambda typing, command, key, text:
+            command == "quoted-insert" and typing.overwrite and _wide(text),
     "a character beyond ASCII after a numeric argument of 0 or less: readline drops its "
     "first byte and types the rest as bytes of no character; the game types nothing":
-        lambda typing, command, key, char:
-            command == "self-insert" and typing.count() <= 0 and char >= "\x80",
+        lambda typing, command, key, text:
+            command == "self-insert" and typing.count() <= 0 and _wide(text),
     "Ctrl-X Ctrl-X once a character beyond ASCII is in the line: the mark is a byte that "
     "edits do not move, so it may fall inside a character, where readline puts the cursor; "
     "the game puts it at the character's start":
-        lambda typing, command, key, char: command == "exchange-point-and-mark" and typing.wide,
+        lambda typing, command, key, text: command == "exchange-point-and-mark" and typing.wide,
+    "a character beyond ASCII while a keyboard macro is recorded: readline records only the "
+    "first byte of a character it reads in pieces; the game records the whole character":
+        lambda typing, command, key, text: typing.recording and _wide(text),
 }
 # What the harness itself cannot do, kept out the same way.
 LIMITS = {
     "a negative argument before Ctrl-V quotes as many keys, the ending's among them: both "
     "sides would wait for more":
-        lambda typing, command, key, char: command == "quoted-insert" and typing.count() < 0,
+        lambda typing, command, key, text: command == "quoted-insert" and typing.count() < 0,
     "numeric arguments of more than three digits in all make lines too long to be worth "
     "reading back":
-        lambda typing, command, key, char: command == "digit-argument" and typing.digits >= 3,
+        lambda typing, command, key, text:
+            command == "digit-argument" and typing.digits + 1 + len(text) > 3,
 }
+
+
+def _wide(text):
+    return any(c >= "\x80" for c in text)
 
 
 class Typing:
     """What the keys drawn so far have made, as far as DEPARTURES and LIMITS ask."""
 
     def __init__(self):
-        self.searching = self.overwrite = self.wide = False
+        self.searching = self.overwrite = self.wide = self.recording = False
         self.argument = None  # the numeric argument being typed: its keys' characters
         self.digits = 0
 
@@ -154,16 +163,19 @@ class Typing:
         digits = "".join(c for c in self.argument if c.isdigit())
         return (-1 if "-" in self.argument else 1) * (int(digits) if digits else 1)
 
-    def kept_out(self, command, key, char):
-        return any(rule(self, command, key, char)
+    def kept_out(self, command, key, text):
+        return any(rule(self, command, key, text)
                    for rule in (*DEPARTURES.values(), *LIMITS.values()))
 
     def typed(self, command, key, text):
-        """Notes a group drawn: its command, its key and the text it puts in."""
+        """Notes a group drawn: its command, its key and the text it carries."""
         self.searching = (command == "reverse-search-history"
                           or self.searching and command in SEARCH_KEYS)
         self.overwrite = self.overwrite or command == "overwrite-mode"
-        self.wide = self.wide or any(c >= "\x80" for c in text)
+        self.recording = (command == "start-kbd-macro"
+                          or self.recording and command != "end-kbd-macro")
+        into_line = ("self-insert", "quoted-insert", "bracketed-paste-begin")
+        self.wide = self.wide or command in into_line and _wide(text)
         if command == "digit-argument":
             self.argument = (self.argument or "") + key[3] + text
             self.digits += 1 + len(text)
@@ -230,32 +242,38 @@ def draw(rng, keys):
             key, command = rng.choice(TEXT), "self-insert"
         else:
             key, command = rng.choice(keys)
-        char = key if command == "self-insert" else rng.choice(TEXT)
-        if typing.kept_out(command, key, char):
+        text = _carried(rng, key, command)
+        if typing.kept_out(command, key, text):
             continue
-        text = ""
         if command == "self-insert":
             groups.append(key)
-            text = key
-        elif command in ("quoted-insert", "character-search", "character-search-backward"):
-            groups.append(key + char)
-            text = char if command == "quoted-insert" else ""
         elif command.startswith("non-incremental"):
-            groups.append(key + "".join(rng.choice(TEXT) for _ in range(rng.randint(0, 3)))
-                          + "<Enter>")
+            groups.append(key + text + "<Enter>")
         elif command == "bracketed-paste-begin":
-            text = "".join(rng.choice(TEXT) for _ in range(rng.randint(1, 4)))
             groups.append(key + text + "</Paste>")
-        elif command == "digit-argument" and rng.random() < 0.3 and typing.digits < 2:
-            # Digits typed after Alt and a digit go on the argument.
-            text = rng.choice("0123456789")
-            groups += [key, text]
+        elif command == "digit-argument" and text:
+            groups += [key, text]  # digits typed after Alt and a digit go on the argument
         else:
-            groups.append(key)
+            groups.append(key + text)
         typing.typed(command, key, text)
         if command in ENDS_LINE:
             break
     return history, groups, rng.random() < 0.25
+
+
+def _carried(rng, key, command):
+    """The text a group of the command carries after its key."""
+    if command == "self-insert":
+        return key
+    if command in ("quoted-insert", "character-search", "character-search-backward"):
+        return rng.choice(TEXT)
+    if command.startswith("non-incremental"):
+        return "".join(rng.choice(TEXT) for _ in range(rng.randint(0, 3)))
+    if command == "bracketed-paste-begin":
+        return "".join(rng.choice(TEXT) for _ in range(rng.randint(1, 4)))
+    if command == "digit-argument" and rng.random() < 0.3:
+        return rng.choice("0123456789")
+    return ""
 
 
 def notation(groups):

@@ -120,10 +120,11 @@ DEPARTURES = {
     "character in whole":
         lambda typing, command, key, text:
             command == "quoted-insert" and typing.overwrite and _wide(text),
-    "a character beyond ASCII after a numeric argument of 0 or less: readline drops its "
-    "first byte and types the rest as bytes of no character; the game types nothing":
-        lambda typing, command, key, text:
-            command == "self-insert" and typing.count() <= 0 and _wide(text),
+    "a character beyond ASCII typed or quoted after a numeric argument of 0 or less: "
+    "readline drops its first byte and types the rest as bytes of no character; the game "
+    "types nothing":
+        lambda typing, command, key, text: command in ("self-insert", "quoted-insert")
+            and typing.count() <= 0 and _wide(text),
     "Ctrl-X Ctrl-X once a character beyond ASCII is in the line: the mark is a byte that "
     "edits do not move, so it may fall inside a character, where readline puts the cursor; "
     "the game puts it at the character's start":

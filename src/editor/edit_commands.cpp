@@ -142,8 +142,8 @@ void EditModel::BracketedPaste(int /*count*/) {
   if (continues && !text.empty()) {
     undo_.ExtendTop(text.size());
     history_.ExtendChange(undo_.top());
+    Changing(line_.point);
     line_.text.insert(line_.point, text);
-    Changed(line_.point);
     line_.point += text.size();
   } else {
     InsertText(text);

@@ -310,8 +310,12 @@ void EditModel::CtrlXKey(const KeyEvent& event, int count) {
   if (event.key == KeyName::kAlt && event.text[0] != kEscape) {
     KeyEvent plain = event;
     plain.bytes = event.text;
-    plain.key = IsControlByte(static_cast<unsigned char>(event.text[0])) ? KeyName::kControl
-                                                                         : KeyName::kText;
+    const auto byte = static_cast<unsigned char>(event.text[0]);
+    if (byte == '\r' || byte == '\n') {
+      plain.key = KeyName::kEnter;
+    } else {
+      plain.key = IsControlByte(byte) ? KeyName::kControl : KeyName::kText;
+    }
     Press(plain);
   }
 }
@@ -357,9 +361,9 @@ void EditModel::InsertText(std::string_view text) {
       undo_.Insert(at, at + text.size());
     }
   }
+  Changing(at);
   line_.text.insert(at, text);
   line_.point = at + text.size();
-  Changed(at);
 }
 
 // Typed text: as readline inserts it a character at a time, each character an insertion of
@@ -376,8 +380,8 @@ void EditModel::InsertTyped(std::string_view text) {
     at += length;
     pos += length;
   }
+  Changing(line_.point);
   line_.text.insert(line_.point, text);
-  Changed(line_.point);
   line_.point += text.size();
 }
 
@@ -386,9 +390,9 @@ void EditModel::DeleteText(std::size_t from, std::size_t to) {
   to = std::min(to, line_.text.size());
   from = std::min(from, to);
   if (!undoing_) undo_.Delete(from, to, line_.text.substr(from, to - from));
+  Changing(from);
   line_.text.erase(from, to - from);
   line_.mark = std::min(line_.mark, line_.text.size());
-  Changed(from);
 }
 
 // readline's _rl_replace_text: the bytes from `from` to `to` replaced, as one change.

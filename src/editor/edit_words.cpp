@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/utf8.hpp"
 #include "editor/edit_model.hpp"
 #include "text/text.hpp"
 
@@ -40,12 +41,24 @@ std::size_t EditModel::PreviousBoundary(std::size_t pos) const {
   return GraphemeStartBefore(line_.text, pos);
 }
 
-// The start of the character `pos` falls in.
+// The start of the character `pos` falls in: its code point's first, then its grapheme's.
 std::size_t EditModel::Snap(std::size_t pos) const {
-  pos = std::min(pos, line_.text.size());
-  if (pos == 0 || pos == line_.text.size()) return pos;
-  const std::size_t start = PreviousBoundary(pos);
-  return NextBoundary(start) == pos ? pos : start;
+  const std::string& text = line_.text;
+  pos = std::min(pos, text.size());
+  if (pos == 0 || pos == text.size()) return pos;
+  std::size_t point = pos;
+  for (int back = 0;
+       back < 3 && point > 0 && IsContinuationByte(static_cast<unsigned char>(text[point]));
+       ++back) {
+    --point;
+  }
+  if (point < pos) {
+    const CodePoint c = DecodeAt(text, point);
+    if (!c.valid || point + c.length <= pos) point = pos;
+  }
+  if (point == 0) return 0;
+  const std::size_t start = PreviousBoundary(point);
+  return NextBoundary(start) == point ? point : start;
 }
 
 // `count` characters on from `pos` (back for a negative count), as far as the line goes.
@@ -180,8 +193,8 @@ void EditModel::CaseWord(int count, Case to) {
   undo_.Delete(start, end, line_.text.substr(start, end - start));
   undo_.Insert(start, start + changed.size());
   undo_.End();
+  Changing(start);
   line_.text.replace(start, end - start, changed);
-  Changed(start);
   line_.point = start + changed.size();
 }
 

@@ -149,8 +149,9 @@ std::size_t LineView::Walk(std::size_t from, std::string* bytes, int* cells,
   while (pos < end) {
     if (pos >= promptSize) {
       // Printable ASCII that no mark follows is a cell a byte: a run of it at once.
-      const std::size_t run = PlainRun(
-          {pos - promptSize, std::min(end - pos, static_cast<std::size_t>(columns_ - column))});
+      // A wide character may have filled a row of one cell past its end: no room then.
+      const std::size_t room = column < columns_ ? static_cast<std::size_t>(columns_ - column) : 0;
+      const std::size_t run = PlainRun({pos - promptSize, std::min(end - pos, room)});
       if (run > 0) {
         if (bytes != nullptr) bytes->append(line_.substr(pos - promptSize, run));
         column += static_cast<int>(run);

@@ -138,6 +138,10 @@ LIMITS = {
     "a negative argument before Ctrl-V quotes as many keys, the ending's among them: both "
     "sides would wait for more":
         lambda typing, command, key, text: command == "quoted-insert" and typing.count() < 0,
+    "Alt-P or Alt-N while a macro is recorded: played, the macro starts a search that takes "
+    "the sequence's ending keys as its text, and both sides wait for the line":
+        lambda typing, command, key, text:
+            command.startswith("non-incremental") and typing.recording,
     "numeric arguments of more than three digits in all make lines too long to be worth "
     "reading back":
         lambda typing, command, key, text:
@@ -180,8 +184,12 @@ class Typing:
         if command == "digit-argument":
             self.argument = (self.argument or "") + key[3] + text
             self.digits += 1 + len(text)
-        else:
+        elif not (command == "self-insert" and key == "-" and self.argument is not None
+                  and not any(c.isdigit() for c in self.argument)):
+            # A minus typed before any digit goes on the argument too.
             self.argument = None
+        else:
+            self.argument += "-"
 
 
 # What readline binds that the generator leaves out, by command or by key, and why: nothing

@@ -144,6 +144,7 @@ void EditModel::BracketedPaste(int /*count*/) {
     history_.ExtendChange(undo_.top());
     Changing(line_.point);
     line_.text.insert(line_.point, text);
+    Changing(line_.point);
     line_.point += text.size();
   } else {
     InsertText(text);

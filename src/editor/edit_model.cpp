@@ -363,6 +363,7 @@ void EditModel::InsertText(std::string_view text) {
   }
   Changing(at);
   line_.text.insert(at, text);
+  Changing(at);
   line_.point = at + text.size();
 }
 
@@ -382,6 +383,7 @@ void EditModel::InsertTyped(std::string_view text) {
   }
   Changing(line_.point);
   line_.text.insert(line_.point, text);
+  Changing(line_.point);
   line_.point += text.size();
 }
 
@@ -392,6 +394,7 @@ void EditModel::DeleteText(std::size_t from, std::size_t to) {
   if (!undoing_) undo_.Delete(from, to, line_.text.substr(from, to - from));
   Changing(from);
   line_.text.erase(from, to - from);
+  Changing(from);
   line_.mark = std::min(line_.mark, line_.text.size());
 }
 

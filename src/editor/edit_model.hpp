@@ -155,8 +155,9 @@ class EditModel {
   void InsertRepeated(std::string_view c, int count, bool over);
   void DeleteText(std::size_t from, std::size_t to);
   void ReplaceText(std::string_view text, std::size_t from, std::size_t to);
-  // The line is about to change from `from` on: what shows it changes from the start of the
-  // character there, which the change may split or join.
+  // The line changes from `from` on: what shows it changes from the start of the character
+  // there, before the change and after it, which the change may split or join (bytes put in
+  // may complete a character begun before them).
   void Changing(std::size_t from) { line_.changedFrom = std::min(line_.changedFrom, Snap(from)); }
   void SetLine(std::string_view text);
   std::string_view Cut(std::string_view text) const;

@@ -195,6 +195,7 @@ void EditModel::CaseWord(int count, Case to) {
   undo_.End();
   Changing(start);
   line_.text.replace(start, end - start, changed);
+  Changing(start);
   line_.point = start + changed.size();
 }
 

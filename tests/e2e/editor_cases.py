@@ -50,9 +50,9 @@ def joined(tokens):
 
 def read():
     """(width, prompt, cases); each case a dict of name, keys (the pieces, as read_keys gives
-    them for a sequence), bytes (all the keys), shows (rows, as text), cursor (row, cell), line (bytes),
-    name_shown (text or None) and history (the line to answer the pause before the case's
-    prompt with, as text)."""
+    them for a sequence), bytes (all the keys), shows (rows, as text), cursor (row, cell),
+    line (bytes), name_shown (text or None) and history (the line to answer the pause before
+    the case's prompt with, as text)."""
     table = _all()["table"]
     history = bytes.fromhex(table["history"]).decode()
     cases = []
@@ -65,7 +65,8 @@ def read():
             "shows": [bytes.fromhex(row).decode("utf-8", "replace") for row in case["shows"]],
             "cursor": tuple(case["cursor"]),
             "line": bytes.fromhex(case["line"]),
-            "name_shown": None if shown is None else bytes.fromhex(shown).decode("utf-8", "replace"),
+            "name_shown": (None if shown is None
+                           else bytes.fromhex(shown).decode("utf-8", "replace")),
             "history": history,
         })
     return table["width"], bytes.fromhex(table["prompt"]).decode(), cases

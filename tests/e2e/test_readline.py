@@ -62,7 +62,7 @@ ONE_LINE = [
     ("<BS>", "backward-delete-char"), ("<C-h>", "backward-delete-char"),
     ("<C-k>", "kill-line"), ("<C-u>", "unix-line-discard"), ("<C-w>", "unix-word-rubout"),
     ("<C-x><BS>", "backward-kill-line"),
-    ("<M-d>", "kill-word"), ("<M-D>", "kill-word"), ("<Esc>[3;5~", "kill-word"),
+    ("<M-d>", "kill-word"), ("<M-D>", "kill-word"), ("<C-Del>", "kill-word"),
     ("<M-BS>", "backward-kill-word"), ("<M-C-h>", "backward-kill-word"),
     ("<M-\\>", "delete-horizontal-space"),
     ("<C-y>", "yank"), ("<M-y>", "yank-pop"), ("<M-Y>", "yank-pop"),
@@ -92,9 +92,105 @@ ONE_LINE = [
     ("<C-x>e", "call-last-kbd-macro"), ("<C-x>E", "call-last-kbd-macro"),
     *((f"<M-{d}>", "digit-argument") for d in "0123456789-"),
     ("<Paste>", "bracketed-paste-begin"),
+    # These end the line: a sequence ends with one of them (ENDS_LINE).
+    ("<M-#>", "insert-comment"), ("<C-o>", "operate-and-get-next"),
     # Their screens differ (the game's screen stays), their lines do not.
     ("<C-l>", "clear-screen"), ("<M-C-l>", "clear-display"),
 ]
+
+# The commands that accept the line: the keys after them would go to the next prompt, so
+# none are drawn (the ending keys go there, after the line is read back).
+ENDS_LINE = {"insert-comment", "operate-and-get-next"}
+
+# The keys a search takes as its own, text among them; any other ends it.
+SEARCH_KEYS = {"self-insert", "reverse-search-history", "backward-delete-char",
+               "unix-word-rubout", "yank"}
+
+# Where the game departs from readline on purpose in a combination of keys (LEFT_OUT holds
+# the single keys), by the reason, with what keeps it out: a test of what the keys so far
+# have made (Typing), the command drawn, its key and the text it carries (what is typed,
+# quoted, pasted or searched for), if any. The generator draws again where one holds. The
+# README lists the same.
+DEPARTURES = {
+    "Ctrl-@ during a search: readline 8.2 then takes no key again (Enter and Ctrl-G "
+    "included) and never hands the line over; the game ends the search and sets the mark":
+        lambda typing, command, key, text: typing.searching and key == "<C-@>",
+    "Ctrl-V and a character beyond ASCII in overwrite mode: readline puts the character's "
+    "bytes over characters one at a time and loses its first byte; the game puts the "
+    "character in whole":
+        lambda typing, command, key, text:
+            command == "quoted-insert" and typing.overwrite and _wide(text),
+    "a character beyond ASCII typed or quoted after a numeric argument of 0 or less: "
+    "readline drops its first byte and types the rest as bytes of no character; the game "
+    "types nothing":
+        lambda typing, command, key, text: command in ("self-insert", "quoted-insert")
+            and typing.count() <= 0 and _wide(text),
+    "Ctrl-X Ctrl-X once a character beyond ASCII is in the line: the mark is a byte that "
+    "edits do not move, so it may fall inside a character, where readline puts the cursor; "
+    "the game puts it at the character's start":
+        lambda typing, command, key, text: command == "exchange-point-and-mark" and typing.wide,
+    "a character beyond ASCII while a keyboard macro is recorded: readline records only the "
+    "first byte of a character it reads in pieces; the game records the whole character":
+        lambda typing, command, key, text: typing.recording and _wide(text),
+}
+# What the harness itself cannot do, kept out the same way.
+LIMITS = {
+    "a negative argument before Ctrl-V quotes as many keys, the ending's among them: both "
+    "sides would wait for more":
+        lambda typing, command, key, text: command == "quoted-insert" and typing.count() < 0,
+    "Alt-P or Alt-N while a macro is recorded: played, the macro starts a search that takes "
+    "the sequence's ending keys as its text, and both sides wait for the line":
+        lambda typing, command, key, text:
+            command.startswith("non-incremental") and typing.recording,
+    "numeric arguments of more than three digits in all make lines too long to be worth "
+    "reading back":
+        lambda typing, command, key, text:
+            command == "digit-argument" and typing.digits + 1 + len(text) > 3,
+}
+
+
+def _wide(text):
+    return any(c >= "\x80" for c in text)
+
+
+class Typing:
+    """What the keys drawn so far have made, as far as DEPARTURES and LIMITS ask."""
+
+    def __init__(self):
+        self.searching = self.overwrite = self.wide = self.recording = False
+        self.argument = None  # the numeric argument being typed: its keys' characters
+        self.digits = 0
+
+    def count(self):
+        """The numeric argument's value; 1 without one."""
+        if self.argument is None:
+            return 1
+        digits = "".join(c for c in self.argument if c.isdigit())
+        return (-1 if "-" in self.argument else 1) * (int(digits) if digits else 1)
+
+    def kept_out(self, command, key, text):
+        return any(rule(self, command, key, text)
+                   for rule in (*DEPARTURES.values(), *LIMITS.values()))
+
+    def typed(self, command, key, text):
+        """Notes a group drawn: its command, its key and the text it carries."""
+        self.searching = (command == "reverse-search-history"
+                          or self.searching and command in SEARCH_KEYS)
+        self.overwrite = self.overwrite or command == "overwrite-mode"
+        self.recording = (command == "start-kbd-macro"
+                          or self.recording and command != "end-kbd-macro")
+        into_line = ("self-insert", "quoted-insert", "bracketed-paste-begin")
+        self.wide = self.wide or command in into_line and _wide(text)
+        if command == "digit-argument":
+            self.argument = (self.argument or "") + key[3] + text
+            self.digits += 1 + len(text)
+        elif not (command == "self-insert" and key == "-" and self.argument is not None
+                  and not any(c.isdigit() for c in self.argument)):
+            # A minus typed before any digit goes on the argument too.
+            self.argument = None
+        else:
+            self.argument += "-"
+
 
 # What readline binds that the generator leaves out, by command or by key, and why: nothing
 # of it edits the game's line as readline would. The README lists the same.
@@ -115,8 +211,7 @@ LEFT_OUT = {
         "shell-backward-word", "shell-forward-word", "shell-kill-word",
         "shell-transpose-words")},
     **{name: "bash's own: runs, or ends, the line" for name in (
-        "operate-and-get-next", "edit-and-execute-command", "insert-comment",
-        "display-shell-version")},
+        "edit-and-execute-command", "display-shell-version")},
     "re-read-init-file": "the game reads no configuration",
     "<C-q>": "the terminal's flow control (XON), as at a shell",
     "<C-s>": "the terminal's flow control (XOFF), as at a shell",
@@ -144,81 +239,50 @@ def included():
             and key not in LEFT_OUT and command not in LEFT_OUT]
 
 
-# How many digits the numeric arguments of one sequence may have in all: a longer line than
-# the game's window shows (its rows) cannot be read back from the menu's prompt.
-ARGUMENT_DIGITS = 3
-
-
-def ascii_text(rng):
-    return rng.choice([c for c in TEXT if c < "\x80"])
-
-
 def draw(rng, keys):
     """One sequence: (history, [notation of each key group], ahead). A group is sent in one
-    write; typed ahead, the game gets all of them in one.
-
-    Three departures of the game are kept out: a character beyond ASCII right after a numeric
-    argument (given 0 or less, readline drops its first byte and types the rest as bytes of no
-    character; the game types nothing) or quoted in overwrite mode (readline puts its bytes
-    over characters one by one; the game puts the character in whole), and Ctrl-@ during a
-    search (readline loses the key and then waits for one more; the game ends the search and
-    sets the mark). While a keyboard macro is recorded the text is ASCII: readline records
-    only the first byte of a character it reads in pieces, the game the whole character. Nor
-    does Ctrl-X Ctrl-X come after a character beyond ASCII: the mark is a
-    byte that edits do not move, so it may fall inside a character, where readline puts the
-    cursor and the game puts it at the character's start."""
+    write; typed ahead, the game gets all of them in one."""
     history = rng.choice([""] * 3 + HISTORY)
     groups = []
-    digits = 0
-    searched = overwrite = wide = recording = False
-    for _ in range(rng.randint(1, 16)):
-        after_argument = bool(groups) and (groups[-1].startswith("<M-") and groups[-1][3] in
-                                           "0123456789-" and len(groups[-1]) == 5
-                                           or groups[-1] in tuple("0123456789-"))
-        pick = rng.random()
-        if pick < 0.4:
-            groups.append(ascii_text(rng) if after_argument or recording
-                          else rng.choice(TEXT))
-            wide = wide or groups[-1] >= "\x80"
-            continue
-        key, command = rng.choice(keys)
-        if command == "exchange-point-and-mark" and wide:
-            continue
-        # A macro that starts a search typed first would take the sequence's ending keys as
-        # that search's text when it plays: both sides would wait for the line.
-        if command.startswith("non-incremental") and recording:
-            continue
-        searched = searched or command == "reverse-search-history"
-        overwrite = overwrite or command == "overwrite-mode"
-        recording = recording or command == "start-kbd-macro"
-        if command == "digit-argument":
-            digits += 1
-            if digits > ARGUMENT_DIGITS:
-                continue
-        if key == "<C-@>" and searched:
-            key = "<M-x20>"
-        # A negative argument quotes as many keys, the ending's too: both sides would wait.
-        if command == "quoted-insert" and after_argument:
-            continue
-        if command == "quoted-insert" and overwrite:
-            groups.append(key + ascii_text(rng))
-        elif command in ("quoted-insert", "character-search", "character-search-backward"):
-            groups.append(key + (ascii_text(rng) if recording else rng.choice(TEXT)))
-            wide = wide or command == "quoted-insert" and groups[-1][-1] >= "\x80"
-        elif command == "bracketed-paste-begin":
-            text = "".join(ascii_text(rng) if recording else rng.choice(TEXT)
-                           for _ in range(rng.randint(1, 4)))
-            wide = wide or max(text) >= "\x80"
-            groups.append(key + text + "</Paste>")
-        elif command.startswith("non-incremental"):
-            groups.append(key + "".join(rng.choice(TEXT) for _ in range(rng.randint(0, 3)))
-                          + "<Enter>")
-        elif command == "digit-argument" and rng.random() < 0.3 and digits < ARGUMENT_DIGITS:
-            digits += 1
-            groups += [key, rng.choice("0123456789")]
+    typing = Typing()
+    length = rng.randint(1, 16)
+    while len(groups) < length:
+        if rng.random() < 0.4:
+            key, command = rng.choice(TEXT), "self-insert"
         else:
+            key, command = rng.choice(keys)
+        text = _carried(rng, key, command)
+        if typing.kept_out(command, key, text):
+            continue
+        if command == "self-insert":
             groups.append(key)
+        elif command.startswith("non-incremental"):
+            groups.append(key + text + "<Enter>")
+        elif command == "bracketed-paste-begin":
+            groups.append(key + text + "</Paste>")
+        elif command == "digit-argument" and text:
+            groups += [key, text]  # digits typed after Alt and a digit go on the argument
+        else:
+            groups.append(key + text)
+        typing.typed(command, key, text)
+        if command in ENDS_LINE:
+            break
     return history, groups, rng.random() < 0.25
+
+
+def _carried(rng, key, command):
+    """The text a group of the command carries after its key."""
+    if command == "self-insert":
+        return key
+    if command in ("quoted-insert", "character-search", "character-search-backward"):
+        return rng.choice(TEXT)
+    if command.startswith("non-incremental"):
+        return "".join(rng.choice(TEXT) for _ in range(rng.randint(0, 3)))
+    if command == "bracketed-paste-begin":
+        return "".join(rng.choice(TEXT) for _ in range(rng.randint(1, 4)))
+    if command == "digit-argument" and rng.random() < 0.3:
+        return rng.choice("0123456789")
+    return ""
 
 
 def notation(groups):
@@ -308,8 +372,12 @@ def game(history):
     return side
 
 
-# The menu's prompt after the name: the name, then ">".
-MENU_PROMPT = re.compile(rb"Your choice,\r\n\x1b\[\?2004h(.*?)>", re.S)
+# The menu's prompt after the name: the name, then ">" (the paste mode is switched on before
+# it, or after it where a long prompt goes out before the editor starts).
+MENU_PROMPT = re.compile(rb"Your choice,\r\n(.*?)>", re.S)
+# What the game writes between the rows of a long prompt: CR LF (the terminal's own CR before
+# the LF too) and the paste mode's switch. The name holds neither.
+BETWEEN_ROWS = re.compile(rb"[\r\n]|\x1b\[\?2004h")
 # What the script below prints once bash's read has returned.
 REPLY = re.compile(rb"\n@@(.*?)@@(\d+)\r?\n", re.S)
 
@@ -326,13 +394,20 @@ def bash(history, home):
 
 
 def game_result(side):
-    wait([side], lambda g: MENU_PROMPT.search(g.out, g.mark) or g.ended(), "the menu")
+    """The name the menu's prompt shows, once the game waits there; where the input ended at
+    the name prompt, the game ends at the menu's."""
+    seen = [-1]
+
+    def settled(g):
+        # Waiting at the menu: it sleeps, and has written nothing since the last look.
+        still = g.idle() and len(g.out) == seen[0]
+        seen[0] = len(g.out)
+        return g.ended() or MENU_PROMPT.search(g.out, g.mark) and still
+    wait([side], settled, "the menu")
     found = MENU_PROMPT.search(side.out, side.mark)
-    if not found:
+    if side.ended():
         return "(the input ended)"
-    # A name longer than a row comes back in rows; the terminal's driver may add a CR to each
-    # line feed.
-    return found.group(1).replace(b"\r\n", b"").replace(b"\r", b"").decode("utf-8", "replace")
+    return BETWEEN_ROWS.sub(b"", found.group(1)).decode("utf-8", "replace")
 
 
 def bash_result(side):
@@ -508,7 +583,8 @@ class AgainstReadline(unittest.TestCase):
                                     chunksize=8))
             failing = [(i, sequence) for i, (sequence, (same, _, _)) in
                        enumerate(zip(sequences, results)) if not same]
-            report = [f"sequence {i}, made shorter:\n" + describe(*shrink(*sequence, key_bytes, pool))
+            report = [f"sequence {i}:\n" + describe(*sequence, *results[i][1:]) +
+                      "\n  made shorter:\n" + describe(*shrink(*sequence, key_bytes, pool))
                       for i, sequence in failing[:SHOWN]]
         print(f"{len(sequences)} sequences in {time.monotonic() - started:.1f} s, "
               f"{len(failing)} differ", file=sys.stderr)

@@ -177,7 +177,7 @@ std::size_t LineView::Walk(std::size_t from, std::string* bytes, int* cells,
       length = item.length;
       width = item.cells;
     } else {
-      length = GraphemeLength(line_, pos - promptSize);
+      length = GraphemeAt(pos - promptSize);
       width = AppendShown(line_.substr(pos - promptSize, length), shown);
       // A control's or a direction mark's form, wider than a whole row, would be wrapped by
       // the terminal itself and leave the rows apart from where the view has them: it is cut
@@ -305,10 +305,23 @@ void LineView::PlaceWindow(std::size_t cursorRow) {
   top_ = std::min(top_, total - height);
 }
 
+// The length of the grapheme at `at` in the line. The last long one is kept, so that the keys
+// typed after a grapheme of thousands of marks do not measure it again at each drawing.
+std::size_t LineView::GraphemeAt(std::size_t at) const {
+  if (longGrapheme_.length > 0 && longGrapheme_.start == at) return longGrapheme_.length;
+  const std::size_t length = GraphemeLength(line_, at);
+  if (length > kLongGrapheme) longGrapheme_ = {at, length};
+  return length;
+}
+
 void LineView::Draw(std::string& out, const Content& what) {
   if (what.prompt != prompt_) {
     prompt_.assign(what.prompt);
     layoutValid_ = false;
+  }
+  // A change that reaches the long grapheme kept, or a line laid out anew, measures it again.
+  if (!layoutValid_ || what.changedFrom <= longGrapheme_.start + longGrapheme_.length) {
+    longGrapheme_ = {};
   }
   line_ = what.line;
   Relayout(what.changedFrom);

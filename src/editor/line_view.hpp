@@ -67,6 +67,7 @@ class LineView {
     std::size_t most = 0;
   };
   std::size_t PlainRun(Run run) const;
+  std::size_t GraphemeAt(std::size_t at) const;
   void Relayout(std::size_t changedFrom);
   void AddRow(std::size_t start);
   std::size_t RowStart(std::size_t row) const;
@@ -89,6 +90,13 @@ class LineView {
   // window one cell wide keeps a few hundred kilobytes of layout. The last row is an empty
   // one after a full row where the line fills its last row exactly.
   static constexpr std::size_t kRowsPerCheckpoint = 16;
+  // A grapheme longer than this is remembered where it was measured (see GraphemeAt).
+  static constexpr std::size_t kLongGrapheme = 256;
+  struct Extent {
+    std::size_t start = 0;
+    std::size_t length = 0;
+  };
+  mutable Extent longGrapheme_;
   std::vector<std::uint32_t> checkpoints_;
   std::size_t rowCount_ = 0;
   bool endFresh_ = false;

@@ -4,13 +4,28 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "base/terminal_bytes.hpp"
 #include "editor/line_editor.hpp"
 
 namespace brassvane::bench {
 namespace {
 
 constexpr int kColumns = 120;
+
+// The bytes of the heap in use, as the C library counts them (0 where it cannot).
+std::size_t HeapInUse() {
+#if defined(__GLIBC__)
+  return mallinfo2().uordblks;
+#else
+  return 0;
+#endif
+}
 constexpr int kRows = 40;
 
 // A key typed and then erased, over and over: the bytes written per key.
@@ -58,6 +73,75 @@ void BM_EndlessSequence(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(length));
 }
 BENCHMARK(BM_EndlessSequence)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+
+// A paste of 16 MiB into Ctrl-R's search, in the 4 KiB pieces of a terminal's reads, on a
+// line of 1 MB that the text matches as it grows (the search keeps its match) or that it
+// never matches (the search has failed): each piece costs what it is long, and the text
+// looked for stops at the line's limit. `heap` is the heap in use after the paste less
+// before it, from the C library's count.
+void PasteIntoASearch(benchmark::State& state, char pasted) {
+  const std::string paste = std::string(kPasteStart) + std::string(std::size_t{16} << 20, pasted) +
+                            std::string(kPasteEnd);
+  const std::string line =
+      std::string(kPasteStart) + std::string(1'000'000, 'a') + std::string(kPasteEnd);
+  double heap = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LineEditor editor;
+    editor.Begin("> ", kColumns, kRows);
+    editor.Feed(line);
+    editor.Feed("\x12");
+    const std::size_t before = HeapInUse();
+    state.ResumeTiming();
+    for (std::size_t at = 0; at < paste.size(); at += 4096) {
+      editor.Feed(std::string_view(paste).substr(at, 4096));
+    }
+    state.PauseTiming();
+    heap = static_cast<double>(HeapInUse() - before);
+    benchmark::DoNotOptimize(editor.line().data());
+    state.ResumeTiming();
+  }
+  state.counters["heap"] = heap;
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(paste.size()));
+}
+void BM_PasteIntoAMatchingSearch(benchmark::State& state) {
+  PasteIntoASearch(state, 'a');
+}
+void BM_PasteIntoAFailingSearch(benchmark::State& state) {
+  PasteIntoASearch(state, 'b');
+}
+BENCHMARK(BM_PasteIntoAMatchingSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteIntoAFailingSearch)->Unit(benchmark::kMillisecond);
+
+// Keys in a search on a line of 1 MB of one letter, for a text of a thousand of it and
+// another letter: Backspace finds the match again, the letter loses it, the whole line looked
+// through each time. A key costs what reading the line does.
+void BM_KeyInAFailingSearch(benchmark::State& state) {
+  LineEditor editor;
+  editor.Begin("> ", kColumns, kRows);
+  editor.Feed(std::string(kPasteStart) + std::string(1'000'000, 'a') + std::string(kPasteEnd));
+  std::string query("\x12");
+  query.append(kPasteStart).append(1000, 'a').append("b").append(kPasteEnd);
+  editor.Feed(query);
+  for (auto _ : state) {
+    editor.Feed("\x7f");
+    editor.Feed("b");
+  }
+  state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(BM_KeyInAFailingSearch)->Unit(benchmark::kMicrosecond);
+
+// A key typed and erased after a grapheme of 300,000 marks on one letter: the editor looks
+// back over a few code points for where a change begins, not over the whole grapheme.
+void BM_KeyAfterALongGrapheme(benchmark::State& state) {
+  std::string marks;
+  for (int i = 0; i < 300'000; ++i) marks += "\xcc\x81";
+  LineEditor editor;
+  editor.Begin("> ", kColumns, kRows);
+  editor.Feed(std::string(kPasteStart) + "e" + marks + std::string(kPasteEnd) + " ");
+  TypeAndErase(state, editor);
+}
+BENCHMARK(BM_KeyAfterALongGrapheme)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace brassvane::bench

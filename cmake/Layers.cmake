@@ -44,11 +44,23 @@ set(BRASSVANE_TEXT_SOURCES
     src/text/printable.cpp
     src/text/text.cpp)
 set(BRASSVANE_EDITOR_SOURCES
+    src/editor/edit_commands.cpp
+    src/editor/edit_history.cpp
+    src/editor/edit_kills.cpp
     src/editor/edit_model.cpp
+    src/editor/edit_search.cpp
+    src/editor/edit_undo.cpp
     src/editor/edit_words.cpp
+    src/editor/history.cpp
+    src/editor/history_words.cpp
+    src/editor/key_bindings.cpp
     src/editor/key_decoder.cpp
+    src/editor/key_sequences.cpp
+    src/editor/kill_ring.cpp
     src/editor/line_editor.cpp
-    src/editor/line_view.cpp)
+    src/editor/line_view.cpp
+    src/editor/text_search.cpp
+    src/editor/undo_list.cpp)
 set(BRASSVANE_STATE_SOURCES
     src/state/game_state.cpp)
 set(BRASSVANE_LOCATIONS_SOURCES

@@ -17,6 +17,10 @@ fi
 
 cmake --preset release >/dev/null
 cmake --build --preset release
+# The editor's table of cases and its keys, as the test build prints them.
+cmake --preset gcc >/dev/null
+cmake --build --preset gcc --target brassvane_editor_facts
+export BRASSVANE_EDITOR_FACTS="$PWD/build/gcc/tests/brassvane_editor_facts"
 # Every page test script, each whole; with Debian's python3, the one python3-selenium is
 # installed for.
 failed=()

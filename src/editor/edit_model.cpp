@@ -1,423 +1,422 @@
+// The edit model's dispatch: keys to commands as readline's main loop runs them, with the
+// numeric argument, the second key after Ctrl-X, the keys a command waits for, and the one
+// way the line changes.
+
 #include "editor/edit_model.hpp"
 
 #include <algorithm>
+#include <utility>
 
+#include "base/terminal_bytes.hpp"
 #include "base/utf8.hpp"
 #include "text/text.hpp"
 
 namespace brassvane {
 
-// The controls and Alt keys of readline's emacs mode that edit one line. Every other control
-// (Tab among them) goes into the line, as on a pipe; every other Alt key types its key.
-const EditModel::Binding EditModel::kControlBindings[] = {
-    {0x01, &EditModel::BeginningOfLine},       // Ctrl-A
-    {0x02, &EditModel::BackwardChar},          // Ctrl-B
-    {0x05, &EditModel::EndOfLine},             // Ctrl-E
-    {0x06, &EditModel::ForwardChar},           // Ctrl-F
-    {0x08, &EditModel::BackwardDeleteChar},    // Ctrl-H
-    {0x0b, &EditModel::KillLine},              // Ctrl-K
-    {0x0e, &EditModel::NextHistory},           // Ctrl-N
-    {0x10, &EditModel::PreviousHistory},       // Ctrl-P
-    {0x12, &EditModel::ReverseSearchHistory},  // Ctrl-R
-    {0x14, &EditModel::TransposeChars},        // Ctrl-T
-    {0x15, &EditModel::UnixLineDiscard},       // Ctrl-U
-    {0x17, &EditModel::UnixWordRubout},        // Ctrl-W
-    {0x19, &EditModel::Yank},                  // Ctrl-Y
-    {0x1f, &EditModel::Undo},                  // Ctrl-_
-    {0x7f, &EditModel::BackwardDeleteChar},    // Backspace
-};
-
-const EditModel::Binding EditModel::kAltBindings[] = {
-    {'b', &EditModel::BackwardWord},      {'f', &EditModel::ForwardWord},
-    {'d', &EditModel::KillWord},          {0x7f, &EditModel::BackwardKillWord},
-    {0x08, &EditModel::BackwardKillWord}, {'y', &EditModel::YankPop},
-    {'t', &EditModel::TransposeWords},    {'u', &EditModel::UpcaseWord},
-    {'l', &EditModel::DowncaseWord},      {'c', &EditModel::CapitalizeWord},
-    {'r', &EditModel::RevertLine},        {'<', &EditModel::BeginningOfHistory},
-    {'>', &EditModel::EndOfHistory},
-};
-
 void EditModel::NewLine() {
-  line_.clear();
-  cursor_ = 0;
-  changedFrom_ = 0;
-  typed_.clear();
-  recalled_ = history_.size();
-  undo_.clear();
-  undoBytes_ = 0;
-  typedUndo_.clear();
-  typedUndoBytes_ = 0;
-  last_ = Last::kOther;
-  afterCtrlX_ = false;
-  searching_ = false;
-}
-
-std::size_t EditModel::TakeChangedFrom() {
-  const std::size_t from = changedFrom_;
-  changedFrom_ = std::string::npos;
-  return from;
+  line_ = {};
+  undo_.Clear();
+  undoing_ = false;
+  arg_ = {};
+  waiting_ = Waiting::kNothing;
+  turn_ = {};
+  lastCommand_ = nullptr;
+  killsMade_ = 0;
+  overwrite_ = false;
+  pasting_ = false;
+  searches_.incremental = {};
+  searches_.nonIncremental = {};
+  history_.RevertAll();
+  // Ctrl-O asked for the line after the one it entered.
+  if (const std::optional<std::size_t> next = std::exchange(searches_.nextLine, std::nullopt)) {
+    const std::size_t index = *next - history_.base() - 1;
+    if (*next > history_.base() && index < history_.size()) {
+      PreviousLines(static_cast<int>(history_.size() - index));
+    }
+  }
+  line_.changedFrom = 0;
 }
 
 void EditModel::Remember() {
-  searching_ = false;
-  if (line_.size() <= kHistoryLineLimit && line_.find_first_not_of(" \t") != std::string::npos &&
-      (history_.empty() || history_.back() != line_)) {
-    if (history_.size() == kHistoryLimit) history_.erase(history_.begin());
-    history_.push_back(line_);
+  history_.Add(line_.text);
+}
+
+std::size_t EditModel::TakeChangedFrom() {
+  return std::exchange(line_.changedFrom, std::string::npos);
+}
+
+EditModel::Message EditModel::message() const {
+  const SearchState::Incremental& search = searches_.incremental;
+  if (search.active) {
+    return {Message::Kind::kSearch, 0, search.failed, search.reverse, search.query};
   }
+  Message shown;
+  if (searches_.nonIncremental.active) shown.kind = Message::Kind::kNonIncremental;
+  if (arg_.typing) {
+    shown.kind = Message::Kind::kArgument;
+    shown.argument = Count();
+  }
+  return shown;
+}
+
+std::size_t EditModel::TakeMacroCalls() {
+  return std::exchange(macro_.calls, 0);
+}
+
+bool EditModel::TakeAbort() {
+  return std::exchange(macro_.aborted, false);
 }
 
 EditModel::Outcome EditModel::Press(const KeyEvent& event) {
-  if (searching_) {
-    bool used = false;
-    const Outcome result = PressSearching(event, used);
-    if (used) return result;
+  outcome_ = Outcome::kNone;
+  line_.edited = false;
+  if (event.key != KeyName::kText || !event.pasted) pasting_ = false;
+  if (searches_.incremental.active) {
+    if (SearchKey(event)) return outcome_;
+    // The search is over and gives the key back: it runs with the argument the search
+    // began with.
+    if (!turn_.open) StartTurn(true);
+  } else if (searches_.nonIncremental.active) {
+    NonIncrementalKey(event);
+    return outcome_;
   }
-  this_ = Last::kOther;
-  const bool afterCtrlX = afterCtrlX_;
-  afterCtrlX_ = false;
-  Outcome result = Outcome::kNone;
-  switch (event.key) {
-    case KeyName::kText:
-      Insert(event.text);
-      break;
-    case KeyName::kEnter:
-      result = Outcome::kLine;
-      break;
-    case KeyName::kControl: {
-      const auto byte = static_cast<unsigned char>(event.text[0]);
-      if (afterCtrlX && byte == 0x15) {  // Ctrl-X Ctrl-U
-        Undo();
-      } else {
-        result = PressControl(byte);
-      }
-      break;
-    }
-    case KeyName::kAlt:
-      result = PressAlt(static_cast<unsigned char>(event.text[0]));
-      break;
-    default:
-      PressNamed(event.key);
-      break;
+  if (!turn_.open) StartTurn(false);
+  // Ctrl-D on an empty line ends the input, as at a shell's prompt.
+  if (event.key == KeyName::kControl && event.text[0] == 0x04 && line_.text.empty() &&
+      !arg_.typing && waiting_ == Waiting::kNothing) {
+    turn_.open = false;
+    outcome_ = Outcome::kEnded;
+    return outcome_;
   }
-  last_ = this_;
-  return result;
-}
-
-EditModel::Outcome EditModel::PressControl(unsigned char byte) {
-  for (const Binding& bound : kControlBindings) {
-    if (bound.key == byte) {
-      (this->*bound.run)();
-      return Outcome::kNone;
+  Dispatch(event);
+  // Text put in before a byte that ends no character can join it into one: the cursor goes
+  // after the character it would fall in.
+  if (line_.edited) {
+    if (const std::size_t start = Snap(line_.point, Reach::kNear); start != line_.point) {
+      line_.point = std::max(line_.point, NextBoundary(start));
     }
   }
-  switch (byte) {
-    case 0x04:  // Ctrl-D: the end of input on an empty line, as at a shell's prompt
-      if (line_.empty()) return Outcome::kEnded;
-      DeleteChar();
-      return Outcome::kNone;
-    case 0x0c:  // Ctrl-L: the game's screen stays as it is; the line is drawn again
-      return Outcome::kRedraw;
-    case 0x16:  // Ctrl-V
-      return Outcome::kQuote;
-    case 0x18:  // Ctrl-X, the first key of Ctrl-X Ctrl-U
-      afterCtrlX_ = true;
-      return Outcome::kNone;
-    default:  // Tab and every other control: part of the line, as on a pipe
-      Insert(std::string_view(reinterpret_cast<const char*>(&byte), 1));
-      return Outcome::kNone;
-  }
+  return outcome_;
 }
 
-EditModel::Outcome EditModel::PressAlt(unsigned char byte) {
-  const unsigned char lower = byte >= 'A' && byte <= 'Z' ? byte | 0x20 : byte;
-  for (const Binding& bound : kAltBindings) {
-    if (bound.key == lower) {
-      (this->*bound.run)();
-      return Outcome::kNone;
-    }
-  }
-  // An Alt key bound to nothing is its key, as if Escape had not come before it.
-  const char key = static_cast<char>(byte);
-  if (byte == '\r' || byte == '\n') return Outcome::kLine;
-  if (IsControlByte(byte)) return PressControl(byte);
-  Insert(std::string_view(&key, 1));
-  return Outcome::kNone;
+// readline's turn of its main loop: the numeric argument starts anew (unless the key is one
+// a search gave back), and the turn's end counts what the command did.
+void EditModel::StartTurn(bool pushedBack) {
+  if (!pushedBack) arg_ = {};
+  arg_.typing = false;
+  // A key given back goes on counting the keys of the turn before, as readline's does.
+  turn_ = {true, killsMade_, pushedBack, pushedBack ? turn_.keys : 0};
 }
 
-void EditModel::PressNamed(KeyName key) {
-  switch (key) {
-    case KeyName::kUp:
-      PreviousHistory();
-      break;
-    case KeyName::kDown:
-      NextHistory();
-      break;
-    case KeyName::kLeft:
-      BackwardChar();
-      break;
-    case KeyName::kRight:
-      ForwardChar();
-      break;
-    case KeyName::kWordLeft:
-      BackwardWord();
-      break;
-    case KeyName::kWordRight:
-      ForwardWord();
-      break;
-    case KeyName::kHome:
-      BeginningOfLine();
-      break;
-    case KeyName::kEnd:
-      EndOfLine();
-      break;
-    case KeyName::kDelete:
-      DeleteChar();
-      break;
-    default:
-      break;
-  }
+void EditModel::EndTurn(Command command) {
+  if (!turn_.open) return;
+  turn_.open = false;
+  // No kill this turn: the next kill starts a kill of its own.
+  if (killsMade_ == turn_.killsBefore) killsMade_ = 0;
+  if (command != &EditModel::DigitArgument) lastCommand_ = command;
 }
 
-void EditModel::Replace(std::size_t from, std::size_t to, std::string_view text) {
-  if (from == to && text.empty()) return;
-  if (!undoing_) {
-    const bool typing = from == to && last_ == Last::kInsert && !undo_.empty() &&
-                        undo_.back().removed.empty() &&
-                        undo_.back().at + undo_.back().inserted == from;
-    if (typing) {
-      undo_.back().inserted += text.size();
-    } else {
-      undo_.push_back({from, text.size(), line_.substr(from, to - from), cursor_});
-      undoBytes_ += to - from;
-      // The oldest changes go first, so that the list's memory is bounded.
-      while (undo_.size() > kUndoLimit || (undoBytes_ > kUndoBytesLimit && undo_.size() > 1)) {
-        undoBytes_ -= undo_.front().removed.size();
-        undo_.pop_front();
-      }
-    }
-  }
-  if (to == line_.size() && from == to) {
-    line_.append(text);
-  } else if (text.empty()) {
-    line_.erase(from, to - from);
-  } else {
-    // Built anew rather than by replace, which g++ 12 at -O3 wrongly warns may overlap.
-    std::string joined;
-    joined.reserve(line_.size() - (to - from) + text.size());
-    joined.append(line_, 0, from).append(text).append(line_, to);
-    line_.swap(joined);
-  }
-  cursor_ = from + text.size();
-  changedFrom_ = std::min(changedFrom_, from);
+// A key dispatched: it counts in the turn's keys, and goes on the keyboard macro being
+// defined.
+void EditModel::Record(std::string_view bytes) {
+  turn_.keys += bytes.size();
+  if (!macro_.defining) return;
+  const std::size_t room = kMacroLimit - std::min(kMacroLimit, macro_.keys.size());
+  macro_.keys.append(bytes.substr(0, room));
 }
 
-void EditModel::Insert(std::string_view text) {
-  Replace(cursor_, cursor_, text);
-  this_ = Last::kInsert;
-}
-
-// A kill right after another joins it, as one piece to yank.
-void EditModel::Kill(std::size_t from, std::size_t to) {
-  if (to <= from) return;
-  const std::string killed = line_.substr(from, to - from);
-  if (last_ == Last::kKill && !kills_.empty()) {
-    std::string& joined = kills_.back();
-    joined = from < cursor_ ? killed + joined : joined + killed;
-  } else {
-    kills_.push_back(killed);
-    if (kills_.size() > kKillRingLimit) kills_.pop_front();
-  }
-  Replace(from, to, {});
-  this_ = Last::kKill;
-}
-
-void EditModel::Yank() {
-  if (kills_.empty()) return;
-  yanked_ = 0;
-  yankStart_ = cursor_;
-  Replace(cursor_, cursor_, kills_.back());
-  yankEnd_ = cursor_;
-  this_ = Last::kYank;
-}
-
-// Right after a yank: the yanked text replaced by the kill before it, round the ring.
-void EditModel::YankPop() {
-  if (last_ != Last::kYank || kills_.empty()) return;
-  yanked_ = (yanked_ + 1) % kills_.size();
-  Replace(yankStart_, yankEnd_, kills_[kills_.size() - 1 - yanked_]);
-  yankEnd_ = cursor_;
-  this_ = Last::kYank;
-}
-
-void EditModel::Undo() {
-  if (undo_.empty()) return;
-  const Change undone = std::move(undo_.back());
-  undo_.pop_back();
-  undoBytes_ -= undone.removed.size();
-  if (undone.at + undone.inserted > line_.size()) {  // never: every change is recorded
-    undo_.clear();
-    undoBytes_ = 0;
+void EditModel::Dispatch(const KeyEvent& event) {
+  if (waiting_ != Waiting::kNothing) {
+    WaitingKey(event);
     return;
   }
-  undoing_ = true;
-  Replace(undone.at, undone.at + undone.inserted, undone.removed);
-  undoing_ = false;
-  cursor_ = std::min(undone.cursorBefore, line_.size());
-}
-
-void EditModel::RevertLine() {
-  while (!undo_.empty()) Undo();
-}
-
-// The line `index` of the history (its size for the line being typed) in the line's place,
-// its cursor at its end and its changes its own. The line being typed takes its changes
-// along while it is away, so that they can still be undone once it is back, as in readline.
-void EditModel::ShowLine(std::size_t index) {
-  index = std::min(index, history_.size());
-  if (index == recalled_) return;
-  if (recalled_ == history_.size()) {
-    typed_ = line_;
-    typedUndo_ = std::move(undo_);
-    typedUndoBytes_ = undoBytes_;
-  }
-  recalled_ = index;
-  PutLine(index == history_.size() ? typed_ : history_[index]);
-  if (index == history_.size()) {
-    undo_ = std::move(typedUndo_);
-    undoBytes_ = typedUndoBytes_;
-    typedUndo_.clear();
-  }
-  cursor_ = line_.size();
-}
-
-// Another line in the line's place: the changes of the one before can no longer be undone.
-void EditModel::PutLine(const std::string& text) {
-  line_ = text;
-  changedFrom_ = 0;
-  undo_.clear();
-  undoBytes_ = 0;
-}
-
-void EditModel::PreviousHistory() {
-  if (recalled_ > 0) ShowLine(recalled_ - 1);
-}
-
-void EditModel::NextHistory() {
-  ShowLine(recalled_ + 1);
-}
-
-void EditModel::ReverseSearchHistory() {
-  searching_ = true;
-  searchFailed_ = false;
-  query_.clear();
-  if (recalled_ == history_.size()) typed_ = line_;
-  savedLine_ = line_;
-  savedCursor_ = cursor_;
-  savedRecalled_ = recalled_;
-}
-
-// Looks back from `from` for the query, and shows the line where it is found with the
-// cursor on it.
-void EditModel::Search(Place from) {
-  std::size_t pos = from.at;
-  for (std::size_t i = from.line + 1; i-- > 0; pos = std::string::npos) {
-    const std::string& text = i == history_.size() ? typed_ : history_[i];
-    const std::size_t found = text.rfind(query_, pos);
-    if (found != std::string::npos) {
-      if (i != recalled_) {
-        ShowLine(i);
-      } else if (line_ != text) {  // the line called back, edited since
-        PutLine(text);
-      }
-      cursor_ = found;
-      searchFailed_ = false;
+  if (event.key != KeyName::kText) Record(event.bytes);
+  if (arg_.typing && ArgumentKey(event)) return;
+  switch (event.key) {
+    case KeyName::kText:
+      DispatchText(event.text, event.pasted);
       return;
+    case KeyName::kControl:
+    case KeyName::kAlt:
+      RunBound({Chord::Map::kMain, event.key, static_cast<unsigned char>(event.text[0])},
+               static_cast<unsigned char>(event.text[0]));
+      return;
+    default:
+      RunBound({Chord::Map::kMain, event.key, event.modifiers}, '\r');
+      return;
+  }
+}
+
+// Typed text runs as one self-insert; a paste is one insertion however many reads bring it.
+void EditModel::DispatchText(std::string_view text, bool pasted) {
+  if (pasted) {
+    Record(kPasteStart);
+    Record(text);
+    Record(kPasteEnd);
+  } else {
+    Record(text);
+  }
+  text_ = text;
+  Run(pasted ? &EditModel::BracketedPaste : &EditModel::SelfInsert,
+      static_cast<unsigned char>(text[0]));
+}
+
+// A command run with the numeric argument's count, for the key `key`.
+void EditModel::Run(Command command, unsigned char key) {
+  key_ = key;
+  arg_.typing = false;
+  (this->*command)(Count());
+  const bool waits = arg_.typing || waiting_ != Waiting::kNothing || searches_.incremental.active ||
+                     searches_.nonIncremental.active;
+  if (!waits) EndTurn(command);
+}
+
+void EditModel::RunBound(const Chord& chord, unsigned char key) {
+  const Binding* bound = FindBinding(chord);
+  if (bound != nullptr) {
+    Run(bound->command, key);
+  } else if (chord.key == KeyName::kControl || chord.key == KeyName::kAlt ||
+             chord.key == KeyName::kText || chord.key == KeyName::kEnter) {
+    Abort();  // a key readline binds to nothing
+  } else {
+    Run(&EditModel::LeftOut, key);  // a sequence of no key: consumed, and nothing
+  }
+}
+
+// readline's digit loop: digits (and a minus first) go on the argument; any other key ends
+// it and runs with it. Returns whether the key was taken.
+bool EditModel::ArgumentKey(const KeyEvent& event) {
+  if (event.key == KeyName::kText && !event.pasted) {
+    std::string_view text = event.text;
+    // The digits typed after Alt and a digit are read by the argument itself: no keys of a
+    // macro.
+    while (!text.empty() && arg_.typing) {
+      if (!ArgumentCharacter(text[0])) break;
+      text.remove_prefix(1);
+    }
+    if (!text.empty()) {
+      // The first character that is no digit runs with the argument; the rest are keys of
+      // their own.
+      const std::string_view first = text.substr(0, DecodeAt(text, 0).length);
+      if (arg_.typing) {
+        arg_.typing = false;
+        Record(first);
+        text_ = first;
+        Run(&EditModel::SelfInsert, static_cast<unsigned char>(first[0]));
+      }
+      text.remove_prefix(first.size());
+      if (!text.empty()) {
+        StartTurn(false);
+        DispatchText(text, false);
+      }
+    }
+    return true;
+  }
+  if (arg_.sawMinus && arg_.value == 1 && !arg_.explicit_) arg_.explicit_ = true;
+  arg_.sawMinus = false;
+  if (event.key == KeyName::kAlt &&
+      ((event.text[0] >= '0' && event.text[0] <= '9') || event.text[0] == '-')) {
+    if (!ArgumentCharacter(event.text[0])) {
+      // A minus after digits is typed, as often as the argument says.
+      text_ = event.text;
+      Run(&EditModel::SelfInsert, '-');
+    }
+    return true;
+  }
+  arg_.typing = false;
+  return false;
+}
+
+// One character of the digit loop: whether it went on the argument. An argument that grows
+// past the limit is given up, and the next key is a key of its own.
+bool EditModel::ArgumentCharacter(char c) {
+  if (c >= '0' && c <= '9') {
+    const int digit = c - '0';
+    arg_.value = arg_.explicit_ ? arg_.value * 10 + digit : digit;
+    arg_.explicit_ = true;
+    if (arg_.value > kArgumentLimit) {
+      arg_ = {};
+      EndTurn(&EditModel::DigitArgument);
+    }
+    return true;
+  }
+  if (c == '-' && !arg_.explicit_) {
+    arg_.value = 1;
+    arg_.sign = -1;
+    arg_.sawMinus = true;
+    return true;
+  }
+  if (arg_.sawMinus && arg_.value == 1 && !arg_.explicit_) arg_.explicit_ = true;
+  return false;
+}
+
+void EditModel::DigitArgument(int /*count*/) {
+  arg_.sawMinus = false;
+  arg_.typing = true;
+  if (ArgumentCharacter(static_cast<char>(key_))) return;
+  // A minus once the argument has a number is typed, as often as it says.
+  arg_.typing = false;
+  text_ = "-";
+  SelfInsert(Count());
+}
+
+void EditModel::PrefixCtrlX(int count) {
+  waiting_ = Waiting::kCtrlX;
+  waitingCount_ = count;
+}
+
+// The key after Ctrl-X, or the key a command waits for.
+void EditModel::WaitingKey(const KeyEvent& event) {
+  const Waiting waiting = std::exchange(waiting_, Waiting::kNothing);
+  const int count = waitingCount_;
+  if (waiting == Waiting::kQuoted) {
+    Record(event.bytes);
+    text_ = event.text;
+    key_ = static_cast<unsigned char>(event.text.empty() ? 0 : event.text[0]);
+    // A negative argument quotes as many keys, each put in once.
+    if (!event.text.empty()) InsertRepeated(event.text, count < 0 ? 1 : count, false);
+    if (count < -1) {
+      QuotedInsert(count + 1);
+    } else {
+      EndTurn(&EditModel::QuotedInsert);
+    }
+    return;
+  }
+  if (waiting == Waiting::kCtrlX) {
+    if (event.key != KeyName::kText) Record(event.bytes);
+    CtrlXKey(event, count);
+    return;
+  }
+  WaitedCharacter(event, waiting == Waiting::kSearchBackward, count);
+}
+
+void EditModel::CtrlXKey(const KeyEvent& event, int count) {
+  arg_.value = count;
+  arg_.sign = 1;
+  if (event.key == KeyName::kControl) {
+    RunBound({Chord::Map::kCtrlX, KeyName::kControl, static_cast<unsigned char>(event.text[0])},
+             static_cast<unsigned char>(event.text[0]));
+    return;
+  }
+  if (event.key == KeyName::kText && !event.pasted) {
+    const auto c = static_cast<unsigned char>(event.text[0]);
+    Record(event.text.substr(0, 1));
+    RunBound({Chord::Map::kCtrlX, KeyName::kText, c}, c);
+    if (event.text.size() > 1) {
+      StartTurn(false);
+      DispatchText(event.text.substr(1), false);
+    }
+    return;
+  }
+  // Escape is bound to nothing after Ctrl-X; the key of an Alt is a key of its own then.
+  Abort();
+  if (event.key == KeyName::kAlt && event.text[0] != kEscape) {
+    KeyEvent plain = event;
+    plain.bytes = event.text;
+    const auto byte = static_cast<unsigned char>(event.text[0]);
+    if (byte == '\r' || byte == '\n') {
+      plain.key = KeyName::kEnter;
+    } else {
+      plain.key = IsControlByte(byte) ? KeyName::kControl : KeyName::kText;
+    }
+    Press(plain);
+  }
+}
+
+// readline's abort: the bell, and everything under way given up, the keyboard macro too.
+void EditModel::Abort() {
+  arg_ = {};
+  waiting_ = Waiting::kNothing;
+  lastCommand_ = nullptr;
+  turn_.open = false;
+  macro_.defining = false;
+  macro_.valid = false;
+  macro_.keys.clear();
+  macro_.calls = 0;
+  macro_.aborted = true;
+}
+
+void EditModel::Abort(int /*count*/) {
+  Abort();
+}
+
+void EditModel::LeftOut(int /*count*/) {}
+
+// A line that may not grow past its limit keeps what fits of `text`, cut where a character
+// begins.
+std::string_view EditModel::Cut(std::string_view text) const {
+  const std::size_t room = kLineLimit - std::min(kLineLimit, line_.text.size());
+  if (text.size() <= room) return text;
+  std::size_t end = room;
+  while (end > 0 && IsContinuationByte(static_cast<unsigned char>(text[end]))) --end;
+  return text.substr(0, end);
+}
+
+// readline's rl_insert_text: at the cursor, the cursor after it. One byte joins the
+// insertion before it, as typing does.
+void EditModel::InsertText(std::string_view text) {
+  if (text.empty()) return;
+  const std::size_t at = line_.point;
+  if (!undoing_) {
+    if (text.size() == 1 && undo_.ExtendTypedAt(at)) {
+      history_.ExtendChange(undo_.top());
+    } else {
+      undo_.Insert(at, at + text.size());
     }
   }
-  searchFailed_ = true;
+  Changing(at);
+  line_.text.insert(at, text);
+  Changing(at);
+  line_.point = at + text.size();
 }
 
-// Ctrl-R during a search: the match before this one.
-void EditModel::SearchAgain() {
-  if (query_.empty()) query_ = lastQuery_;
-  if (query_.empty() || searchFailed_) return;
-  if (cursor_ > 0) {
-    Search({recalled_, cursor_ - 1});
-  } else if (recalled_ > 0) {
-    Search({recalled_ - 1, std::string::npos});
-  } else {
-    searchFailed_ = true;
-  }
-}
-
-// Backspace during a search: its last character off the query, looked for anew.
-void EditModel::SearchShorter() {
-  while (!query_.empty() && IsContinuationByte(static_cast<unsigned char>(query_.back()))) {
-    query_.pop_back();
-  }
-  if (!query_.empty()) query_.pop_back();
-  Search({savedRecalled_, savedCursor_});
-}
-
-// Ctrl-G: the line as it was before the search.
-void EditModel::SearchGivenUp() {
-  searching_ = false;
-  ShowLine(savedRecalled_);
-  // The line the search began on, unless it is already back with its changes.
-  if (line_ != savedLine_) PutLine(savedLine_);
-  cursor_ = savedCursor_;
-}
-
-// A key during a search: more of the text looked for, the next match, giving up. `used`
-// false for any other key, which ends the search with the line found and then acts.
-EditModel::Outcome EditModel::PressSearching(const KeyEvent& event, bool& used) {
-  used = true;
-  const unsigned char byte =
-      event.key == KeyName::kControl ? static_cast<unsigned char>(event.text[0]) : 0;
-  if (event.key == KeyName::kText) {
-    query_.append(event.text);
-    Search({recalled_, cursor_});
-  } else if (byte == 0x12) {
-    SearchAgain();
-  } else if (byte == 0x7f || byte == 0x08) {
-    SearchShorter();
-  } else if (byte == 0x07) {
-    SearchGivenUp();
-  } else {
-    searching_ = false;
-    if (!query_.empty()) lastQuery_ = query_;
-    used = event.key == KeyName::kEnter;
-    return used ? Outcome::kLine : Outcome::kNone;
-  }
-  return Outcome::kNone;
-}
-
-std::size_t EditModel::NextBoundary(std::size_t pos) const {
-  return pos < line_.size() ? pos + GraphemeLength(line_, pos) : pos;
-}
-
-// The start of the character before `pos`. Graphemes are found from the front, so the walk
-// starts from a place that surely begins one: a byte of ASCII after another, which neither
-// extends a character nor is extended by one. A walk back never goes further than a few
-// characters, so moving left on a long line costs no more than on a short one.
-std::size_t EditModel::PreviousBoundary(std::size_t pos) const {
-  if (pos == 0) return 0;
-  constexpr std::size_t kLookBack = 1024;
-  const std::size_t lowest = pos > kLookBack ? pos - kLookBack : 0;
-  std::size_t from = lowest;
-  for (std::size_t at = pos - 1; at > lowest; --at) {
-    const auto byte = static_cast<unsigned char>(line_[at]);
-    const auto before = static_cast<unsigned char>(line_[at - 1]);
-    if (byte < 0x80 && before < 0x80) {
-      from = at;
-      break;
+// Typed text: as readline inserts it a character at a time, each character an insertion of
+// its own that may join the one before, the whole run put in at once.
+void EditModel::InsertTyped(std::string_view text) {
+  std::size_t at = line_.point;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = DecodeAt(text, pos).length;
+    if (length == 1 && undo_.ExtendTypedAt(at)) {
+      history_.ExtendChange(undo_.top());
+    } else {
+      undo_.Insert(at, at + length);
     }
+    at += length;
+    pos += length;
   }
-  while (from > 0 && IsContinuationByte(static_cast<unsigned char>(line_[from]))) --from;
-  std::size_t start = from;
-  for (std::size_t at = from; at < pos; at += GraphemeLength(line_, at)) start = at;
-  return start;
+  Changing(line_.point);
+  line_.text.insert(line_.point, text);
+  Changing(line_.point);
+  line_.point += text.size();
+}
+
+void EditModel::DeleteText(std::size_t from, std::size_t to) {
+  if (from > to) std::swap(from, to);
+  to = std::min(to, line_.text.size());
+  from = std::min(from, to);
+  if (!undoing_) undo_.Delete(from, to, line_.text.substr(from, to - from));
+  Changing(from);
+  line_.text.erase(from, to - from);
+  Changing(from);
+  line_.mark = std::min(line_.mark, line_.text.size());
+}
+
+// readline's _rl_replace_text: the bytes from `from` to `to` replaced, as one change.
+void EditModel::ReplaceText(std::string_view text, std::size_t from, std::size_t to) {
+  undo_.Begin();
+  DeleteText(from, to);
+  line_.point = from;
+  InsertText(text);
+  undo_.End();
+}
+
+// Another line in the line's place, no change of it recorded.
+void EditModel::SetLine(std::string_view text) {
+  line_.text.assign(text);
+  line_.point = std::min(line_.point, line_.text.size());
+  line_.mark = std::min(line_.mark, line_.text.size());
+  line_.changedFrom = 0;
+  line_.edited = true;
 }
 
 }  // namespace brassvane

@@ -1,29 +1,61 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "editor/history.hpp"
 #include "editor/key_decoder.hpp"
+#include "editor/kill_ring.hpp"
+#include "editor/search_state.hpp"
+#include "editor/undo_list.hpp"
 
 namespace brassvane {
 
-// The line being edited, its cursor, the lines entered before, the kill ring and the undo
-// list: keys in, changes out, no byte of a terminal. The commands bear the names of
-// readline's emacs mode, whose habits they keep.
+class EditModel;
+
+// A command of the editor, by readline's name: it runs with the numeric argument's count.
+using Command = void (EditModel::*)(int count);
+
+// A key as a binding names it: the map it is pressed in (Ctrl-X starts the second), the kind
+// of key, and its byte (a control, an Alt key, a character after Ctrl-X) or its modifiers.
+struct Chord {
+  enum class Map : unsigned char { kMain, kCtrlX };
+  Map map = Map::kMain;
+  KeyName key = KeyName::kNothing;
+  unsigned char code = 0;
+};
+
+struct Binding {
+  Chord chord;
+  Command command;
+  std::string_view name;  // readline's name of the command
+  std::string_view keys;  // the key in the tests' notation
+  bool leftOut = false;   // bound by readline to a command the game leaves out
+};
+
+// Every key the editor binds, in one table, readline's emacs keymap with the game's own few.
+std::span<const Binding> KeyBindings();
+
+// The line being edited, its cursor and mark, the lines entered before, the kill ring and
+// the undo lists: keys in, changes out, no byte of a terminal. The commands bear the names of
+// readline's emacs mode, whose habits they keep, numeric arguments and keyboard macros
+// included.
 class EditModel {
  public:
-  // The lines called back with Up and Down, the oldest dropped first.
-  static constexpr std::size_t kHistoryLimit = 500;
-  // Longer lines are not kept for calling back, so that the history's memory is bounded.
-  static constexpr std::size_t kHistoryLineLimit = 4096;
-  // The kills kept for yanking, the oldest dropped first.
-  static constexpr std::size_t kKillRingLimit = 10;
-  // The changes kept for undoing, and the bytes they may hold between them.
-  static constexpr std::size_t kUndoLimit = 500;
-  static constexpr std::size_t kUndoBytesLimit = std::size_t{4} << 20;
+  // A line that reaches this length is handed over as it is: bounded memory, whatever is
+  // typed. Yanks and repeated keys are cut to it.
+  static constexpr std::size_t kLineLimit = std::size_t{1} << 20;
+  // The keys a keyboard macro keeps, and the keys a call of it may play in all.
+  static constexpr std::size_t kMacroLimit = std::size_t{64} << 10;
+  static constexpr std::size_t kMacroPlayLimit = std::size_t{1} << 20;
+  // A macro plays at most this many times at once: readline nests 16 macros and gives up a
+  // call of more.
+  static constexpr int kMacroCallLimit = 17;
+  // A numeric argument beyond this is given up, as readline gives it up.
+  static constexpr int kArgumentLimit = 1'000'000;
 
   enum class Outcome : unsigned char {
     kNone,    // the key was used; the line or the cursor may have changed
@@ -33,126 +65,251 @@ class EditModel {
     kRedraw,  // Ctrl-L: the line is drawn again whole
   };
 
-  // An empty line, with the history's newest line above it.
+  // What the prompt's place shows while a command reads keys of its own, as readline's
+  // messages replace its prompt.
+  struct Message {
+    enum class Kind : unsigned char { kPrompt, kArgument, kSearch, kNonIncremental };
+    Kind kind = Kind::kPrompt;
+    int argument = 0;        // kArgument
+    bool failed = false;     // kSearch: the text looked for is not found
+    bool reverse = true;     // kSearch: back through the lines
+    std::string_view query;  // kSearch
+  };
+
+  // An empty line, with the history's newest line above it (or the line Ctrl-O asked for).
   void NewLine();
   Outcome Press(const KeyEvent& event);
-  // The line as finished: kept in the history unless blank, too long or the newest again.
+  // The line as finished: the history as entered again, and the line kept in it unless
+  // blank, too long or the newest again.
   void Remember();
 
-  const std::string& line() const { return line_; }
-  std::size_t cursor() const { return cursor_; }
-  // The first byte of the line changed since the last call (npos when none), and no longer.
+  const std::string& line() const { return line_.text; }
+  std::size_t cursor() const { return line_.point; }
+  // The first byte of the line changed since the last call (npos when none). The call
+  // resets what it reports, so the next one reports only what changes after it.
   std::size_t TakeChangedFrom();
+  Message message() const;
 
-  // Whether an incremental search is on, and the text it looks for.
-  bool searching() const { return searching_; }
-  bool searchFailed() const { return searchFailed_; }
-  const std::string& query() const { return query_; }
+  // A keyboard macro called: how many times its keys are to be played (0 for none), and
+  // whether an abort stopped what plays; each taken once.
+  std::size_t TakeMacroCalls();
+  bool TakeAbort();
+  const std::string& macro() const { return macro_.keys; }
 
  private:
-  enum class Last : unsigned char { kOther, kInsert, kKill, kYank };
-  struct Change {
-    std::size_t at = 0;
-    std::size_t inserted = 0;  // bytes that stand where `removed` stood
-    std::string removed;
-    std::size_t cursorBefore = 0;
-  };
-  using Command = void (EditModel::*)();
-  struct Binding {
-    unsigned char key;
-    Command run;
-  };
-  static const Binding kControlBindings[];
-  static const Binding kAltBindings[];
+  friend std::span<const Binding> KeyBindings();
+  static const Binding kBindings[];
 
-  Outcome PressControl(unsigned char byte);
-  Outcome PressAlt(unsigned char byte);
-  Outcome PressSearching(const KeyEvent& event, bool& used);
-  void PressNamed(KeyName key);
-
-  // The one way the line changes, so that every change can be undone.
-  void Replace(std::size_t from, std::size_t to, std::string_view text);
-  void Insert(std::string_view text);
-  void MoveTo(std::size_t pos) { cursor_ = pos; }
-  void Kill(std::size_t from, std::size_t to);
-  void ShowLine(std::size_t index);
-  void PutLine(const std::string& text);
-  // A place in the history: a line of it (its size for the line being typed), a byte of it.
-  struct Place {
-    std::size_t line = 0;
-    std::size_t at = 0;
+  // The line and its two places. The mark is a byte offset that edits do not move.
+  struct EditLine {
+    std::string text;
+    std::size_t point = 0;
+    std::size_t mark = 0;
+    std::size_t changedFrom = 0;
+    bool edited = false;  // by the key being pressed
   };
-  void Search(Place from);
+  // readline's numeric argument while it is typed, and once typed.
+  struct Argument {
+    int value = 1;
+    int sign = 1;
+    bool explicit_ = false;
+    bool typing = false;    // Alt-digit began it; more digits may follow
+    bool sawMinus = false;  // Alt-- began it
+  };
+  // A key read by a command that waits for one (character-search, quoted-insert) or the
+  // second key after Ctrl-X.
+  enum class Waiting : unsigned char { kNothing, kCtrlX, kSearchForward, kSearchBackward, kQuoted };
+  // The bookkeeping of one key's command, readline's turn of its main loop.
+  struct Turn {
+    bool open = false;
+    int killsBefore = 0;
+    bool pushedBack = false;  // the key is one a search gave back, its argument kept
+    std::size_t keys = 0;     // the bytes of the turn's keys, as readline counts them
+  };
+  struct Macro {
+    bool defining = false;
+    bool valid = false;
+    std::string keys;
+    std::size_t calls = 0;
+    bool aborted = false;
+  };
+  // Dispatch (edit_model.cpp).
+  static const Binding* FindBinding(const Chord& chord);
+  void StartTurn(bool pushedBack);
+  void EndTurn(Command command);
+  void Dispatch(const KeyEvent& event);
+  void DispatchText(std::string_view text, bool pasted);
+  bool ArgumentKey(const KeyEvent& event);
+  bool ArgumentCharacter(char c);
+  void WaitingKey(const KeyEvent& event);
+  void CtrlXKey(const KeyEvent& event, int count);
+  void WaitedCharacter(const KeyEvent& event, bool backward, int count);
+  void Run(Command command, unsigned char key);
+  void RunBound(const Chord& chord, unsigned char key);
+  int Count() const { return arg_.value * arg_.sign; }
+  void Abort();
+  void Record(std::string_view bytes);
+
+  // The one way the line changes (edit_model.cpp), so that every change can be undone.
+  void InsertText(std::string_view text);
+  void InsertTyped(std::string_view text);
+  void InsertRepeated(std::string_view c, int count, bool over);
+  void DeleteText(std::size_t from, std::size_t to);
+  void ReplaceText(std::string_view text, std::size_t from, std::size_t to);
+  // The line changes from `from` on: what shows it changes from the start of the character
+  // there, before the change and after it, which the change may split or join (bytes put in
+  // may complete a character begun before them). The start is looked for near: the view needs
+  // a place no later, and a long grapheme is one row whichever of its bytes it is given.
+  void Changing(std::size_t from) {
+    line_.changedFrom = std::min(line_.changedFrom, Snap(from, Reach::kNear));
+    line_.edited = true;
+  }
+
+  void SetLine(std::string_view text);
+  std::string_view Cut(std::string_view text) const;
+
+  // Characters and words (edit_words.cpp).
+  std::size_t PreviousBoundary(std::size_t pos) const;
+  std::size_t NextBoundary(std::size_t pos) const;
+  enum class Reach : unsigned char { kWhole, kNear };
+  std::size_t Snap(std::size_t pos, Reach reach = Reach::kWhole) const;
+  std::size_t Characters(std::size_t pos, int count) const;
+  bool IsWordAt(std::size_t pos) const;
+  std::size_t WordsForward(std::size_t pos, int count) const;
+  std::size_t WordsBackward(std::size_t pos, int count) const;
+  enum class Case : unsigned char { kUpper, kLower, kTitle };
+  void CaseWord(int count, Case to);
+
+  // Deleting and killing (edit_commands.cpp, edit_kills.cpp).
+  void RuboutCharacters(int count);
+  void OverwriteRubout(int count);
+  void CharacterSearch(std::string_view c, int count, bool backward);
+  void KillText(std::size_t from, std::size_t to);
+
+  // Undo (edit_undo.cpp).
+  bool UndoStep();
+
+  // History (edit_history.cpp), as readline moves through it.
+  void MaybeSaveLine();
+  void MaybeUnsaveLine();
+  void FreeSavedLine();
+  void MaybeReplaceLine();
+  void ReplaceFromHistory(const History::Entry& entry);
+  void SetHistoryPoint();
+  void PreviousLines(int count);
+  void NextLines(int count);
+  void MakeHistoryLineCurrent(std::size_t index);
+  enum class Direction : signed char { kBack = -1, kOn = 1 };
+  static Direction ToDirection(int direction) {
+    return direction < 0 ? Direction::kBack : Direction::kOn;
+  }
+  std::ptrdiff_t SearchHistory(std::string_view text, std::ptrdiff_t from, Direction direction,
+                               std::size_t& at);
+  void HistorySearchRestart();
+  void HistorySearch(int count, Direction direction);
+  // The word `index` of the line `skip` lines before the line before the one shown.
+  struct WordOf {
+    int index = 0;
+    int skip = 0;
+  };
+  bool YankArgument(WordOf word);
+
+  // Searches (edit_search.cpp).
+  std::string_view SearchLine(std::size_t index) const;
+  bool SearchKey(const KeyEvent& event);
+  bool SearchControl(unsigned char byte);
+  void SearchEndedBy();
+  void SearchText(std::string_view text);
+  void SearchLoop();
+  bool SearchThisLine();
+  bool SearchNextLine();
   void SearchAgain();
   void SearchShorter();
   void SearchGivenUp();
-  void CaseWord(int how);
+  void SearchDone();
+  void SearchAddFromLine(bool word);
+  void NonIncrementalKey(const KeyEvent& event);
+  void NonIncrementalStart(int direction);
+  void NonIncrementalAbort();
+  void NonIncrementalDone();
 
-  std::size_t PreviousBoundary(std::size_t pos) const;
-  std::size_t NextBoundary(std::size_t pos) const;
-  bool IsWordAt(std::size_t pos) const;
-  std::size_t WordEndAfter(std::size_t pos) const;
-  std::size_t WordStartBefore(std::size_t pos) const;
-  std::size_t BlankWordStartBefore(std::size_t pos) const;
+  // readline's commands, by its names (edit_commands.cpp, edit_words.cpp, edit_kills.cpp,
+  // edit_undo.cpp, edit_history.cpp, edit_search.cpp).
+  void BeginningOfLine(int count);
+  void EndOfLine(int count);
+  void ForwardChar(int count);
+  void BackwardChar(int count);
+  void ForwardWord(int count);
+  void BackwardWord(int count);
+  void SelfInsert(int count);
+  void BracketedPaste(int count);
+  void TabInsert(int count);
+  void QuotedInsert(int count);
+  void DeleteChar(int count);
+  void BackwardDeleteChar(int count);
+  void DeleteHorizontalSpace(int count);
+  void OverwriteMode(int count);
+  void TransposeChars(int count);
+  void TransposeWords(int count);
+  void UpcaseWord(int count) { CaseWord(count, Case::kUpper); }
+  void DowncaseWord(int count) { CaseWord(count, Case::kLower); }
+  void CapitalizeWord(int count) { CaseWord(count, Case::kTitle); }
+  void KillLine(int count);
+  void BackwardKillLine(int count);
+  void UnixLineDiscard(int count);
+  void KillWord(int count);
+  void BackwardKillWord(int count);
+  void UnixWordRubout(int count);
+  void Yank(int count);
+  void YankPop(int count);
+  void YankNthArg(int count);
+  void YankLastArg(int count);
+  void SetMark(int count);
+  void ExchangePointAndMark(int count);
+  void CharacterSearchForward(int count);
+  void CharacterSearchBackward(int count);
+  void Undo(int count);
+  void RevertLine(int count);
+  void PreviousHistory(int count);
+  void NextHistory(int count);
+  void BeginningOfHistory(int count);
+  void EndOfHistory(int count);
+  void HistorySearchBackward(int count);
+  void HistorySearchForward(int count);
+  void ReverseSearchHistory(int count);
+  void NonIncrementalReverseSearch(int count);
+  void NonIncrementalForwardSearch(int count);
+  void DigitArgument(int count);
+  void Abort(int count);
+  void PrefixCtrlX(int count);
+  void StartKbdMacro(int count);
+  void EndKbdMacro(int count);
+  void CallLastKbdMacro(int count);
+  void AcceptLine(int count);
+  void OperateAndGetNext(int count);
+  void InsertComment(int count);
+  void ClearScreen(int count);
+  void LeftOut(int count);
+  void DoLowercaseVersion(int count);
 
-  // readline's commands, by its names.
-  void BeginningOfLine() { MoveTo(0); }
-  void EndOfLine() { MoveTo(line_.size()); }
-  void ForwardChar() { MoveTo(NextBoundary(cursor_)); }
-  void BackwardChar() { MoveTo(PreviousBoundary(cursor_)); }
-  void ForwardWord() { MoveTo(WordEndAfter(cursor_)); }
-  void BackwardWord() { MoveTo(WordStartBefore(cursor_)); }
-  void DeleteChar() { Replace(cursor_, NextBoundary(cursor_), {}); }
-  void BackwardDeleteChar() { Replace(PreviousBoundary(cursor_), cursor_, {}); }
-  void KillLine() { Kill(cursor_, line_.size()); }
-  void UnixLineDiscard() { Kill(0, cursor_); }
-  void UnixWordRubout() { Kill(BlankWordStartBefore(cursor_), cursor_); }
-  void KillWord() { Kill(cursor_, WordEndAfter(cursor_)); }
-  void BackwardKillWord() { Kill(WordStartBefore(cursor_), cursor_); }
-  void Yank();
-  void YankPop();
-  void TransposeChars();
-  void TransposeWords();
-  void UpcaseWord() { CaseWord(0); }
-  void DowncaseWord() { CaseWord(1); }
-  void CapitalizeWord() { CaseWord(2); }
-  void Undo();
-  void RevertLine();
-  void PreviousHistory();
-  void NextHistory();
-  void BeginningOfHistory() { ShowLine(0); }
-  void EndOfHistory() { ShowLine(history_.size()); }
-  void ReverseSearchHistory();
-
-  std::string line_;
-  std::size_t cursor_ = 0;
-  std::size_t changedFrom_ = 0;
-
-  std::vector<std::string> history_;
-  std::size_t recalled_ = 0;      // history_.size() for the line being typed
-  std::string typed_;             // that line, kept while older ones are shown
-  std::deque<Change> typedUndo_;  // and its changes, to undo once it is back
-  std::size_t typedUndoBytes_ = 0;
-
-  std::deque<std::string> kills_;
-  std::size_t yanked_ = 0;  // the kill last yanked, counted from the newest
-  std::size_t yankStart_ = 0;
-  std::size_t yankEnd_ = 0;
-  Last last_ = Last::kOther;
-  Last this_ = Last::kOther;
-
-  std::deque<Change> undo_;
-  std::size_t undoBytes_ = 0;
+  EditLine line_;
+  UndoList undo_;
   bool undoing_ = false;
-  bool afterCtrlX_ = false;
-
-  bool searching_ = false;
-  bool searchFailed_ = false;
-  std::string query_;
-  std::string lastQuery_;
-  std::string savedLine_;
-  std::size_t savedCursor_ = 0;
-  std::size_t savedRecalled_ = 0;
+  KillRing kills_;
+  History history_;
+  Argument arg_;
+  Waiting waiting_ = Waiting::kNothing;
+  int waitingCount_ = 1;
+  Turn turn_;
+  Command lastCommand_ = nullptr;
+  int killsMade_ = 0;  // readline's count of kills in a row
+  bool overwrite_ = false;
+  unsigned char key_ = 0;  // the key's byte of the command running
+  std::string_view text_;  // the text of the self-insert or paste running
+  bool pasting_ = false;   // the last key was a piece of a paste
+  Outcome outcome_ = Outcome::kNone;
+  Macro macro_;
+  SearchState searches_;
 };
 
 }  // namespace brassvane

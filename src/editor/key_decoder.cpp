@@ -9,90 +9,150 @@ namespace brassvane {
 
 namespace {
 
+// A run of text is handed over at most this long, so that the line's limit is kept closely.
 constexpr std::size_t kTextRunLimit = 4096;
+// The bytes already decoded are dropped from the front of what waits once at least this many
+// have gathered and they are half of it: one move for many keys, so a long paste costs time
+// in proportion to its length.
+constexpr std::size_t kCompactionThreshold = 4096;
 
-// The sequences of the cursor block and the function keys as xterm, the Linux console,
-// rxvt and tmux send them. A modifier (";2" Shift, ";3" Alt, ";5" Ctrl) turns Left and Right
-// into moves by word and leaves the other keys as they are.
-constexpr KeySequence kSequences[] = {
-    {"\033[A", KeyName::kUp, "Up"},
-    {"\033OA", KeyName::kUp, "UpO"},
-    {"\033[1;2A", KeyName::kUp, "S-Up"},
-    {"\033[1;5A", KeyName::kUp, "C-Up"},
-    {"\033[B", KeyName::kDown, "Down"},
-    {"\033OB", KeyName::kDown, "DownO"},
-    {"\033[1;2B", KeyName::kDown, "S-Down"},
-    {"\033[1;5B", KeyName::kDown, "C-Down"},
-    {"\033[C", KeyName::kRight, "Right"},
-    {"\033OC", KeyName::kRight, "RightO"},
-    {"\033[1;2C", KeyName::kRight, "S-Right"},
-    {"\033[1;3C", KeyName::kWordRight, "M-Right"},
-    {"\033[1;5C", KeyName::kWordRight, "C-Right"},
-    {"\033[5C", KeyName::kWordRight, "C-Right5"},
-    {"\033Oc", KeyName::kWordRight, "C-RightO"},
-    {"\033[D", KeyName::kLeft, "Left"},
-    {"\033OD", KeyName::kLeft, "LeftO"},
-    {"\033[1;2D", KeyName::kLeft, "S-Left"},
-    {"\033[1;3D", KeyName::kWordLeft, "M-Left"},
-    {"\033[1;5D", KeyName::kWordLeft, "C-Left"},
-    {"\033[5D", KeyName::kWordLeft, "C-Left5"},
-    {"\033Od", KeyName::kWordLeft, "C-LeftO"},
-    {"\033[H", KeyName::kHome, "Home"},
-    {"\033OH", KeyName::kHome, "HomeO"},
-    {"\033[1~", KeyName::kHome, "Home1"},
-    {"\033[7~", KeyName::kHome, "Home7"},
-    {"\033[1;5H", KeyName::kHome, "C-Home"},
-    {"\033[F", KeyName::kEnd, "End"},
-    {"\033OF", KeyName::kEnd, "EndO"},
-    {"\033[4~", KeyName::kEnd, "End4"},
-    {"\033[8~", KeyName::kEnd, "End8"},
-    {"\033[1;5F", KeyName::kEnd, "C-End"},
-    {"\033[3~", KeyName::kDelete, "Del"},
-    {"\033OM", KeyName::kEnter, "KP-Enter"},
-    {"\033[2~", KeyName::kNothing, "Ins"},
-    {"\033[5~", KeyName::kNothing, "PgUp"},
-    {"\033[6~", KeyName::kNothing, "PgDn"},
-    {"\033OP", KeyName::kNothing, "F1"},
-    {"\033OQ", KeyName::kNothing, "F2"},
-    {"\033OR", KeyName::kNothing, "F3"},
-    {"\033OS", KeyName::kNothing, "F4"},
-    {"\033[11~", KeyName::kNothing, "F1~"},
-    {"\033[12~", KeyName::kNothing, "F2~"},
-    {"\033[13~", KeyName::kNothing, "F3~"},
-    {"\033[14~", KeyName::kNothing, "F4~"},
-    {"\033[15~", KeyName::kNothing, "F5"},
-    {"\033[17~", KeyName::kNothing, "F6"},
-    {"\033[18~", KeyName::kNothing, "F7"},
-    {"\033[19~", KeyName::kNothing, "F8"},
-    {"\033[20~", KeyName::kNothing, "F9"},
-    {"\033[21~", KeyName::kNothing, "F10"},
-    {"\033[23~", KeyName::kNothing, "F11"},
-    {"\033[24~", KeyName::kNothing, "F12"},
-    {"\033[[A", KeyName::kNothing, "F1["},
-    {"\033[[B", KeyName::kNothing, "F2["},
-    {"\033[[C", KeyName::kNothing, "F3["},
-    {"\033[[D", KeyName::kNothing, "F4["},
-    {"\033[[E", KeyName::kNothing, "F5["},
-    {"\033[1;2P", KeyName::kNothing, "S-F1"},
+constexpr unsigned char kNoModifier = 0;
+
+struct Decoded {
+  KeyName key = KeyName::kNothing;
+  unsigned char modifiers = 0;
 };
 
-}  // namespace
-
-std::span<const KeySequence> KeySequences() {
-  return kSequences;
+// The modifiers of xterm's parameter (2 Shift, 3 Alt, 5 Ctrl, ...), less the lock keys'.
+unsigned char ModifierBits(unsigned number) {
+  return number >= 1 ? static_cast<unsigned char>((number - 1) & 0x0f) : 0;
 }
+
+// The key of a final letter: the cursor block, the keypad's and F1 to F4.
+KeyName LetterKey(char letter) {
+  switch (letter) {
+    case 'A':
+      return KeyName::kUp;
+    case 'B':
+      return KeyName::kDown;
+    case 'C':
+      return KeyName::kRight;
+    case 'D':
+      return KeyName::kLeft;
+    case 'H':
+      return KeyName::kHome;
+    case 'F':
+      return KeyName::kEnd;
+    case 'E':  // the keypad's middle key
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+    case 'Z':  // Shift-Tab
+      return KeyName::kFunction;
+    default:
+      return KeyName::kNothing;
+  }
+}
+
+// The key of the number before a ~ (or rxvt's $, ^ and @).
+KeyName NumberKey(unsigned number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return KeyName::kHome;
+    case 2:
+      return KeyName::kInsert;
+    case 3:
+      return KeyName::kDelete;
+    case 4:
+    case 8:
+      return KeyName::kEnd;
+    case 5:
+      return KeyName::kPageUp;
+    case 6:
+      return KeyName::kPageDown;
+    default:
+      // F1 to F20 and the keys beyond them.
+      return number >= 11 && number <= 34 ? KeyName::kFunction : KeyName::kNothing;
+  }
+}
+
+// The numbers of a CSI's parameters, at most two; false for parameters of another kind (a
+// mouse report's <, a private ?), which no key has.
+bool Numbers(std::string_view parameters, unsigned (&numbers)[2], std::size_t& count) {
+  count = 0;
+  numbers[0] = numbers[1] = 0;
+  if (parameters.empty()) return true;
+  count = 1;
+  for (const char byte : parameters) {
+    if (byte == ';') {
+      if (++count > 2) return false;
+    } else if (byte >= '0' && byte <= '9') {
+      unsigned& number = numbers[count - 1];
+      number = std::min(number * 10 + static_cast<unsigned>(byte - '0'), 9999U);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ESC [ parameters (intermediates) final: the key and its modifiers.
+Decoded DecodeCsi(std::string_view sequence) {
+  const char final = sequence.back();
+  std::string_view parameters = sequence.substr(2, sequence.size() - 3);
+  // rxvt ends its modified forms with $ (Shift), ^ (Ctrl) or @ (Ctrl and Shift).
+  unsigned char rxvt = 0;
+  if (final == '$') rxvt = Modifier::kShift;
+  if (final == '^') rxvt = Modifier::kCtrl;
+  if (final == '@') rxvt = Modifier::kCtrl | Modifier::kShift;
+  if (parameters.find_first_of(" !\"#$%&'()*+,-./") != std::string_view::npos) return {};
+  unsigned numbers[2];
+  std::size_t count = 0;
+  if (!Numbers(parameters, numbers, count)) return {};
+  if (final == '~' || rxvt != 0) {
+    if (count == 0) return {};
+    const unsigned char modifiers = final == '~' ? ModifierBits(count == 2 ? numbers[1] : 1) : rxvt;
+    return {NumberKey(numbers[0]), modifiers};
+  }
+  // rxvt's Shift with the arrows: ESC [ a to ESC [ d.
+  if (final >= 'a' && final <= 'd' && count == 0) {
+    return {LetterKey(static_cast<char>(final - 'a' + 'A')), Modifier::kShift};
+  }
+  const KeyName key = LetterKey(final);
+  if (key == KeyName::kNothing) return {};
+  // ESC [ 1 ; m X, and the older ESC [ m X, carry the modifiers in m.
+  if (count == 2) return {key, ModifierBits(numbers[1])};
+  if (count == 1) return {key, ModifierBits(numbers[0])};
+  return {key, final == 'Z' ? Modifier::kShift : kNoModifier};
+}
+
+// ESC O (a modifier digit) final: the application mode's cursor block, keypad Enter and F1
+// to F4; rxvt's Ctrl with the arrows is ESC O a to ESC O d.
+Decoded DecodeSs3(std::string_view sequence) {
+  const char final = sequence.back();
+  unsigned char modifiers = 0;
+  if (sequence.size() == 4) modifiers = ModifierBits(static_cast<unsigned>(sequence[2] - '0'));
+  if (final >= 'a' && final <= 'd') {
+    return {LetterKey(static_cast<char>(final - 'a' + 'A')), Modifier::kCtrl};
+  }
+  if (final == 'M') return {modifiers == 0 ? KeyName::kEnter : KeyName::kNothing, 0};
+  return {LetterKey(final), modifiers};
+}
+
+}  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes) {
   Compact();
   pending_.append(bytes);
 }
 
-// The bytes used go, in one move for many keys' worth, so a long paste costs linear time.
 void KeyDecoder::Compact() {
   if (head_ == pending_.size()) {
     pending_.clear();
     head_ = 0;
-  } else if (head_ >= 4096 && head_ * 2 >= pending_.size()) {
+  } else if (head_ >= kCompactionThreshold && head_ * 2 >= pending_.size()) {
     pending_.erase(0, head_);
     head_ = 0;
   }
@@ -101,14 +161,12 @@ void KeyDecoder::Compact() {
 bool KeyDecoder::NextKey(KeyEvent& event) {
   event = {};
   while (head_ < pending_.size()) {
-    if (quoting_) {
-      quoting_ = false;
-      byte_ = pending_[head_++];
-      event = {KeyName::kText, std::string_view(&byte_, 1), pasting_};
-      return true;
-    }
+    if (quoting_) return Quoted(event);
     if (state_ == State::kGround) {
+      const std::size_t before = head_;
       if (pasting_ ? InPaste(event) : Ground(event)) return true;
+      // A character cut short by the end of what was fed waits for the rest of it.
+      if (head_ == before && state_ == State::kGround) return false;
       continue;
     }
     if (InSequence(static_cast<unsigned char>(pending_[head_++]), event)) return true;
@@ -116,16 +174,34 @@ bool KeyDecoder::NextKey(KeyEvent& event) {
   return false;
 }
 
+// The key after quoted-insert: one byte, or the whole character it begins, which waits for
+// the rest of it to come.
+bool KeyDecoder::Quoted(KeyEvent& event) {
+  const auto lead = static_cast<unsigned char>(pending_[head_]);
+  std::size_t length = 1;
+  const std::size_t wanted = SequenceLength(lead);
+  while (length < wanted && head_ + length < pending_.size() &&
+         IsContinuationByte(static_cast<unsigned char>(pending_[head_ + length]))) {
+    ++length;
+  }
+  if (length < wanted && head_ + length == pending_.size()) return false;
+  quoting_ = false;
+  const std::string_view text = std::string_view(pending_).substr(head_, length);
+  head_ += length;
+  event = {KeyName::kText, 0, text, text, pasting_};
+  return true;
+}
+
 bool KeyDecoder::Ground(KeyEvent& event) {
   const auto byte = static_cast<unsigned char>(pending_[head_]);
   const bool afterCarriageReturn = afterCarriageReturn_;
   afterCarriageReturn_ = false;
   if (byte == '\r' || byte == '\n') {
-    ++head_;
+    const std::string_view text = std::string_view(pending_).substr(head_++, 1);
     // The second half of CR LF: one line end, not two.
     if (byte == '\n' && afterCarriageReturn) return false;
     afterCarriageReturn_ = byte == '\r';
-    event = {KeyName::kEnter, {}, false};
+    event = {KeyName::kEnter, 0, text, text, false};
     return true;
   }
   if (byte == kEscape) {
@@ -138,28 +214,40 @@ bool KeyDecoder::Ground(KeyEvent& event) {
   }
   if (IsControlByte(byte)) {
     ++head_;
-    byte_ = static_cast<char>(byte);
-    event = {KeyName::kControl, std::string_view(&byte_, 1), false};
+    bytes_[0] = static_cast<char>(byte);
+    const std::string_view text(bytes_, 1);
+    event = {KeyName::kControl, 0, text, text, false};
     return true;
   }
-  // A run of text at most a read's worth long, so that the line's limit is kept closely.
   const std::size_t runEnd = std::min(pending_.size(), head_ + kTextRunLimit);
   std::size_t end = head_ + 1;
   while (end < runEnd && !IsControlByte(static_cast<unsigned char>(pending_[end]))) ++end;
-  event = {KeyName::kText, std::string_view(pending_).substr(head_, end - head_), false};
+  end = WholeCharacters(end);
+  if (end == head_) return false;
+  const std::string_view text = std::string_view(pending_).substr(head_, end - head_);
+  event = {KeyName::kText, 0, text, text, false};
   head_ = end;
   return true;
+}
+
+// Where a run of text that ends at `end` is handed over: before a character the bytes fed so
+// far cut short, which waits for the rest of it, so that a character split between two reads
+// reaches the line whole.
+std::size_t KeyDecoder::WholeCharacters(std::size_t end) const {
+  if (end != pending_.size()) return end;
+  return end - CutCharacterTail(std::string_view(pending_).substr(head_, end - head_));
 }
 
 // Inside a paste every byte is text up to its end marker; only its line breaks act as keys.
 bool KeyDecoder::InPaste(KeyEvent& event) {
   constexpr char kActs[] = {'\r', '\n', kEscape, '\0'};
   const std::size_t stop = pending_.find_first_of(kActs, head_);
-  const std::size_t end =
-      std::min(stop == std::string::npos ? pending_.size() : stop, head_ + kTextRunLimit);
+  const std::size_t end = WholeCharacters(
+      std::min(stop == std::string::npos ? pending_.size() : stop, head_ + kTextRunLimit));
   if (end > head_) {
     afterCarriageReturn_ = false;
-    event = {KeyName::kText, std::string_view(pending_).substr(head_, end - head_), true};
+    const std::string_view text = std::string_view(pending_).substr(head_, end - head_);
+    event = {KeyName::kText, 0, text, text, true};
     head_ = end;
     return true;
   }
@@ -191,64 +279,101 @@ bool KeyDecoder::InSequence(unsigned char byte, KeyEvent& event) {
       return AfterEscape(byte, event);
     case State::kCsi:
     case State::kCsiIntermediate:
-      // ESC [ [ and one byte: the function keys of the Linux console, whose second [ would
-      // otherwise end a sequence and leave its letter to be typed.
-      if (byte == '[' && sequenceSize_ == 2) {
-        Keep(byte);
-        state_ = State::kSs3;
-        return false;
+      if (const Step step = InCsi(byte, event); step != Step::kRejected) {
+        return step == Step::kKey;
       }
-      // rxvt ends its Shift forms (ESC [ 7 $ for Home) with a $, which is an intermediate
-      // byte elsewhere: after parameters it ends the key, so the next one is not taken too.
-      if (byte == '$' && state_ == State::kCsi && sequenceSize_ > 2) {
-        return EndSequence(byte, event);
-      }
-      if (state_ == State::kCsi && IsSequenceParameter(byte)) {
-        Keep(byte);
-        return false;
-      }
-      if (IsSequenceIntermediate(byte)) {
-        Keep(byte);
-        state_ = State::kCsiIntermediate;
-        return false;
-      }
-      if (!IsSequenceFinal(byte)) break;
-      return EndSequence(byte, event);
+      break;
     case State::kSs3:
-      if (byte >= 0x80 || IsControlByte(byte)) break;
-      return EndSequence(byte, event);
+      if (const Step step = InSs3(byte, event); step != Step::kRejected) {
+        return step == Step::kKey;
+      }
+      break;
+    case State::kMouse:
+      // An X10 mouse report: ESC [ M and three bytes of any value.
+      if (sequenceSize_ == 5) return EndSequence(byte, event);
+      Keep(byte);
+      return false;
     case State::kInPasteEnd:
       return InPasteEnd(byte, event);
     case State::kGround:
-      break;
+      return false;
   }
-  state_ = State::kGround;
   --head_;
   return false;
 }
 
-// The byte after ESC: a sequence's introducer, another Escape, or the key of an Alt.
+// A byte of a CSI: kept, ending a key (or a sequence of none), or not of it at all, which
+// leaves the state on the ground.
+KeyDecoder::Step KeyDecoder::InCsi(unsigned char byte, KeyEvent& event) {
+  // ESC [ [ and one byte: the function keys of the Linux console, whose second [ would
+  // otherwise end a sequence and leave its letter to be typed.
+  if (byte == '[' && sequenceSize_ == 2) {
+    Keep(byte);
+    state_ = State::kSs3;
+    return Step::kKept;
+  }
+  if (byte == 'M' && sequenceSize_ == 2) {
+    Keep(byte);
+    state_ = State::kMouse;
+    return Step::kKept;
+  }
+  // rxvt ends its Shift forms (ESC [ 7 $ for Home) with a $, which is an intermediate byte
+  // elsewhere: after parameters it ends the key, so the next one is not taken too.
+  if (byte == '$' && state_ == State::kCsi && sequenceSize_ > 2) return Ended(byte, event);
+  if (state_ == State::kCsi && IsSequenceParameter(byte)) {
+    Keep(byte);
+    return Step::kKept;
+  }
+  if (IsSequenceIntermediate(byte)) {
+    Keep(byte);
+    state_ = State::kCsiIntermediate;
+    return Step::kKept;
+  }
+  if (IsSequenceFinal(byte)) return Ended(byte, event);
+  state_ = State::kGround;
+  return Step::kRejected;
+}
+
+// A byte after ESC O (or ESC [ [): the key's final byte, or first the digit of a modifier.
+KeyDecoder::Step KeyDecoder::InSs3(unsigned char byte, KeyEvent& event) {
+  if (byte >= '1' && byte <= '9' && sequenceSize_ == 2 && sequence_[1] == 'O') {
+    Keep(byte);
+    return Step::kKept;
+  }
+  if (byte >= 0x80 || IsControlByte(byte)) {
+    state_ = State::kGround;
+    return Step::kRejected;
+  }
+  return Ended(byte, event);
+}
+
+KeyDecoder::Step KeyDecoder::Ended(unsigned char byte, KeyEvent& event) {
+  return EndSequence(byte, event) ? Step::kKey : Step::kKept;
+}
+
+// The byte after ESC: a sequence's introducer, or the key of an Alt.
 bool KeyDecoder::AfterEscape(unsigned char byte, KeyEvent& event) {
   if (byte == '[' || byte == 'O') {
     Keep(byte);
     state_ = byte == '[' ? State::kCsi : State::kSs3;
     return false;
   }
-  if (byte == kEscape) return false;  // Escape alone, then another
   state_ = State::kGround;
   if (byte >= 0x80) {
     --head_;  // Alt of a character beyond ASCII is the character
     return false;
   }
-  byte_ = static_cast<char>(byte);
-  event = {KeyName::kAlt, std::string_view(&byte_, 1), false};
+  bytes_[0] = kEscape;
+  bytes_[1] = static_cast<char>(byte);
+  event = {KeyName::kAlt, 0, std::string_view(bytes_ + 1, 1), std::string_view(bytes_, 2), false};
   return true;
 }
 
 bool KeyDecoder::EndSequence(unsigned char byte, KeyEvent& event) {
   Keep(byte);
   event = Finished();
-  return event.key != KeyName::kNothing;
+  // A sequence of no key is a key all the same, one that does nothing.
+  return !event.bytes.empty();
 }
 
 // A byte after ESC inside a paste: the end marker's next byte, or the end of what looked
@@ -263,7 +388,8 @@ bool KeyDecoder::InPasteEnd(unsigned char byte, KeyEvent& event) {
   }
   state_ = State::kGround;
   --head_;
-  event = {KeyName::kText, kPasteEnd.substr(0, sequenceSize_), true};
+  const std::string_view text = kPasteEnd.substr(0, sequenceSize_);
+  event = {KeyName::kText, 0, text, text, true};
   return true;
 }
 
@@ -275,10 +401,15 @@ KeyEvent KeyDecoder::Finished() {
     pasting_ = true;
     return {};
   }
-  for (const KeySequence& known : kSequences) {
-    if (known.bytes == sequence) return {known.key, {}, false};
+  Decoded decoded;
+  if (sequence[1] == 'O') {
+    decoded = DecodeSs3(sequence);
+  } else if (sequence.size() == 4 && sequence[2] == '[') {
+    decoded = {KeyName::kFunction, 0};  // the Linux console's F1 to F5
+  } else if (!(sequence.size() == 6 && sequence.substr(0, 3) == "\033[M")) {
+    decoded = DecodeCsi(sequence);  // all but an X10 mouse report, which is no key
   }
-  return {};
+  return {decoded.key, decoded.modifiers, {}, sequence, false};
 }
 
 }  // namespace brassvane

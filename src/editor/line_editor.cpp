@@ -2,6 +2,7 @@
 
 #include "base/terminal_bytes.hpp"
 #include "text/printable.hpp"
+#include "text/text.hpp"
 
 namespace brassvane {
 
@@ -116,26 +117,49 @@ bool LineEditor::UseKeys() {
       phase_ = Phase::kLine;
       break;
     }
-    if (!decoder_.NextKey(key)) break;
+    if (!NextKey(key)) break;
     used = true;
-    switch (model_.Press(key)) {
-      case EditModel::Outcome::kLine:
-        Finish();
-        break;
-      case EditModel::Outcome::kEnded:
-        phase_ = Phase::kEnded;
-        break;
-      case EditModel::Outcome::kQuote:
-        decoder_.QuoteNext();
-        break;
-      case EditModel::Outcome::kRedraw:
-        view_.Invalidate();
-        break;
-      case EditModel::Outcome::kNone:
-        break;
-    }
+    Pressed(model_.Press(key));
+  }
+  if (phase_ != Phase::kEditing) {
+    player_ = {};
+    plays_ = 0;
   }
   return used;
+}
+
+// The next key: a keyboard macro's while it plays, the terminal's otherwise.
+bool LineEditor::NextKey(KeyEvent& key) {
+  while (!player_.HasPending() && plays_ > 0) {
+    --plays_;
+    player_.Feed(model_.macro());
+  }
+  if (player_.HasPending() && player_.NextKey(key)) return true;
+  return decoder_.NextKey(key);
+}
+
+void LineEditor::Pressed(EditModel::Outcome outcome) {
+  if (model_.TakeAbort()) {
+    player_ = {};
+    plays_ = 0;
+  }
+  plays_ += model_.TakeMacroCalls();
+  switch (outcome) {
+    case EditModel::Outcome::kLine:
+      Finish();
+      break;
+    case EditModel::Outcome::kEnded:
+      phase_ = Phase::kEnded;
+      break;
+    case EditModel::Outcome::kQuote:
+      (player_.HasPending() ? player_ : decoder_).QuoteNext();
+      break;
+    case EditModel::Outcome::kRedraw:
+      view_.Invalidate();
+      break;
+    case EditModel::Outcome::kNone:
+      break;
+  }
 }
 
 void LineEditor::Finish() {
@@ -145,13 +169,34 @@ void LineEditor::Finish() {
   phase_ = Phase::kLine;
 }
 
-// During a search the prompt says what is looked for, as readline's does.
+// While a command reads keys of its own the prompt says so, as readline's does: the numeric
+// argument typed, the text a search looks for (its end, when it is long), a colon for the
+// text of a search through the history's lines.
 std::string LineEditor::ShownPrompt() const {
-  if (!model_.searching()) return prompt_;
-  std::string prompt = model_.searchFailed() ? "(failed reverse-i-search)`" : "(reverse-i-search)`";
-  prompt += ShownText(model_.query());
-  prompt += "': ";
-  return prompt;
+  const EditModel::Message message = model_.message();
+  switch (message.kind) {
+    case EditModel::Message::Kind::kArgument:
+      return "(arg: " + std::to_string(message.argument) + ") ";
+    case EditModel::Message::Kind::kNonIncremental:
+      return prompt_ + ":";
+    case EditModel::Message::Kind::kSearch: {
+      std::string prompt = "(";
+      if (message.failed) prompt += "failed ";
+      if (message.reverse) prompt += "reverse-";
+      prompt += "i-search)`";
+      std::size_t from = message.query.size();
+      for (std::size_t shown = 0; from > 0 && shown < kShownQueryLimit; ++shown) {
+        from = GraphemeStartBefore(message.query, from);
+      }
+      if (from > 0) prompt += "\xe2\x80\xa6";  // an ellipsis
+      prompt += ShownText(message.query.substr(from));
+      prompt += "': ";
+      return prompt;
+    }
+    case EditModel::Message::Kind::kPrompt:
+      break;
+  }
+  return prompt_;
 }
 
 // The drawing for the state the keys have left: the line being edited, or the finished one

@@ -27,11 +27,14 @@ struct PromptShown {
 // of the line, so nothing typed can act on the terminal.
 class LineEditor {
  public:
-  static constexpr std::size_t kHistoryLimit = EditModel::kHistoryLimit;
-  static constexpr std::size_t kHistoryLineLimit = EditModel::kHistoryLineLimit;
+  static constexpr std::size_t kHistoryLimit = History::kLineLimit;
+  static constexpr std::size_t kHistoryLineLimit = History::kLineBytesLimit;
   // A line that reaches this length is handed over as it is, without its line feed, and
   // what follows starts the next line: the editor's memory is bounded whatever is pasted.
-  static constexpr std::size_t kLineLimit = std::size_t{1} << 20;
+  static constexpr std::size_t kLineLimit = EditModel::kLineLimit;
+  // The search's text shown in its prompt: its last this many characters, so that a key
+  // costs the same however long the text is.
+  static constexpr std::size_t kShownQueryLimit = 64;
 
   enum class Phase {
     kIdle,     // no line asked for: keys fed are kept for the next Begin
@@ -72,6 +75,9 @@ class LineEditor {
   const std::string& line() const { return model_.line(); }
   std::size_t cursor() const { return model_.cursor(); }
 
+  // The prompt as it is drawn now: during a search, the search's own.
+  std::string ShownPrompt() const;
+
   // While a line is edited, the bytes that take the cursor from where the last drawing left
   // it to the start of a row below the whole line: what a way out of the game writes first.
   // Empty otherwise.
@@ -82,9 +88,10 @@ class LineEditor {
  private:
   // Presses the keys fed, as far as the line goes; whether any was pressed.
   bool UseKeys();
+  bool NextKey(KeyEvent& key);
+  void Pressed(EditModel::Outcome outcome);
   void Finish();
   void Drawn(std::string& out);
-  std::string ShownPrompt() const;
 
   Phase phase_ = Phase::kIdle;
   std::string prompt_;
@@ -92,6 +99,9 @@ class LineEditor {
   bool inputEnded_ = false;
 
   KeyDecoder decoder_;
+  // A keyboard macro's keys as they play, and how many times more it plays.
+  KeyDecoder player_;
+  std::size_t plays_ = 0;
   EditModel model_;
   LineView view_;
 };

@@ -81,8 +81,18 @@ int AppendShown(std::string_view grapheme, std::string& out) {
     out.append(mark, static_cast<std::size_t>(n));
     return n;
   }
-  out += grapheme;
-  return static_cast<int>(CellWidth(grapheme));
+  // Marks stacked past the first few hundred bytes add nothing a terminal can show, and a
+  // long grapheme would be written again at every key: it is shown by its start, cut where a
+  // code point begins.
+  constexpr std::size_t kShownGraphemeBytes = 256;
+  std::string_view shown = grapheme;
+  if (shown.size() > kShownGraphemeBytes) {
+    std::size_t end = kShownGraphemeBytes;
+    while (end > 0 && IsContinuationByte(static_cast<unsigned char>(shown[end]))) --end;
+    shown = shown.substr(0, end);
+  }
+  out += shown;
+  return static_cast<int>(CellWidth(shown));
 }
 
 std::string ShownText(std::string_view text) {
@@ -147,6 +157,18 @@ std::size_t LineView::Walk(std::size_t from, std::string* bytes, int* cells,
   std::string shown;
   std::size_t pos = from;
   while (pos < end) {
+    if (pos >= promptSize) {
+      // Printable ASCII that no mark follows is a cell a byte: a run of it at once.
+      // A wide character may have filled a row of one cell past its end: no room then.
+      const std::size_t room = column < columns_ ? static_cast<std::size_t>(columns_ - column) : 0;
+      const std::size_t run = PlainRun({pos - promptSize, std::min(end - pos, room)});
+      if (run > 0) {
+        if (bytes != nullptr) bytes->append(line_.substr(pos - promptSize, run));
+        column += static_cast<int>(run);
+        pos += run;
+        continue;
+      }
+    }
     shown.clear();
     int width = 0;
     std::size_t length = 0;
@@ -155,7 +177,7 @@ std::size_t LineView::Walk(std::size_t from, std::string* bytes, int* cells,
       length = item.length;
       width = item.cells;
     } else {
-      length = GraphemeLength(line_, pos - promptSize);
+      length = GraphemeAt(pos - promptSize);
       width = AppendShown(line_.substr(pos - promptSize, length), shown);
       // A control's or a direction mark's form, wider than a whole row, would be wrapped by
       // the terminal itself and leave the rows apart from where the view has them: it is cut
@@ -187,54 +209,105 @@ std::size_t LineView::LastRowStart(std::string_view prompt) {
   }
 }
 
+// How many bytes from `run.at` in the line are printable ASCII that no mark or joiner follows
+// (each a grapheme of one cell), at most `run.most`.
+std::size_t LineView::PlainRun(Run run) const {
+  const auto plain = [this](std::size_t i) {
+    const auto byte = static_cast<unsigned char>(line_[i]);
+    return byte >= 0x20 && byte < 0x7f &&
+           (i + 1 >= line_.size() || static_cast<unsigned char>(line_[i + 1]) < 0x80);
+  };
+  std::size_t length = 0;
+  while (length < run.most && plain(run.at + length)) ++length;
+  return length;
+}
+
+void LineView::AddRow(std::size_t start) {
+  if (rowCount_ % kRowsPerCheckpoint == 0) {
+    checkpoints_.push_back(static_cast<std::uint32_t>(start));
+  }
+  ++rowCount_;
+}
+
+// Where row `row` starts: walked to from the checkpoint before it.
+std::size_t LineView::RowStart(std::size_t row) const {
+  const std::size_t index = row / kRowsPerCheckpoint;
+  std::size_t pos = checkpoints_[index];
+  const std::size_t end = prompt_.size() + line_.size();
+  for (std::size_t r = index * kRowsPerCheckpoint; r < row; ++r) {
+    int cells = 0;
+    pos = Walk(pos, nullptr, &cells, end);
+  }
+  return pos;
+}
+
 // Finds the rows again from the row before the one that holds the first change: the rows
 // above it cannot have changed, and a character added may join the last one of that row.
 void LineView::Relayout(std::size_t changedFrom) {
+  std::size_t first = 0;
+  std::size_t pos = 0;
   if (!layoutValid_) {
-    rowStarts_.assign(1, 0);
+    checkpoints_.clear();
+    rowCount_ = 0;
+    AddRow(0);
   } else if (changedFrom == std::string::npos) {
-    unchangedRows_ = rowStarts_.size();
+    unchangedRows_ = rowCount_;
     return;
   } else {
-    const std::size_t row = RowOf(prompt_.size() + changedFrom);
-    rowStarts_.resize(row > 0 ? row : 1);
+    const std::size_t row = RowOf(prompt_.size() + changedFrom).row;
+    first = row > 0 ? row - 1 : 0;
+    pos = RowStart(first);
+    checkpoints_.resize(first / kRowsPerCheckpoint + 1);
+    rowCount_ = first + 1;
   }
-  unchangedRows_ = rowStarts_.size() - 1;
+  unchangedRows_ = first;
   layoutValid_ = true;
   const std::size_t end = prompt_.size() + line_.size();
-  for (std::size_t pos = rowStarts_.back();;) {
+  const auto columns = static_cast<std::size_t>(columns_);
+  while (true) {
+    // Rows of plain ASCII are a row's width each: laid out without a walk, so a long line in
+    // a narrow window costs what reading it does. The last row is left to the walk below.
+    if (pos >= prompt_.size()) {
+      const std::size_t run = PlainRun({pos - prompt_.size(), end - pos});
+      for (std::size_t rows = run / columns; rows > 0 && pos + columns < end; --rows) {
+        pos += columns;
+        AddRow(pos);
+      }
+    }
     int cells = 0;
     const std::size_t next = Walk(pos, nullptr, &cells, end);
     if (next >= end) {
       // A full row leaves the terminal's cursor waiting at its last cell: the next row is
       // where it stands.
       endFresh_ = cells >= columns_;
-      if (endFresh_) rowStarts_.push_back(end);
+      if (endFresh_) AddRow(end);
       return;
     }
-    rowStarts_.push_back(next);
+    AddRow(next);
     pos = next;
   }
 }
 
-std::size_t LineView::RowOf(std::size_t pos) const {
-  const auto after = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), pos);
-  return static_cast<std::size_t>(after - rowStarts_.begin()) - 1;
-}
-
-// Row `row` as drawn.
-LineView::DrawnRow LineView::Render(std::size_t row) const {
-  const std::size_t start = rowStarts_[row];
-  const std::size_t end =
-      row + 1 < rowStarts_.size() ? rowStarts_[row + 1] : prompt_.size() + line_.size();
-  DrawnRow rendered;
-  Walk(start, &rendered.bytes, &rendered.cells, end);
-  return rendered;
+// The row that holds `pos`, and where it starts.
+LineView::RowPlace LineView::RowOf(std::size_t pos) const {
+  const auto after = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), pos);
+  const auto index = static_cast<std::size_t>(after - checkpoints_.begin()) - 1;
+  RowPlace place{index * kRowsPerCheckpoint, checkpoints_[index]};
+  const std::size_t end = prompt_.size() + line_.size();
+  while (place.row + 1 < rowCount_) {
+    int cells = 0;
+    const std::size_t next = Walk(place.start, nullptr, &cells, end);
+    // The rows laid out before a change may go on past the line's new end.
+    if (next > pos || next == place.start) break;
+    ++place.row;
+    place.start = next;
+  }
+  return place;
 }
 
 // The window holds the cursor's row, and moves no more than it must.
 void LineView::PlaceWindow(std::size_t cursorRow) {
-  const std::size_t total = rowStarts_.size();
+  const std::size_t total = rowCount_;
   const auto height = static_cast<std::size_t>(rows_);
   if (total <= height) {
     top_ = 0;
@@ -245,29 +318,49 @@ void LineView::PlaceWindow(std::size_t cursorRow) {
   top_ = std::min(top_, total - height);
 }
 
+// The length of the grapheme at `at` in the line. The last long one is kept, so that the keys
+// typed after a grapheme of thousands of marks do not measure it again at each drawing.
+std::size_t LineView::GraphemeAt(std::size_t at) const {
+  if (longGrapheme_.length > 0 && longGrapheme_.start == at) return longGrapheme_.length;
+  const std::size_t length = GraphemeLength(line_, at);
+  if (length > kLongGrapheme) longGrapheme_ = {at, length};
+  return length;
+}
+
 void LineView::Draw(std::string& out, const Content& what) {
   if (what.prompt != prompt_) {
     prompt_.assign(what.prompt);
     layoutValid_ = false;
   }
+  // A change that reaches the long grapheme kept, or a line laid out anew, measures it again.
+  if (!layoutValid_ || what.changedFrom <= longGrapheme_.start + longGrapheme_.length) {
+    longGrapheme_ = {};
+  }
   line_ = what.line;
   Relayout(what.changedFrom);
   const std::size_t at = prompt_.size() + std::min(what.cursor, line_.size());
-  const std::size_t cursorRow = RowOf(at);
+  const RowPlace cursor = RowOf(at);
   const std::size_t shownTop = top_;
-  PlaceWindow(cursorRow);
-  const std::size_t count = std::min(rowStarts_.size() - top_, static_cast<std::size_t>(rows_));
+  PlaceWindow(cursor.row);
+  const std::size_t count = std::min(rowCount_ - top_, static_cast<std::size_t>(rows_));
   // The rows above the first one laid out again are as they were drawn, where the window
-  // has not moved: only the rest is rendered.
+  // has not moved: only the rest is rendered, each from where the one before it ends.
   const std::size_t kept = drawn_ && top_ == shownTop ? unchangedRows_ : 0;
   std::vector<DrawnRow> rows;
   rows.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    rows.push_back(top_ + i < kept && i < shown_.size() ? shown_[i] : Render(top_ + i));
+  while (rows.size() < count && top_ + rows.size() < kept && rows.size() < shown_.size()) {
+    rows.push_back(shown_[rows.size()]);
+  }
+  const std::size_t end = prompt_.size() + line_.size();
+  for (std::size_t start = rows.size() < count ? RowStart(top_ + rows.size()) : end;
+       rows.size() < count;) {
+    DrawnRow rendered;
+    start = Walk(start, &rendered.bytes, &rendered.cells, end);
+    rows.push_back(std::move(rendered));
   }
   int cursorColumn = 0;
-  Walk(rowStarts_[cursorRow], nullptr, &cursorColumn, at);
-  Write(out, rows, {static_cast<int>(cursorRow - top_), cursorColumn});
+  Walk(cursor.start, nullptr, &cursorColumn, at);
+  Write(out, rows, {static_cast<int>(cursor.row - top_), cursorColumn});
   line_ = {};
 }
 
@@ -324,7 +417,7 @@ void LineView::Write(std::string& out, const std::vector<DrawnRow>& rows, Cell c
   Move(wayOut_, Towards::kDown, count - 1 - cursor.row);
   // Where the window's last row is the empty one after a full row, that row is already below
   // the line, in a window of one row as in a taller one.
-  const bool endsFresh = endFresh_ && top_ + rows.size() == rowStarts_.size();
+  const bool endsFresh = endFresh_ && top_ + rows.size() == rowCount_;
   wayOut_ += endsFresh ? "\r" : "\r\n";
 }
 

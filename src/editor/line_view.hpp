@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,8 @@
 
 namespace brassvane {
 
-// How one character of the line is shown, appended to `out`; returns the cells it takes.
+// How one character of the line is shown, appended to `out`; returns the cells it takes. A
+// grapheme of marks stacked past a few hundred bytes is shown by its start.
 // Nothing typed may act on the terminal: controls show in caret notation (C1 ones as the ESC
 // form they stand for), invalid bytes as the replacement character a terminal would show for
 // them, and the characters that turn a row's direction around as a mark of their code point.
@@ -58,10 +60,21 @@ class LineView {
     int cells = 0;
   };
 
+  struct RowPlace {
+    std::size_t row = 0;
+    std::size_t start = 0;
+  };
   std::size_t Walk(std::size_t from, std::string* bytes, int* cells, std::size_t stop) const;
+  struct Run {
+    std::size_t at = 0;
+    std::size_t most = 0;
+  };
+  std::size_t PlainRun(Run run) const;
+  std::size_t GraphemeAt(std::size_t at) const;
   void Relayout(std::size_t changedFrom);
-  std::size_t RowOf(std::size_t pos) const;
-  DrawnRow Render(std::size_t row) const;
+  void AddRow(std::size_t start);
+  std::size_t RowStart(std::size_t row) const;
+  RowPlace RowOf(std::size_t pos) const;
   void PlaceWindow(std::size_t cursorRow);
   struct Cell {
     int row = 0;
@@ -75,9 +88,20 @@ class LineView {
   std::string prompt_;
   std::string_view line_;
   bool layoutValid_ = false;
-  // Where each row starts, in the prompt's bytes and then the line's; the last row is an
-  // empty one after a full row where the line fills its last row exactly.
-  std::vector<std::size_t> rowStarts_;
+  // The rows, by where every kRowsPerCheckpoint-th of them starts (in the prompt's bytes and
+  // then the line's): a row between two is walked to, so that a line of a million rows in a
+  // window one cell wide keeps a few hundred kilobytes of layout. The last row is an empty
+  // one after a full row where the line fills its last row exactly.
+  static constexpr std::size_t kRowsPerCheckpoint = 16;
+  // A grapheme longer than this is remembered where it was measured (see GraphemeAt).
+  static constexpr std::size_t kLongGrapheme = 256;
+  struct Extent {
+    std::size_t start = 0;
+    std::size_t length = 0;
+  };
+  mutable Extent longGrapheme_;
+  std::vector<std::uint32_t> checkpoints_;
+  std::size_t rowCount_ = 0;
   bool endFresh_ = false;
   // The rows the last layout found as they were before it.
   std::size_t unchangedRows_ = 0;

@@ -52,6 +52,66 @@ std::size_t GraphemeLength(std::string_view text, std::size_t pos) {
 
 namespace {
 
+// Where the code point that ends at `pos` starts: a byte that ends no valid character is one
+// of its own, as DecodeAt reads it.
+std::size_t CodePointStartBefore(std::string_view text, std::size_t pos) {
+  std::size_t start = pos - 1;
+  for (int back = 0;
+       back < 3 && start > 0 && IsContinuationByte(static_cast<unsigned char>(text[start]));
+       ++back) {
+    --start;
+  }
+  const CodePoint c = DecodeAt(text, start);
+  return c.valid && start + c.length == pos ? start : pos - 1;
+}
+
+// Whether a grapheme begins between `before` and `after` whatever came before them. The
+// rules that look further back (emoji joined by U+200D, pairs of regional indicators, the
+// conjuncts of the Indic scripts) leave the place unsure.
+bool SurelyBreaks(const CodePoint& before, const CodePoint& after) {
+  if (!before.valid || !after.valid || IsControl(before) || IsControl(after)) return true;
+  constexpr std::int32_t kZeroWidthJoiner = 0x200d;
+  if (before.value == kZeroWidthJoiner) return false;
+  if (after.value >= 0x0900 && after.value <= 0x0d7f) return false;
+  utf8proc_int32_t state = 0;
+  return utf8proc_grapheme_break_stateful(before.value, after.value, &state);
+}
+
+}  // namespace
+
+namespace {
+
+// How far back a walk for a grapheme's start may go, in code points.
+struct LookBack {
+  std::size_t codePoints = static_cast<std::size_t>(-1);
+};
+
+std::size_t StartBefore(std::string_view text, std::size_t pos, LookBack most) {
+  if (pos == 0) return 0;
+  std::size_t after = CodePointStartBefore(text, pos);
+  for (std::size_t walked = 0; after > 0; ++walked) {
+    const std::size_t before = CodePointStartBefore(text, after);
+    if (SurelyBreaks(DecodeAt(text, before), DecodeAt(text, after))) break;
+    if (walked == most.codePoints) return before;
+    after = before;
+  }
+  std::size_t start = after;
+  for (std::size_t at = after; at < pos; at += GraphemeLength(text, at)) start = at;
+  return start;
+}
+
+}  // namespace
+
+std::size_t GraphemeStartBefore(std::string_view text, std::size_t pos) {
+  return StartBefore(text, pos, {});
+}
+
+std::size_t GraphemeStartNear(std::string_view text, std::size_t pos) {
+  return StartBefore(text, pos, {kGraphemeLookBack});
+}
+
+namespace {
+
 // Zero when all eight bytes of `word` are printable ASCII (0x20 to 0x7e): one cell each.
 std::uint64_t NotPrintable(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;

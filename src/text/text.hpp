@@ -30,6 +30,16 @@ int CellWidth(const CodePoint& c);
 // control character are characters of their own.
 std::size_t GraphemeLength(std::string_view text, std::size_t pos);
 
+// Where the grapheme that ends at `pos` starts, `pos` being where one ends (0 for 0). The walk
+// back stops at the first place where a grapheme surely begins, so it costs what the grapheme
+// is long, however long the text before it.
+std::size_t GraphemeStartBefore(std::string_view text, std::size_t pos);
+
+// The same, looking back over at most kGraphemeLookBack code points: when it finds no start
+// sooner, where it stopped, a place inside the grapheme before `pos`.
+inline constexpr std::size_t kGraphemeLookBack = 32;
+std::size_t GraphemeStartNear(std::string_view text, std::size_t pos);
+
 // Terminal cells taken by a text that holds no escape sequences.
 std::size_t CellWidth(std::string_view text);
 

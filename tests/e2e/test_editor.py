@@ -44,29 +44,38 @@ def paste(term, data, bracketed=True):
               "-t", "game")
 
 
-def send(term, notation):
-    """Types the table's notation into the terminal, a paste where it says so."""
+def send(term, tokens):
+    """Types a case's keys into the terminal, a paste where it says so."""
     pasting = None
-    for kind, text in editor_cases.tokens(notation):
-        if kind == "key" and text == "Paste":
+    for token in tokens:
+        name, data = token["key"], token["bytes"]
+        if name == "Paste":
             pasting = b""
-        elif kind == "key" and text == "/Paste":
+        elif name == "/Paste":
             paste(term, pasting)
             pasting = None
         elif pasting is not None:
-            pasting += text.encode() if kind == "text" else editor_cases.key_bytes(text)
-        elif kind == "text":
-            term.keys("-l", "--", text)
-        elif "*" in text and int(text.partition("*")[2]) > MANY:
-            paste(term, editor_cases.key_bytes(text), bracketed=False)
-        elif text in TMUX_KEYS:
-            term.keys(TMUX_KEYS[text])
-        elif text.startswith("C-") and len(text) == 3:
-            term.keys(text)
-        elif text.startswith("M-") and len(text) == 3 and text[2].isalpha():
-            term.keys(text)
+            pasting += data * token["count"]
+        elif name is None:
+            term.keys("-l", "--", data.decode())
+        elif token["count"] > MANY:
+            paste(term, data * token["count"], bracketed=False)
         else:
-            term.keys("-H", *(f"{b:02x}" for b in editor_cases.key_bytes(text)))
+            send_key(term, name, data * token["count"], token["count"] == 1)
+
+
+def send_key(term, name, data, named):
+    """A key (or its bytes, repeated): as tmux sends it, where tmux knows its name."""
+    if not named:
+        term.keys("-H", *(f"{b:02x}" for b in data))
+    elif name in TMUX_KEYS:
+        term.keys(TMUX_KEYS[name])
+    elif name.startswith("C-") and len(name) == 3:
+        term.keys(name)
+    elif name.startswith("M-") and len(name) == 3 and name[2].isalpha():
+        term.keys(name)
+    else:
+        term.keys("-H", *(f"{b:02x}" for b in data))
 
 
 def shown(term, rows, cursor):

@@ -2,8 +2,8 @@
 
 #include "editor/key_decoder.hpp"
 
+#include <algorithm>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -29,16 +29,28 @@ void AppendUtf8(std::string& out, unsigned long c) {
   }
 }
 
-// One key of the notation, by its name: a key of the decoder's table, or one of the few
-// that are single bytes.
+// The keys that are single bytes or markers, beside the key decoder's table.
+struct NamedBytes {
+  std::string_view name;
+  std::string_view bytes;
+};
+constexpr NamedBytes kSingleKeys[] = {
+    {"BS", "\x7f"}, {"Tab", "\t"}, {"Enter", "\r"},        {"Esc", "\033"},
+    {"lt", "<"},    {"gt", ">"},   {"Paste", "\033[200~"}, {"/Paste", "\033[201~"}};
+
+// The controls by the character that names them with C-: the byte is the character's low
+// five bits.
+constexpr std::string_view kControlNames = "@abcdefghijklmnopqrstuvwxyz[\\]^_";
+
+}  // namespace
+
 std::string KeyBytes(std::string_view name) {
-  static const std::map<std::string, std::string, std::less<>> kBytes = {
-      {"BS", "\x7f"}, {"Tab", "\t"}, {"Enter", "\r"},        {"Esc", "\033"},
-      {"lt", "<"},    {"gt", ">"},   {"Paste", "\033[200~"}, {"/Paste", "\033[201~"}};
   for (const KeySequence& known : KeySequences()) {
     if (known.name == name) return std::string(known.bytes);
   }
-  if (const auto key = kBytes.find(name); key != kBytes.end()) return key->second;
+  for (const NamedBytes& single : kSingleKeys) {
+    if (single.name == name) return std::string(single.bytes);
+  }
   if (name.substr(0, 2) == "M-") return "\033" + KeyBytes(name.substr(2));
   if (name.size() == 1) return std::string(name);
   if (name.size() == 3 && name.substr(0, 2) == "C-")
@@ -54,27 +66,53 @@ std::string KeyBytes(std::string_view name) {
   throw std::runtime_error("unknown key <" + std::string(name) + ">");
 }
 
-}  // namespace
+std::vector<std::string> KeyNames() {
+  std::vector<std::string> names;
+  for (const KeySequence& known : KeySequences()) names.emplace_back(known.name);
+  std::vector<std::string> alt;
+  for (const NamedBytes& single : kSingleKeys) {
+    names.emplace_back(single.name);
+    if (single.name.find("Paste") == std::string_view::npos) alt.emplace_back(single.name);
+  }
+  for (const char c : kControlNames) {
+    names.push_back(std::string("C-") + c);
+    alt.push_back(names.back());
+  }
+  alt.emplace_back("x20");  // space
+  for (char c = '!'; c < 0x7f; ++c) {
+    if (c != '<' && c != '>') alt.emplace_back(1, c);
+  }
+  for (const std::string& key : alt) names.push_back("M-" + key);
+  return names;
+}
 
-std::string DecodeKeys(std::string_view notation) {
-  std::string out;
+std::vector<KeyToken> ReadKeys(std::string_view notation) {
+  std::vector<KeyToken> tokens;
   for (std::size_t pos = 0; pos < notation.size();) {
     if (notation[pos] != '<') {
-      out += notation[pos++];
+      const std::size_t next = std::min(notation.find('<', pos), notation.size());
+      tokens.push_back({{}, std::string(notation.substr(pos, next - pos)), 1});
+      pos = next;
       continue;
     }
     const std::size_t close = notation.find('>', pos);
     if (close == std::string_view::npos) throw std::runtime_error("unclosed <");
     std::string_view name = notation.substr(pos + 1, close - pos - 1);
     pos = close + 1;
-    // NAME*COUNT: the key COUNT times.
     std::size_t count = 1;
     if (const std::size_t star = name.find('*'); star != std::string_view::npos && star > 0) {
       count = std::stoul(std::string(name.substr(star + 1)));
       name = name.substr(0, star);
     }
-    const std::string bytes = KeyBytes(name);
-    for (std::size_t i = 0; i < count; ++i) out += bytes;
+    tokens.push_back({std::string(name), KeyBytes(name), count});
+  }
+  return tokens;
+}
+
+std::string DecodeKeys(std::string_view notation) {
+  std::string out;
+  for (const KeyToken& token : ReadKeys(notation)) {
+    for (std::size_t i = 0; i < token.count; ++i) out += token.bytes;
   }
   return out;
 }
@@ -98,10 +136,11 @@ EditorTable ReadEditorTable(const std::string& path) {
     } else if (field == "history") {
       table.history = DecodeKeys(value);
     } else if (field == "case") {
-      table.cases.push_back({value, {}, {}, 0, 0, {}});
+      table.cases.push_back({value, {}, {}, {}, 0, 0, {}, std::nullopt});
     } else if (table.cases.empty()) {
       throw std::runtime_error("a field before the first case: " + text);
     } else if (EditorCase& c = table.cases.back(); field == "keys") {
+      c.typed = ReadKeys(value);
       c.keys = DecodeKeys(value);
     } else if (field == "shows") {
       c.shows.push_back(DecodeKeys(value));
@@ -109,7 +148,9 @@ EditorTable ReadEditorTable(const std::string& path) {
       std::istringstream(value) >> c.cursorRow >> c.cursorColumn;
     } else if (field == "line") {
       c.line = DecodeKeys(value);
-    } else if (field != "name") {
+    } else if (field == "name") {
+      c.nameShown = DecodeKeys(value);
+    } else {
       throw std::runtime_error("unknown field: " + field);
     }
   }

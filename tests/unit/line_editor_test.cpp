@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/editor_cases.hpp"
+#include "support/screen_model.hpp"
 #include "text/text.hpp"
 
 namespace brassvane::testing {
@@ -14,159 +15,12 @@ namespace {
 
 using Phase = LineEditor::Phase;
 
-// A terminal just able to show what the editor writes: characters by the kit's widths, with
-// the wrap a terminal does, CR, LF, cursor up, down and forward, erase below and to the end of
-// the row, colours and the
-// paste mode; with a height, rows that scroll off its top are counted.
-// Anything else the editor writes is a fault: nothing typed may reach the terminal as a
-// control, a bidi control or a sequence.
-class Screen {
+// The shared screen model, failing the test on anything it cannot show.
+class Screen : public ScreenModel {
  public:
-  explicit Screen(int width, int height = 0) : width_(width), height_(height), rows_(1) {}
-
-  void Write(std::string_view bytes) {
-    for (std::size_t pos = 0; pos < bytes.size();) {
-      const char byte = bytes[pos];
-      if (byte == '\r') {
-        column_ = 0;
-        ++pos;
-      } else if (byte == '\n') {
-        Down();
-        ++pos;
-      } else if (byte == '\033') {
-        pos = Sequence(bytes, pos);
-      } else {
-        const CodePoint c = DecodeAt(bytes, pos);
-        ASSERT_TRUE(c.valid) << "an invalid byte written at " << pos;
-        ASSERT_FALSE(c.value < 0x20 || (c.value >= 0x7f && c.value < 0xa0))
-            << "control " << c.value << " written";
-        ASSERT_FALSE(IsBidiControl(c.value)) << "bidi control " << c.value << " written";
-        Put(bytes.substr(pos, c.length), CellWidth(c));
-        pos += c.length;
-      }
-    }
-  }
-
-  std::string Row(std::size_t row) const {
-    std::string text;
-    if (row < rows_.size()) {
-      for (const std::string& cell : rows_[row]) text += cell.empty() ? " " : cell;
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
-  // A wider terminal keeps its rows as they are: the editor ended each one itself.
-  void Widen(int width) { width_ = width; }
-  std::size_t Rows() const { return rows_.size(); }
-  int row() const { return row_; }
-  int column() const { return std::min(column_, width_ - 1); }
-  bool pasteMode() const { return pasteMode_; }
-  int scrolled() const { return scrolled_; }
-
- private:
-  void Down() {
-    if (height_ > 0 && row_ == height_ - 1) {
-      rows_.erase(rows_.begin());
-      rows_.emplace_back();
-      ++scrolled_;
-      return;
-    }
-    ++row_;
-    if (static_cast<std::size_t>(row_) >= rows_.size())
-      rows_.resize(static_cast<std::size_t>(row_) + 1);
-  }
-
-  std::vector<std::string>& Cells() {
-    std::vector<std::string>& cells = rows_[static_cast<std::size_t>(row_)];
-    cells.resize(static_cast<std::size_t>(width_));
-    return cells;
-  }
-
-  void Put(std::string_view character, int cells) {
-    if (cells == 0) {
-      // A mark joins the character before it.
-      if (column_ > 0) Cells()[static_cast<std::size_t>(column_ - 1)] += character;
-      return;
-    }
-    if (column_ + cells > width_) {
-      Down();
-      column_ = 0;
-    }
-    Cells()[static_cast<std::size_t>(column_)] = std::string(character);
-    if (cells == 2) Cells()[static_cast<std::size_t>(column_ + 1)] = "\x01";
-    column_ += cells;
-  }
-
-  std::size_t Sequence(std::string_view bytes, std::size_t pos) {
-    std::size_t end = pos + 1;
-    if (end >= bytes.size() || bytes[end] != '[') {
-      ADD_FAILURE() << "escape sequence other than CSI written";
-      return bytes.size();
-    }
-    ++end;
-    while (end < bytes.size() && bytes[end] >= 0x30 && bytes[end] <= 0x3f) ++end;
-    if (end == bytes.size()) {
-      ADD_FAILURE() << "unfinished sequence written";
-      return end;
-    }
-    const std::string params(bytes.substr(pos + 2, end - pos - 2));
-    const bool number =
-        !params.empty() && params.find_first_not_of("0123456789") == std::string::npos;
-    const int count = number ? std::stoi(params) : 1;
-    switch (bytes[end]) {
-      case 'A':
-        row_ = std::max(0, row_ - count);
-        column_ = std::min(column_, width_ - 1);
-        break;
-      case 'B':
-        row_ += count;
-        if (height_ > 0) row_ = std::min(row_, height_ - 1);
-        if (static_cast<std::size_t>(row_) >= rows_.size())
-          rows_.resize(static_cast<std::size_t>(row_) + 1);
-        column_ = std::min(column_, width_ - 1);
-        break;
-      case 'C':
-        column_ = std::min(std::min(column_, width_ - 1) + count, width_ - 1);
-        break;
-      case 'J':
-        EXPECT_TRUE(params.empty());
-        Cells().resize(static_cast<std::size_t>(std::min(column_, width_)));
-        rows_.resize(static_cast<std::size_t>(row_) + 1);
-        break;
-      case 'K':
-        EXPECT_TRUE(params.empty());
-        Cells().resize(static_cast<std::size_t>(std::min(column_, width_)));
-        break;
-      case 'm':  // the prompt's colours
-        break;
-      case 'h':
-      case 'l':
-        EXPECT_EQ(params, "?2004");
-        pasteMode_ = bytes[end] == 'h';
-        break;
-      default:
-        ADD_FAILURE() << "sequence " << params << bytes[end] << " written";
-    }
-    return end + 1;
-  }
-
-  int width_;
-  int height_;
-  std::vector<std::vector<std::string>> rows_;
-  int scrolled_ = 0;
-  int row_ = 0;
-  int column_ = 0;
-  bool pasteMode_ = false;
+  explicit Screen(int width, int height = 0)
+      : ScreenModel(width, height, [](const std::string& what) { ADD_FAILURE() << what; }) {}
 };
-
-std::string Cells(const Screen& screen, std::size_t row) {
-  std::string text = screen.Row(row);
-  std::string out;
-  for (char byte : text) {
-    if (byte != '\x01') out += byte;  // the second cell of a wide character
-  }
-  return out;
-}
 
 const EditorTable& Table() {
   static const EditorTable table = ReadEditorTable(BRASSVANE_EDITOR_CASES);
@@ -195,13 +49,13 @@ TEST_P(EditorTableTest, ShowsTheLineAndHandsItOver) {
     }
     ASSERT_EQ(editor.progress(), Phase::kEditing);
     ASSERT_EQ(screen.Rows(), c.shows.size());
-    const std::string first = Cells(screen, 0);
+    const std::string first = screen.Row(0);
     ASSERT_EQ(first.substr(0, table.prompt.size() - 1),
               table.prompt.substr(0, table.prompt.size() - 1));
     EXPECT_EQ(first.size() > table.prompt.size() ? first.substr(table.prompt.size()) : "",
               c.shows[0]);
     for (std::size_t row = 1; row < c.shows.size(); ++row) {
-      EXPECT_EQ(Cells(screen, row), c.shows[row]) << "row " << row;
+      EXPECT_EQ(screen.Row(row), c.shows[row]) << "row " << row;
     }
     EXPECT_EQ(screen.row(), c.cursorRow);
     EXPECT_EQ(screen.column(), c.cursorColumn);
@@ -268,7 +122,8 @@ TEST(LineEditorTest, LineBreaksEndLinesTypedAheadOrPasted) {
       {"a paste's Tab, Ctrl-D and escape sequence are text",
        "\033[200~a\t\x04\033[Hb\033[201~\r",
        {"a\t\x04\033[Hb\n"}},
-      {"keypad Enter, and Escape then Enter, end a line", "ab\033OMcd\033\r", {"ab\n", "cd\n"}},
+      {"keypad Enter ends a line; Escape then Enter does not", "ab\033OMcd\033\r",
+       {"ab\n", "(still editing: cd)"}},
       {"a quoted CR is text", "a\x16\rb\r", {"a\rb\n"}},
   };
   for (const Case& c : cases) {
@@ -283,7 +138,7 @@ TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInputOnARowOfItsOwn) {
   screen.Write(editor.Begin("Sam>", 80));
   screen.Write(editor.Feed("\x04"));
   EXPECT_EQ(editor.progress(), Phase::kEnded);
-  EXPECT_EQ(Cells(screen, 0), "Sam>");
+  EXPECT_EQ(screen.Row(0), "Sam>");
   EXPECT_EQ(screen.row(), 1);
   EXPECT_EQ(screen.column(), 0);
   EXPECT_FALSE(screen.pasteMode());
@@ -295,7 +150,7 @@ TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInputOnARowOfItsOwn) {
 TEST(LineEditorTest, APromptsInvalidByteIsDrawnAsTheReplacementCharacter) {
   Typed typed("\033[32mSam\xe9\033[0m>", "x\033[D");
   Screen& screen = typed.screen;
-  EXPECT_EQ(Cells(screen, 0), "Sam\xef\xbf\xbd>x");
+  EXPECT_EQ(screen.Row(0), "Sam\xef\xbf\xbd>x");
   EXPECT_EQ(screen.column(), 5);
 }
 
@@ -333,8 +188,8 @@ TEST(LineEditorTest, UpAndDownCallBackTheLinesOfThisEditor) {
       {"\x12p\033[Cx\r", "px\n"},               // so does an arrow
       {"\x12zz\x7f\x7f\x12\r", "\n"},           // a search given up keeps no query
       {"\033[A\033[A\x01\x0b\033r\r", "p\n"},   // Alt-R: a recalled line as it was recalled
-      {"\033[Axy\x02z\x12r\x05\x1f\r", "r\n"},  // a search back to the line as called back: its
-                                                // edits cannot be undone on it
+      {"\033[Axy\x02z\x12r\x05\x1f\r", "rxy\n"},  // the edits of a line called back stay
+                                                  // through a search, and undo there
   };
   for (const Case& c : cases) {
     LineEditor copy = editor;
@@ -357,9 +212,9 @@ TEST(LineEditorTest, AWiderTerminalDrawsTheWrappedLineOnOneRow) {
   LineEditor& editor = typed.editor;
   Screen& screen = typed.screen;
   ASSERT_EQ(screen.Rows(), 2u);
-  screen.Widen(40);
+  screen.SetWidth(40);
   screen.Write(editor.Resize(40));
-  EXPECT_EQ(Cells(screen, 0), "> abcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(screen.Row(0), "> abcdefghijklmnopqrstuvwxyz");
   EXPECT_EQ(screen.Rows(), 1u);
   EXPECT_EQ(screen.column(), 27);
 }
@@ -370,7 +225,7 @@ TEST(LineEditorTest, RedrawAfterAStopShowsPromptAndLineOnTheCursorsRow) {
   Screen& screen = typed.screen;
   screen.Write("\r\n[1]+  Stopped\r\n");
   screen.Write(editor.Redraw());
-  EXPECT_EQ(Cells(screen, 2), "Sam>ab");
+  EXPECT_EQ(screen.Row(2), "Sam>ab");
   EXPECT_EQ(screen.row(), 2);
   EXPECT_EQ(screen.column(), 5);
   EXPECT_TRUE(screen.pasteMode());
@@ -462,15 +317,15 @@ TEST(LineEditorTest, ALineTallerThanTheTerminalShowsWhereTheCursorIs) {
       for (char key : text) screen.Write(editor.Feed(std::string(1, key)));
     }
     const std::string drawn = "> " + text;
-    EXPECT_EQ(Cells(screen, 9), drawn.substr(500)) << "the line's last row";
+    EXPECT_EQ(screen.Row(9), drawn.substr(500)) << "the line's last row";
     screen.Write(editor.Feed("\033[H>>>"));
-    EXPECT_EQ(Cells(screen, 0), "> >>>" + text.substr(0, 15));
+    EXPECT_EQ(screen.Row(0), "> >>>" + text.substr(0, 15));
     EXPECT_EQ(screen.row(), 0);
     EXPECT_EQ(screen.column(), 5);
     EXPECT_EQ(screen.scrolled(), 9) << "rows other than the game's";
     screen.Write(editor.Feed("\r"));
     EXPECT_EQ(editor.TakeLine(), ">>>" + text + "\n");
-    EXPECT_EQ(Cells(screen, 8), ("> >>>" + text).substr(500));
+    EXPECT_EQ(screen.Row(8), ("> >>>" + text).substr(500));
     EXPECT_EQ(screen.row(), 9);
     EXPECT_EQ(screen.column(), 0);
   }
@@ -529,7 +384,7 @@ TEST(LineEditorTest, TheWayOutLeadsBelowTheWholeLine) {
     screen.Write(std::string(editor.wayOut()));
     EXPECT_EQ(screen.row(), c.row) << c.what;
     EXPECT_EQ(screen.column(), 0) << c.what;
-    EXPECT_EQ(Cells(screen, static_cast<std::size_t>(c.row)), "") << c.what;
+    EXPECT_EQ(screen.Row(static_cast<std::size_t>(c.row)), "") << c.what;
     EXPECT_GE(screen.row(), rows - 1) << c.what;
   }
 }
@@ -574,8 +429,9 @@ TEST(LineEditorTest, ALineBeyondTheLimitIsHandedOverInPieces) {
   EXPECT_EQ(received, text + "\n");
 }
 
-// Random keys, in random pieces: the editor never writes what the screen cannot take, and
-// its cursor stays inside the line; pasted, every byte reaches the line as it came.
+// Random keys, in random pieces: the editor never writes what the screen cannot take, its
+// drawing is the prompt and the line with the cursor in its place, and its cursor stays
+// inside the line; pasted, every byte reaches the line as it came.
 TEST(LineEditorTest, RandomKeysNeverReachTheScreen) {
   std::mt19937 random(7);
   for (int round = 0; round < 200; ++round) {
@@ -596,9 +452,14 @@ TEST(LineEditorTest, RandomKeysNeverReachTheScreen) {
     screen.Write(typed.Begin("> ", 10));
     for (std::size_t pos = 0; pos < keys.size() && typed.progress() == Phase::kEditing;) {
       const std::size_t piece = 1 + random() % 5;
-      screen.Write(typed.Feed(keys.substr(pos, piece)));
+      const std::string out = typed.Feed(keys.substr(pos, piece));
+      screen.Write(out);
       pos += piece;
       ASSERT_LE(typed.cursor(), typed.line().size());
+      if (!out.empty() && typed.progress() == Phase::kEditing) {
+        ASSERT_EQ(DrawingDiffers(screen, typed.ShownPrompt(), typed.line(), typed.cursor()), "")
+            << "after " << ::testing::PrintToString(keys.substr(0, pos));
+      }
     }
 
     std::string text;

@@ -11,18 +11,20 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "console/input.hpp"
-#include "editor/line_editor.hpp"
 #include "console/output.hpp"
 #include "console/random.hpp"
 #include "console/style.hpp"
+#include "editor/line_editor.hpp"
 #include "headquarters/main_menu.hpp"
 #include "state/game_state.hpp"
 #include "support/console_scope.hpp"
@@ -270,6 +272,63 @@ TEST(LineEditorHeap, AnEndlessSequenceKeepsTheHeapSmall) {
     });
     EXPECT_LT(figures.peak, 64 << 10) << "after 2 MiB of '" << parameter << "'";
     EXPECT_EQ(editor.line(), "Sam");
+  }
+}
+
+// Whatever is typed, the editor's heap stays within a fixed budget: its line, the kill ring,
+// the undo lists of the line and of the lines called back, a search, and the view's layout
+// are each bounded, and they fit together.
+TEST(LineEditorHeap, NoInputTakesTheHeapPastSixteenMebibytes) {
+#if !defined(__GLIBC__)
+  GTEST_SKIP() << "needs the C library's block sizes";
+#endif
+  const std::string megabyte(1'000'000, 'k');
+  const std::string paste = "\033[200~" + megabyte + "\033[201~";
+  // Fed as a terminal's reads bring it.
+  const auto feed = [](LineEditor& editor, std::string_view keys) {
+    for (std::size_t at = 0; at < keys.size(); at += 4096) editor.Feed(keys.substr(at, 4096));
+  };
+  struct Case {
+    const char* what;
+    int columns;
+    int rows;
+    std::function<void(LineEditor&)> type;
+  } cases[] = {
+      {"ten kills of a megabyte, each undone and done again", 80, 24,
+       [&](LineEditor& editor) {
+         for (int i = 0; i < 10; ++i) feed(editor, paste + "\x15\x1f\x15");
+       }},
+      {"a megabyte line in a window of one cell", 1, 1,
+       [&](LineEditor& editor) { feed(editor, paste + "\033[H\033[F\x02"); }},
+      {"lines called back, each edited to a megabyte", 80, 24,
+       [&](LineEditor& editor) {
+         for (int i = 0; i < 8; ++i) feed(editor, "\033[A" + paste + "\x01\x0b");
+       }},
+      {"a megabyte yanked a hundred times, then 16 MiB pasted into a search", 80, 24,
+       [&](LineEditor& editor) {
+         feed(editor, paste + "\x15");
+         for (int i = 0; i < 100; ++i) feed(editor, "\x19\x15");
+         feed(editor, paste + "\x12\033[200~");
+         for (int i = 0; i < 16; ++i) feed(editor, std::string(std::size_t{1} << 20, 'k'));
+         feed(editor, "\033[201~\x07");
+       }},
+  };
+  for (const Case& c : cases) {
+    std::optional<LineEditor> editor;
+    const HeapFigures figures = Measure([&] {
+      editor.emplace();
+      // A history of long lines first, as a long game leaves it.
+      for (std::size_t i = 0; i < LineEditor::kHistoryLimit; ++i) {
+        editor->Begin("> ", c.columns, c.rows);
+        editor->Feed(std::string(LineEditor::kHistoryLineLimit - 8, 'h') + std::to_string(i) +
+                     "\r");
+        editor->TakeLine();
+      }
+      editor->Begin("> ", c.columns, c.rows);
+      c.type(*editor);
+    });
+    EXPECT_LT(figures.peak, std::int64_t{16} << 20) << c.what;
+    EXPECT_EQ(editor->progress(), LineEditor::Phase::kEditing) << c.what;
   }
 }
 

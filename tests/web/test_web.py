@@ -352,7 +352,7 @@ class EditorTable(Page):
                 self.assertEqual(screen.x, case["cursor"][1])
                 # The editor took every byte as the table gives it, so its line is the one the
                 # unit tests see the same editor make of them.
-                self.assertEqual(self.browser.line_keys(), editor_cases.decode(case["keys"]))
+                self.assertEqual(self.browser.line_keys(), case["bytes"])
                 self.browser.answer("")
                 if case["name_shown"] is not None:
                     self.assertIn("│" + case["name_shown"] + " ", self.browser.screen().text())

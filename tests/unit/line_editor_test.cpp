@@ -287,12 +287,12 @@ TEST(LineEditorTest, APromptPartlyShownAlreadyIsNeverWrittenOver) {
     screen.Write(editor.Feed("abc\033[D"));
     ASSERT_EQ(screen.Rows(), c.rows.size());
     for (std::size_t row = 0; row < c.rows.size(); ++row) {
-      EXPECT_EQ(Cells(screen, row), c.rows[row]) << "row " << row;
+      EXPECT_EQ(screen.Row(row), c.rows[row]) << "row " << row;
     }
     EXPECT_EQ(screen.column(), c.column);
     // Erasing and taking back the whole line leaves the prompt as it was.
     screen.Write(editor.Feed("\x05\x15\x19\x15"));
-    EXPECT_EQ(Cells(screen, c.rows.size() - 1), c.rows.back().substr(0, c.rows.back().size() - 3));
+    EXPECT_EQ(screen.Row(c.rows.size() - 1), c.rows.back().substr(0, c.rows.back().size() - 3));
     if (c.prompt.starts_with("\033[32m")) {
       EXPECT_NE(first.find("\r\033[32m" + std::string(5, 'n') + "\033[0m>"), std::string::npos)
           << "the prompt's row drawn again in its colour";

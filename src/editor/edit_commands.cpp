@@ -79,15 +79,15 @@ void EditModel::SelfInsert(int count) {
 void EditModel::InsertRepeated(std::string_view c, int count, bool over) {
   if (count <= 0 && over) {
     // readline records its group all the same: an undo step that changes nothing.
-    undo_.Begin();
-    undo_.End();
+    undo_.BeginGroup();
+    undo_.EndGroup();
   }
   if (count <= 0 || c.empty()) return;
   const std::size_t room = (kLineLimit - std::min(kLineLimit, line_.text.size())) / c.size();
   const auto times = static_cast<std::size_t>(
       std::min<std::size_t>(static_cast<std::size_t>(count), std::max<std::size_t>(room, 1)));
   if (over) {
-    undo_.Begin();
+    undo_.BeginGroup();
     const std::size_t start = line_.point;
     std::string copies;
     copies.reserve(times * c.size());
@@ -106,18 +106,18 @@ void EditModel::InsertRepeated(std::string_view c, int count, bool over) {
       }
     }
     (void)start;
-    undo_.End();
+    undo_.EndGroup();
     return;
   }
   // readline groups what it puts in as pieces past a thousand: one step to undo, as the one
   // insertion here is.
   const bool grouped = times > static_cast<std::size_t>(kRepeatPiece);
-  if (grouped) undo_.Begin();
+  if (grouped) undo_.BeginGroup();
   std::string copies;
   copies.reserve(times * c.size());
   for (std::size_t i = 0; i < times; ++i) copies.append(c);
   InsertText(copies);
-  if (grouped) undo_.End();
+  if (grouped) undo_.EndGroup();
 }
 
 void EditModel::TabInsert(int count) {
@@ -134,7 +134,7 @@ void EditModel::QuotedInsert(int count) {
 void EditModel::BracketedPaste(int /*count*/) {
   const std::string_view text = text_;
   const bool continues = pasting_ && !undo_.empty() &&
-                         undo_.top().kind == UndoList::Kind::kInsert &&
+                         undo_.top().kind == UndoList::ChangeKind::kInsert &&
                          undo_.top().end == line_.point;
   if (!continues) line_.mark = line_.point;
   if (continues && !text.empty()) {
@@ -207,7 +207,7 @@ void EditModel::OverwriteRubout(int count) {
       spaces += IsControlByte(byte) ? 2 : 1;
     }
   }
-  undo_.Begin();
+  undo_.BeginGroup();
   if (count > 1 || arg_.explicit_) {
     KillText(from, line_.point);
   } else {
@@ -218,7 +218,7 @@ void EditModel::OverwriteRubout(int count) {
     InsertRepeated(" ", static_cast<int>(std::min<std::size_t>(spaces, kLineLimit)), false);
     line_.point = at;
   }
-  undo_.End();
+  undo_.EndGroup();
 }
 
 void EditModel::DeleteHorizontalSpace(int /*count*/) {

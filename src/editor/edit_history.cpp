@@ -16,28 +16,29 @@ void EditModel::MaybeSaveLine() {
 // The saved line given up, and with it its changes: the line's own too, where it shares
 // them, as readline frees them.
 void EditModel::FreeSavedLine() {
-  const std::optional<History::Saved>& saved = history_.saved();
-  if (saved && !undo_.empty() && saved->undo.head() == undo_.head()) undo_.Clear();
+  const std::optional<History::SavedLine>& saved = history_.saved();
+  if (saved && !undo_.empty() && saved->changes.head() == undo_.head()) undo_.Clear();
   history_.ForgetSaved();
 }
 
 void EditModel::MaybeUnsaveLine() {
-  std::optional<History::Saved> saved = history_.TakeSaved();
+  std::optional<History::SavedLine> saved = history_.TakeSaved();
   if (!saved) return;
   SetLine(saved->line);
-  undo_ = std::move(saved->undo);
+  undo_ = std::move(saved->changes);
   line_.point = line_.text.size();
 }
 
 // The line shown from the history, changed since it was shown, keeps its change.
 void EditModel::MaybeReplaceLine() {
-  const History::Entry* shown = history_.Current();
-  if (shown != nullptr && shown->undo.head() != undo_.head()) history_.Replace(line_.text, undo_);
+  const History::LineEntry* shown = history_.Current();
+  if (shown != nullptr && shown->changes.head() != undo_.head())
+    history_.Replace(line_.text, undo_);
 }
 
-void EditModel::ReplaceFromHistory(const History::Entry& entry) {
+void EditModel::ReplaceFromHistory(const History::LineEntry& entry) {
   SetLine(entry.line);
-  undo_ = entry.undo;
+  undo_ = entry.changes;
   line_.point = line_.text.size();
   line_.mark = 0;
 }
@@ -57,9 +58,9 @@ void EditModel::PreviousLines(int count) {
   const bool hadSaved = history_.saved().has_value();
   MaybeSaveLine();
   MaybeReplaceLine();
-  const History::Entry* reached = nullptr;
+  const History::LineEntry* reached = nullptr;
   for (; count > 0; --count) {
-    const History::Entry* entry = history_.Previous();
+    const History::LineEntry* entry = history_.PreviousEntry();
     if (entry == nullptr) break;
     reached = entry;
   }
@@ -79,9 +80,9 @@ void EditModel::NextLines(int count) {
   }
   if (count == 0) return;
   MaybeReplaceLine();
-  const History::Entry* reached = nullptr;
+  const History::LineEntry* reached = nullptr;
   for (; count > 0; --count) {
-    reached = history_.Next();
+    reached = history_.NextEntry();
     if (reached == nullptr) break;
   }
   if (reached == nullptr) {
@@ -215,16 +216,16 @@ void EditModel::HistorySearchForward(int count) {
 // line before the one shown, put in at the cursor as one change.
 bool EditModel::YankArgument(WordOf word) {
   const std::size_t place = history_.where();
-  for (int i = 0; i < word.skip; ++i) history_.Previous();
-  const History::Entry* entry = history_.Previous();
+  for (int i = 0; i < word.skip; ++i) history_.PreviousEntry();
+  const History::LineEntry* entry = history_.PreviousEntry();
   history_.SetPlace(place);
   if (entry == nullptr) return false;
   const std::optional<std::string> text = HistoryWord(entry->line, word.index);
   if (!text || text->empty()) return false;
-  undo_.Begin();
+  undo_.BeginGroup();
   line_.mark = line_.point;
   InsertText(Cut(*text));
-  undo_.End();
+  undo_.EndGroup();
   return true;
 }
 

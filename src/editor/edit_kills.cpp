@@ -107,9 +107,9 @@ void EditModel::YankPop(int count) {
     Abort();
     return;
   }
-  const std::string& yanked = kills_.Yanked();
-  const std::size_t length = yanked.size();
-  if (line_.point < length || line_.text.compare(line_.point - length, length, yanked) != 0) {
+  const std::string& replaced = kills_.Yanked();
+  const std::size_t length = replaced.size();
+  if (line_.point < length || line_.text.compare(line_.point - length, length, replaced) != 0) {
     Abort();
     return;
   }

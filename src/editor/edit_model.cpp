@@ -403,11 +403,11 @@ void EditModel::DeleteText(std::size_t from, std::size_t to) {
 
 // readline's _rl_replace_text: the bytes from `from` to `to` replaced, as one change.
 void EditModel::ReplaceText(std::string_view text, std::size_t from, std::size_t to) {
-  undo_.Begin();
+  undo_.BeginGroup();
   DeleteText(from, to);
   line_.point = from;
   InsertText(text);
-  undo_.End();
+  undo_.EndGroup();
 }
 
 // Another line in the line's place, no change of it recorded.

@@ -194,7 +194,7 @@ class EditModel {
   void MaybeUnsaveLine();
   void FreeSavedLine();
   void MaybeReplaceLine();
-  void ReplaceFromHistory(const History::Entry& entry);
+  void ReplaceFromHistory(const History::LineEntry& entry);
   void SetHistoryPoint();
   void PreviousLines(int count);
   void NextLines(int count);

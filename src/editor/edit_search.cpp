@@ -36,7 +36,7 @@ void EditModel::ReverseSearchHistory(int count) {
   search = {};
   search.active = true;
   search.reverse = count > 0;
-  const std::optional<History::Saved>& saved = history_.saved();
+  const std::optional<History::SavedLine>& saved = history_.saved();
   search.typed = saved ? saved->line : line_.text;
   search.lines = history_.size() + 1;
   search.startLine = history_.where();

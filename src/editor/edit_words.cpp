@@ -96,7 +96,7 @@ std::size_t EditModel::WordsBackward(std::size_t pos, int count) const {
 // count); at the line's end the two before it change places.
 void EditModel::TransposeChars(int count) {
   if (count == 0 || line_.point == 0 || line_.text.size() < 2) return;
-  undo_.Begin();
+  undo_.BeginGroup();
   if (line_.point == line_.text.size()) {
     line_.point = PreviousBoundary(line_.point);
     count = 1;
@@ -107,7 +107,7 @@ void EditModel::TransposeChars(int count) {
   DeleteText(line_.point, after);
   if (count > 0) line_.point = Characters(line_.point, count);
   InsertText(moved);
-  undo_.End();
+  undo_.EndGroup();
 }
 
 // The word before the cursor and the one after it change places, the cursor after both; at
@@ -131,7 +131,7 @@ void EditModel::TransposeWords(int count) {
   }
   const std::string first = line_.text.substr(firstStart, firstEnd - firstStart);
   const std::string second = line_.text.substr(secondStart, secondEnd - secondStart);
-  undo_.Begin();
+  undo_.BeginGroup();
   line_.point = secondStart;
   DeleteText(secondStart, secondEnd);
   InsertText(first);
@@ -139,7 +139,7 @@ void EditModel::TransposeWords(int count) {
   DeleteText(firstStart, firstEnd);
   InsertText(second);
   line_.point = secondEnd;
-  undo_.End();
+  undo_.EndGroup();
 }
 
 namespace {
@@ -191,10 +191,10 @@ void EditModel::CaseWord(int count, Case to) {
     }
     pos += length;
   }
-  undo_.Begin();
+  undo_.BeginGroup();
   undo_.Delete(start, end, line_.text.substr(start, end - start));
   undo_.Insert(start, start + changed.size());
-  undo_.End();
+  undo_.EndGroup();
   Changing(start);
   line_.text.replace(start, end - start, changed);
   Changing(start);

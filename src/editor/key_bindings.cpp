@@ -12,8 +12,8 @@ using Map = Chord::Map;
 using E = EditModel;
 
 constexpr unsigned char kNone = 0;
-constexpr unsigned char kCtrl = Modifier::kCtrl;
-constexpr unsigned char kAlt = Modifier::kAlt;
+constexpr unsigned char kCtrl = KeyModifier::kCtrl;
+constexpr unsigned char kAlt = KeyModifier::kAlt;
 
 constexpr unsigned char Control(char letter) {
   return static_cast<unsigned char>(letter & 0x1f);

@@ -145,7 +145,7 @@ std::ptrdiff_t EditModel::SearchHistory(std::string_view text, std::ptrdiff_t fr
 }
 
 void EditModel::HistorySearchRestart() {
-  SearchState::Prefix& prefix = searches_.prefix;
+  SearchState::PrefixSearch& prefix = searches_.prefix;
   prefix.line = history_.where();
   prefix.length = line_.point;
   prefix.previousMatch.reset();
@@ -159,7 +159,7 @@ void EditModel::HistorySearchRestart() {
 // readline's rl_history_search_internal: `count` lines that begin with the text before the
 // cursor, each line once.
 void EditModel::HistorySearch(int count, Direction direction) {
-  SearchState::Prefix& prefix = searches_.prefix;
+  SearchState::PrefixSearch& prefix = searches_.prefix;
   MaybeSaveLine();
   std::optional<std::size_t> found;
   while (count > 0) {
@@ -236,7 +236,7 @@ void EditModel::YankNthArg(int count) {
 // The last word of the line before; again right after, the last word of the line before
 // that instead, and back the other way after a negative argument.
 void EditModel::YankLastArg(int count) {
-  SearchState::LastArgument& last = searches_.lastArgument;
+  SearchState::LastArgumentYank& last = searches_.lastArgument;
   if (lastCommand_ != &EditModel::YankLastArg) {
     last = {0, arg_.explicit_, count, 1, false};
   } else {

@@ -46,7 +46,7 @@ std::size_t EditModel::TakeChangedFrom() {
 }
 
 EditModel::Message EditModel::message() const {
-  const SearchState::Incremental& search = searches_.incremental;
+  const SearchState::IncrementalSearch& search = searches_.incremental;
   if (search.active) {
     return {Message::Kind::kSearch, 0, search.failed, search.reverse, search.query};
   }

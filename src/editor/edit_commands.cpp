@@ -125,7 +125,7 @@ void EditModel::TabInsert(int count) {
 }
 
 void EditModel::QuotedInsert(int count) {
-  waiting_ = Waiting::kQuoted;
+  waiting_ = WaitingFor::kQuoted;
   waitingCount_ = count;
   outcome_ = Outcome::kQuote;
 }
@@ -257,12 +257,12 @@ void EditModel::ExchangePointAndMark(int /*count*/) {
 }
 
 void EditModel::CharacterSearchForward(int count) {
-  waiting_ = Waiting::kSearchForward;
+  waiting_ = WaitingFor::kSearchForward;
   waitingCount_ = count;
 }
 
 void EditModel::CharacterSearchBackward(int count) {
-  waiting_ = Waiting::kSearchBackward;
+  waiting_ = WaitingFor::kSearchBackward;
   waitingCount_ = count;
 }
 

@@ -122,12 +122,12 @@ void EditModel::MakeHistoryLineCurrent(std::size_t index) {
 // readline's noninc_search_from_pos: the first line from `from` on in `direction` that holds
 // `text` (at its start, for a text that begins with ^), and in `at` where; -1 for none.
 std::ptrdiff_t EditModel::SearchHistory(std::string_view text, std::ptrdiff_t from,
-                                        Direction direction, std::size_t& at) {
+                                        SearchDirection direction, std::size_t& at) {
   const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(history_.size());
   if (from < 0 || from > size) return -1;
   const bool anchored = !text.empty() && text[0] == '^';
   if (anchored) text.remove_prefix(1);
-  const bool reverse = direction == Direction::kBack;
+  const bool reverse = direction == SearchDirection::kBack;
   if (text.empty() || size == 0 || (from >= size && !reverse)) return -1;
   for (std::ptrdiff_t i = reverse && from >= size ? size - 1 : from; i >= 0 && i < size;
        i += reverse ? -1 : 1) {
@@ -158,7 +158,7 @@ void EditModel::HistorySearchRestart() {
 
 // readline's rl_history_search_internal: `count` lines that begin with the text before the
 // cursor, each line once.
-void EditModel::HistorySearch(int count, Direction direction) {
+void EditModel::HistorySearch(int count, SearchDirection direction) {
   SearchState::PrefixSearch& prefix = searches_.prefix;
   MaybeSaveLine();
   std::optional<std::size_t> found;
@@ -195,7 +195,7 @@ void EditModel::HistorySearchBackward(int count) {
   if (searches_.prefix.length == 0) {
     PreviousLines(count);
   } else {
-    HistorySearch(std::abs(count), count > 0 ? Direction::kBack : Direction::kOn);
+    HistorySearch(std::abs(count), count > 0 ? SearchDirection::kBack : SearchDirection::kOn);
   }
 }
 
@@ -208,7 +208,7 @@ void EditModel::HistorySearchForward(int count) {
   if (searches_.prefix.length == 0) {
     NextLines(count);
   } else {
-    HistorySearch(std::abs(count), count > 0 ? Direction::kOn : Direction::kBack);
+    HistorySearch(std::abs(count), count > 0 ? SearchDirection::kOn : SearchDirection::kBack);
   }
 }
 
@@ -224,7 +224,7 @@ bool EditModel::YankArgument(WordOf word) {
   if (!text || text->empty()) return false;
   undo_.BeginGroup();
   line_.mark = line_.point;
-  InsertText(Cut(*text));
+  InsertText(CutToFit(*text));
   undo_.EndGroup();
   return true;
 }

@@ -96,7 +96,7 @@ void EditModel::Yank(int /*count*/) {
     return;
   }
   line_.mark = line_.point;
-  InsertText(Cut(kills_.Yanked()));
+  InsertText(CutToFit(kills_.Yanked()));
 }
 
 // Right after a yank: the text yanked replaced by the kill before it, round the ring; the

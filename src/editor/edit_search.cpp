@@ -64,7 +64,7 @@ bool EditModel::SearchKey(const KeyEvent& event) {
     SearchEndedBy();
     StartTurn(true);
     Record("\x18");
-    Run(&EditModel::PrefixCtrlX, 0x18);
+    RunCommand(&EditModel::PrefixCtrlX, 0x18);
     return false;
   }
   switch (event.key) {
@@ -345,7 +345,7 @@ void EditModel::NonIncrementalKey(const KeyEvent& event) {
     NonIncrementalAbort();
   } else {
     const std::string_view text = event.key == KeyName::kText ? event.text : event.bytes;
-    InsertText(Cut(text));
+    InsertText(CutToFit(text));
   }
   if (!searches_.nonIncremental.active) {
     EndTurn(searches_.nonIncremental.direction < 0 ? &EditModel::NonIncrementalReverseSearch
@@ -378,7 +378,7 @@ void EditModel::NonIncrementalDone() {
   if (text.empty() || searches_.nonIncrementalLine < 0) return;
   std::size_t at = 0;
   const std::ptrdiff_t found = SearchHistory(text, searches_.nonIncrementalLine + search.direction,
-                                             ToDirection(search.direction), at);
+                                             ToSearchDirection(search.direction), at);
   if (found < 0) {
     MaybeUnsaveLine();
     line_.point = 0;

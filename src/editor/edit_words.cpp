@@ -43,7 +43,7 @@ std::size_t EditModel::PreviousBoundary(std::size_t pos) const {
 
 // The start of the character `pos` falls in: its code point's first, then its grapheme's.
 // Looking only near, a place before `pos` inside a longer grapheme.
-std::size_t EditModel::Snap(std::size_t pos, Reach reach) const {
+std::size_t EditModel::Snap(std::size_t pos, SnapReach reach) const {
   const std::string& text = line_.text;
   pos = std::min(pos, text.size());
   if (pos == 0 || pos == text.size()) return pos;
@@ -59,7 +59,7 @@ std::size_t EditModel::Snap(std::size_t pos, Reach reach) const {
   }
   if (point == 0) return 0;
   const std::size_t start =
-      reach == Reach::kNear ? GraphemeStartNear(text, point) : GraphemeStartBefore(text, point);
+      reach == SnapReach::kNear ? GraphemeStartNear(text, point) : GraphemeStartBefore(text, point);
   return NextBoundary(start) == point ? point : start;
 }
 

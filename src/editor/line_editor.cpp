@@ -173,13 +173,13 @@ void LineEditor::Finish() {
 // argument typed, the text a search looks for (its end, when it is long), a colon for the
 // text of a search through the history's lines.
 std::string LineEditor::ShownPrompt() const {
-  const EditModel::Message message = model_.message();
+  const EditModel::PromptMessage message = model_.message();
   switch (message.kind) {
-    case EditModel::Message::Kind::kArgument:
+    case EditModel::PromptMessage::MessageKind::kArgument:
       return "(arg: " + std::to_string(message.argument) + ") ";
-    case EditModel::Message::Kind::kNonIncremental:
+    case EditModel::PromptMessage::MessageKind::kNonIncremental:
       return prompt_ + ":";
-    case EditModel::Message::Kind::kSearch: {
+    case EditModel::PromptMessage::MessageKind::kSearch: {
       std::string prompt = "(";
       if (message.failed) prompt += "failed ";
       if (message.reverse) prompt += "reverse-";
@@ -193,7 +193,7 @@ std::string LineEditor::ShownPrompt() const {
       prompt += "': ";
       return prompt;
     }
-    case EditModel::Message::Kind::kPrompt:
+    case EditModel::PromptMessage::MessageKind::kPrompt:
       break;
   }
   return prompt_;

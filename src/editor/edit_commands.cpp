@@ -197,14 +197,14 @@ void EditModel::RuboutCharacters(int count) {
 // cell of a plain character, the cursor before them.
 void EditModel::OverwriteRubout(int count) {
   const std::size_t from = line_.point;
-  std::size_t spaces = 0;
+  std::size_t cells = 0;
   for (int i = 0; i < count && line_.point > 0; ++i) {
     line_.point = PreviousBoundary(line_.point);
     const auto byte = static_cast<unsigned char>(line_.text[line_.point]);
     if (byte == '\t') {
-      spaces += ((line_.point | 7) + 1) - line_.point;
+      cells += ((line_.point | 7) + 1) - line_.point;
     } else {
-      spaces += IsControlByte(byte) ? 2 : 1;
+      cells += IsControlByte(byte) ? 2 : 1;
     }
   }
   undo_.BeginGroup();
@@ -215,7 +215,7 @@ void EditModel::OverwriteRubout(int count) {
   }
   if (line_.point < line_.text.size()) {
     const std::size_t at = line_.point;
-    InsertRepeated(" ", static_cast<int>(std::min<std::size_t>(spaces, kLineLimit)), false);
+    InsertRepeated(" ", static_cast<int>(std::min<std::size_t>(cells, kLineLimit)), false);
     line_.point = at;
   }
   undo_.EndGroup();
@@ -296,7 +296,7 @@ void EditModel::WaitedCharacter(const KeyEvent& event, bool backward, int count)
 
 void EditModel::CharacterSearch(std::string_view c, int count, bool backward) {
   const std::size_t end = line_.text.size();
-  const auto matches = [&](std::size_t at) {
+  const auto matchesAt = [&](std::size_t at) {
     return at < end ? line_.text.compare(at, c.size(), c) == 0 : c == std::string_view("\0", 1);
   };
   std::size_t pos = line_.point;
@@ -304,7 +304,7 @@ void EditModel::CharacterSearch(std::string_view c, int count, bool backward) {
     if ((backward && pos == 0) || (!backward && pos >= end)) return;
     pos = backward ? PreviousBoundary(pos) : NextBoundary(pos);
     while (true) {
-      if (matches(pos)) {
+      if (matchesAt(pos)) {
         --count;
         line_.point = std::min(pos, end);
         break;

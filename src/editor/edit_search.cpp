@@ -207,12 +207,12 @@ bool EditModel::SearchThisLine() {
     search.at = at != std::string_view::npos ? static_cast<std::ptrdiff_t>(at) : 0;
     return at != std::string_view::npos;
   }
-  const std::ptrdiff_t limit =
+  const std::ptrdiff_t pastLastStart =
       static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(query.size()) + 1;
-  if (search.at >= limit) return false;
+  if (search.at >= pastLastStart) return false;
   const std::size_t at =
       FindFirst(line, query, static_cast<std::size_t>(std::max<std::ptrdiff_t>(search.at, 0)));
-  search.at = at != std::string_view::npos ? static_cast<std::ptrdiff_t>(at) : limit;
+  search.at = at != std::string_view::npos ? static_cast<std::ptrdiff_t>(at) : pastLastStart;
   return at != std::string_view::npos;
 }
 

@@ -305,8 +305,8 @@ const KeyBinding* EditModel::FindBinding(const KeyChord& chord) {
       return &binding;
     }
   }
-  const bool letterKey = chord.key == KeyName::kAlt || chord.key == KeyName::kText;
-  if (letterKey && chord.code >= 'A' && chord.code <= 'Z') {
+  const bool carriesCharacter = chord.key == KeyName::kAlt || chord.key == KeyName::kText;
+  if (carriesCharacter && chord.code >= 'A' && chord.code <= 'Z') {
     return FindBinding({chord.map, chord.key, static_cast<unsigned char>(chord.code | 0x20)});
   }
   return nullptr;

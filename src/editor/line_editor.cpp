@@ -40,9 +40,9 @@ std::string LineEditor::Begin(std::string_view prompt, int columns, int rows, Pr
     // The terminal has started the prompt's row already, and may have wrapped it: the line
     // is drawn from the start of the row the cursor is on, the part of the prompt there
     // written again over itself, so that no edit ever writes over the prompt.
-    const std::size_t rowStart = view_.LastRowStart(prompt.substr(0, shown.bytes));
-    prompt_ = ColoursBefore(prompt, rowStart);
-    prompt.remove_prefix(rowStart);
+    const std::size_t cursorRowStart = view_.LastRowStart(prompt.substr(0, shown.bytes));
+    prompt_ = ColoursBefore(prompt, cursorRowStart);
+    prompt.remove_prefix(cursorRowStart);
     out += '\r';
   }
   prompt_ += prompt;
@@ -138,13 +138,13 @@ bool LineEditor::NextKey(KeyEvent& key) {
   return decoder_.NextKey(key);
 }
 
-void LineEditor::Pressed(EditModel::Outcome outcome) {
+void LineEditor::Pressed(EditModel::Outcome result) {
   if (model_.TakeAbort()) {
     player_ = {};
     plays_ = 0;
   }
   plays_ += model_.TakeMacroCalls();
-  switch (outcome) {
+  switch (result) {
     case EditModel::Outcome::kLine:
       Finish();
       break;

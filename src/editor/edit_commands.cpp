@@ -79,15 +79,15 @@ void EditModel::SelfInsert(int count) {
 void EditModel::InsertRepeated(std::string_view c, int count, bool over) {
   if (count <= 0 && over) {
     // readline records its group all the same: an undo step that changes nothing.
-    undo_.Begin();
-    undo_.End();
+    undo_.BeginGroup();
+    undo_.EndGroup();
   }
   if (count <= 0 || c.empty()) return;
   const std::size_t room = (kLineLimit - std::min(kLineLimit, line_.text.size())) / c.size();
   const auto times = static_cast<std::size_t>(
       std::min<std::size_t>(static_cast<std::size_t>(count), std::max<std::size_t>(room, 1)));
   if (over) {
-    undo_.Begin();
+    undo_.BeginGroup();
     const std::size_t start = line_.point;
     std::string copies;
     copies.reserve(times * c.size());
@@ -106,18 +106,18 @@ void EditModel::InsertRepeated(std::string_view c, int count, bool over) {
       }
     }
     (void)start;
-    undo_.End();
+    undo_.EndGroup();
     return;
   }
   // readline groups what it puts in as pieces past a thousand: one step to undo, as the one
   // insertion here is.
   const bool grouped = times > static_cast<std::size_t>(kRepeatPiece);
-  if (grouped) undo_.Begin();
+  if (grouped) undo_.BeginGroup();
   std::string copies;
   copies.reserve(times * c.size());
   for (std::size_t i = 0; i < times; ++i) copies.append(c);
   InsertText(copies);
-  if (grouped) undo_.End();
+  if (grouped) undo_.EndGroup();
 }
 
 void EditModel::TabInsert(int count) {
@@ -125,7 +125,7 @@ void EditModel::TabInsert(int count) {
 }
 
 void EditModel::QuotedInsert(int count) {
-  waiting_ = Waiting::kQuoted;
+  waiting_ = WaitingFor::kQuoted;
   waitingCount_ = count;
   outcome_ = Outcome::kQuote;
 }
@@ -134,7 +134,7 @@ void EditModel::QuotedInsert(int count) {
 void EditModel::BracketedPaste(int /*count*/) {
   const std::string_view text = text_;
   const bool continues = pasting_ && !undo_.empty() &&
-                         undo_.top().kind == UndoList::Kind::kInsert &&
+                         undo_.top().kind == UndoList::ChangeKind::kInsert &&
                          undo_.top().end == line_.point;
   if (!continues) line_.mark = line_.point;
   if (continues && !text.empty()) {
@@ -197,17 +197,17 @@ void EditModel::RuboutCharacters(int count) {
 // cell of a plain character, the cursor before them.
 void EditModel::OverwriteRubout(int count) {
   const std::size_t from = line_.point;
-  std::size_t spaces = 0;
+  std::size_t cells = 0;
   for (int i = 0; i < count && line_.point > 0; ++i) {
     line_.point = PreviousBoundary(line_.point);
     const auto byte = static_cast<unsigned char>(line_.text[line_.point]);
     if (byte == '\t') {
-      spaces += ((line_.point | 7) + 1) - line_.point;
+      cells += ((line_.point | 7) + 1) - line_.point;
     } else {
-      spaces += IsControlByte(byte) ? 2 : 1;
+      cells += IsControlByte(byte) ? 2 : 1;
     }
   }
-  undo_.Begin();
+  undo_.BeginGroup();
   if (count > 1 || arg_.explicit_) {
     KillText(from, line_.point);
   } else {
@@ -215,10 +215,10 @@ void EditModel::OverwriteRubout(int count) {
   }
   if (line_.point < line_.text.size()) {
     const std::size_t at = line_.point;
-    InsertRepeated(" ", static_cast<int>(std::min<std::size_t>(spaces, kLineLimit)), false);
+    InsertRepeated(" ", static_cast<int>(std::min<std::size_t>(cells, kLineLimit)), false);
     line_.point = at;
   }
-  undo_.End();
+  undo_.EndGroup();
 }
 
 void EditModel::DeleteHorizontalSpace(int /*count*/) {
@@ -257,12 +257,12 @@ void EditModel::ExchangePointAndMark(int /*count*/) {
 }
 
 void EditModel::CharacterSearchForward(int count) {
-  waiting_ = Waiting::kSearchForward;
+  waiting_ = WaitingFor::kSearchForward;
   waitingCount_ = count;
 }
 
 void EditModel::CharacterSearchBackward(int count) {
-  waiting_ = Waiting::kSearchBackward;
+  waiting_ = WaitingFor::kSearchBackward;
   waitingCount_ = count;
 }
 
@@ -296,7 +296,7 @@ void EditModel::WaitedCharacter(const KeyEvent& event, bool backward, int count)
 
 void EditModel::CharacterSearch(std::string_view c, int count, bool backward) {
   const std::size_t end = line_.text.size();
-  const auto matches = [&](std::size_t at) {
+  const auto matchesAt = [&](std::size_t at) {
     return at < end ? line_.text.compare(at, c.size(), c) == 0 : c == std::string_view("\0", 1);
   };
   std::size_t pos = line_.point;
@@ -304,7 +304,7 @@ void EditModel::CharacterSearch(std::string_view c, int count, bool backward) {
     if ((backward && pos == 0) || (!backward && pos >= end)) return;
     pos = backward ? PreviousBoundary(pos) : NextBoundary(pos);
     while (true) {
-      if (matches(pos)) {
+      if (matchesAt(pos)) {
         --count;
         line_.point = std::min(pos, end);
         break;

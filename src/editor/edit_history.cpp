@@ -16,28 +16,29 @@ void EditModel::MaybeSaveLine() {
 // The saved line given up, and with it its changes: the line's own too, where it shares
 // them, as readline frees them.
 void EditModel::FreeSavedLine() {
-  const std::optional<History::Saved>& saved = history_.saved();
-  if (saved && !undo_.empty() && saved->undo.head() == undo_.head()) undo_.Clear();
+  const std::optional<History::SavedLine>& saved = history_.saved();
+  if (saved && !undo_.empty() && saved->changes.head() == undo_.head()) undo_.Clear();
   history_.ForgetSaved();
 }
 
 void EditModel::MaybeUnsaveLine() {
-  std::optional<History::Saved> saved = history_.TakeSaved();
+  std::optional<History::SavedLine> saved = history_.TakeSaved();
   if (!saved) return;
   SetLine(saved->line);
-  undo_ = std::move(saved->undo);
+  undo_ = std::move(saved->changes);
   line_.point = line_.text.size();
 }
 
 // The line shown from the history, changed since it was shown, keeps its change.
 void EditModel::MaybeReplaceLine() {
-  const History::Entry* shown = history_.Current();
-  if (shown != nullptr && shown->undo.head() != undo_.head()) history_.Replace(line_.text, undo_);
+  const History::LineEntry* shown = history_.Current();
+  if (shown != nullptr && shown->changes.head() != undo_.head())
+    history_.Replace(line_.text, undo_);
 }
 
-void EditModel::ReplaceFromHistory(const History::Entry& entry) {
+void EditModel::ReplaceFromHistory(const History::LineEntry& entry) {
   SetLine(entry.line);
-  undo_ = entry.undo;
+  undo_ = entry.changes;
   line_.point = line_.text.size();
   line_.mark = 0;
 }
@@ -57,9 +58,9 @@ void EditModel::PreviousLines(int count) {
   const bool hadSaved = history_.saved().has_value();
   MaybeSaveLine();
   MaybeReplaceLine();
-  const History::Entry* reached = nullptr;
+  const History::LineEntry* reached = nullptr;
   for (; count > 0; --count) {
-    const History::Entry* entry = history_.Previous();
+    const History::LineEntry* entry = history_.PreviousEntry();
     if (entry == nullptr) break;
     reached = entry;
   }
@@ -79,9 +80,9 @@ void EditModel::NextLines(int count) {
   }
   if (count == 0) return;
   MaybeReplaceLine();
-  const History::Entry* reached = nullptr;
+  const History::LineEntry* reached = nullptr;
   for (; count > 0; --count) {
-    reached = history_.Next();
+    reached = history_.NextEntry();
     if (reached == nullptr) break;
   }
   if (reached == nullptr) {
@@ -121,12 +122,12 @@ void EditModel::MakeHistoryLineCurrent(std::size_t index) {
 // readline's noninc_search_from_pos: the first line from `from` on in `direction` that holds
 // `text` (at its start, for a text that begins with ^), and in `at` where; -1 for none.
 std::ptrdiff_t EditModel::SearchHistory(std::string_view text, std::ptrdiff_t from,
-                                        Direction direction, std::size_t& at) {
+                                        SearchDirection direction, std::size_t& at) {
   const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(history_.size());
   if (from < 0 || from > size) return -1;
   const bool anchored = !text.empty() && text[0] == '^';
   if (anchored) text.remove_prefix(1);
-  const bool reverse = direction == Direction::kBack;
+  const bool reverse = direction == SearchDirection::kBack;
   if (text.empty() || size == 0 || (from >= size && !reverse)) return -1;
   for (std::ptrdiff_t i = reverse && from >= size ? size - 1 : from; i >= 0 && i < size;
        i += reverse ? -1 : 1) {
@@ -144,7 +145,7 @@ std::ptrdiff_t EditModel::SearchHistory(std::string_view text, std::ptrdiff_t fr
 }
 
 void EditModel::HistorySearchRestart() {
-  SearchState::Prefix& prefix = searches_.prefix;
+  SearchState::PrefixSearch& prefix = searches_.prefix;
   prefix.line = history_.where();
   prefix.length = line_.point;
   prefix.previousMatch.reset();
@@ -157,8 +158,8 @@ void EditModel::HistorySearchRestart() {
 
 // readline's rl_history_search_internal: `count` lines that begin with the text before the
 // cursor, each line once.
-void EditModel::HistorySearch(int count, Direction direction) {
-  SearchState::Prefix& prefix = searches_.prefix;
+void EditModel::HistorySearch(int count, SearchDirection direction) {
+  SearchState::PrefixSearch& prefix = searches_.prefix;
   MaybeSaveLine();
   std::optional<std::size_t> found;
   while (count > 0) {
@@ -194,7 +195,7 @@ void EditModel::HistorySearchBackward(int count) {
   if (searches_.prefix.length == 0) {
     PreviousLines(count);
   } else {
-    HistorySearch(std::abs(count), count > 0 ? Direction::kBack : Direction::kOn);
+    HistorySearch(std::abs(count), count > 0 ? SearchDirection::kBack : SearchDirection::kOn);
   }
 }
 
@@ -207,7 +208,7 @@ void EditModel::HistorySearchForward(int count) {
   if (searches_.prefix.length == 0) {
     NextLines(count);
   } else {
-    HistorySearch(std::abs(count), count > 0 ? Direction::kOn : Direction::kBack);
+    HistorySearch(std::abs(count), count > 0 ? SearchDirection::kOn : SearchDirection::kBack);
   }
 }
 
@@ -215,16 +216,16 @@ void EditModel::HistorySearchForward(int count) {
 // line before the one shown, put in at the cursor as one change.
 bool EditModel::YankArgument(WordOf word) {
   const std::size_t place = history_.where();
-  for (int i = 0; i < word.skip; ++i) history_.Previous();
-  const History::Entry* entry = history_.Previous();
+  for (int i = 0; i < word.skip; ++i) history_.PreviousEntry();
+  const History::LineEntry* entry = history_.PreviousEntry();
   history_.SetPlace(place);
   if (entry == nullptr) return false;
   const std::optional<std::string> text = HistoryWord(entry->line, word.index);
   if (!text || text->empty()) return false;
-  undo_.Begin();
+  undo_.BeginGroup();
   line_.mark = line_.point;
-  InsertText(Cut(*text));
-  undo_.End();
+  InsertText(CutToFit(*text));
+  undo_.EndGroup();
   return true;
 }
 
@@ -235,7 +236,7 @@ void EditModel::YankNthArg(int count) {
 // The last word of the line before; again right after, the last word of the line before
 // that instead, and back the other way after a negative argument.
 void EditModel::YankLastArg(int count) {
-  SearchState::LastArgument& last = searches_.lastArgument;
+  SearchState::LastArgumentYank& last = searches_.lastArgument;
   if (lastCommand_ != &EditModel::YankLastArg) {
     last = {0, arg_.explicit_, count, 1, false};
   } else {

@@ -96,7 +96,7 @@ void EditModel::Yank(int /*count*/) {
     return;
   }
   line_.mark = line_.point;
-  InsertText(Cut(kills_.Yanked()));
+  InsertText(CutToFit(kills_.Yanked()));
 }
 
 // Right after a yank: the text yanked replaced by the kill before it, round the ring; the
@@ -107,9 +107,9 @@ void EditModel::YankPop(int count) {
     Abort();
     return;
   }
-  const std::string& yanked = kills_.Yanked();
-  const std::size_t length = yanked.size();
-  if (line_.point < length || line_.text.compare(line_.point - length, length, yanked) != 0) {
+  const std::string& replaced = kills_.Yanked();
+  const std::size_t length = replaced.size();
+  if (line_.point < length || line_.text.compare(line_.point - length, length, replaced) != 0) {
     Abort();
     return;
   }

@@ -18,7 +18,7 @@ void EditModel::NewLine() {
   undo_.Clear();
   undoing_ = false;
   arg_ = {};
-  waiting_ = Waiting::kNothing;
+  waiting_ = WaitingFor::kNothing;
   turn_ = {};
   lastCommand_ = nullptr;
   killsMade_ = 0;
@@ -45,16 +45,16 @@ std::size_t EditModel::TakeChangedFrom() {
   return std::exchange(line_.changedFrom, std::string::npos);
 }
 
-EditModel::Message EditModel::message() const {
-  const SearchState::Incremental& search = searches_.incremental;
+EditModel::PromptMessage EditModel::message() const {
+  const SearchState::IncrementalSearch& search = searches_.incremental;
   if (search.active) {
-    return {Message::Kind::kSearch, 0, search.failed, search.reverse, search.query};
+    return {PromptMessage::MessageKind::kSearch, 0, search.failed, search.reverse, search.query};
   }
-  Message shown;
-  if (searches_.nonIncremental.active) shown.kind = Message::Kind::kNonIncremental;
+  PromptMessage shown;
+  if (searches_.nonIncremental.active) shown.kind = PromptMessage::MessageKind::kNonIncremental;
   if (arg_.typing) {
-    shown.kind = Message::Kind::kArgument;
-    shown.argument = Count();
+    shown.kind = PromptMessage::MessageKind::kArgument;
+    shown.argument = ArgumentCount();
   }
   return shown;
 }
@@ -83,7 +83,7 @@ EditModel::Outcome EditModel::Press(const KeyEvent& event) {
   if (!turn_.open) StartTurn(false);
   // Ctrl-D on an empty line ends the input, as at a shell's prompt.
   if (event.key == KeyName::kControl && event.text[0] == 0x04 && line_.text.empty() &&
-      !arg_.typing && waiting_ == Waiting::kNothing) {
+      !arg_.typing && waiting_ == WaitingFor::kNothing) {
     turn_.open = false;
     outcome_ = Outcome::kEnded;
     return outcome_;
@@ -92,7 +92,7 @@ EditModel::Outcome EditModel::Press(const KeyEvent& event) {
   // Text put in before a byte that ends no character can join it into one: the cursor goes
   // after the character it would fall in.
   if (line_.edited) {
-    if (const std::size_t start = Snap(line_.point, Reach::kNear); start != line_.point) {
+    if (const std::size_t start = Snap(line_.point, SnapReach::kNear); start != line_.point) {
       line_.point = std::max(line_.point, NextBoundary(start));
     }
   }
@@ -108,7 +108,7 @@ void EditModel::StartTurn(bool pushedBack) {
   turn_ = {true, killsMade_, pushedBack, pushedBack ? turn_.keys : 0};
 }
 
-void EditModel::EndTurn(Command command) {
+void EditModel::EndTurn(EditCommand command) {
   if (!turn_.open) return;
   turn_.open = false;
   // No kill this turn: the next kill starts a kill of its own.
@@ -126,7 +126,7 @@ void EditModel::Record(std::string_view bytes) {
 }
 
 void EditModel::Dispatch(const KeyEvent& event) {
-  if (waiting_ != Waiting::kNothing) {
+  if (waiting_ != WaitingFor::kNothing) {
     WaitingKey(event);
     return;
   }
@@ -138,11 +138,11 @@ void EditModel::Dispatch(const KeyEvent& event) {
       return;
     case KeyName::kControl:
     case KeyName::kAlt:
-      RunBound({Chord::Map::kMain, event.key, static_cast<unsigned char>(event.text[0])},
+      RunBound({KeyChord::Keymap::kMain, event.key, static_cast<unsigned char>(event.text[0])},
                static_cast<unsigned char>(event.text[0]));
       return;
     default:
-      RunBound({Chord::Map::kMain, event.key, event.modifiers}, '\r');
+      RunBound({KeyChord::Keymap::kMain, event.key, event.modifiers}, '\r');
       return;
   }
 }
@@ -157,29 +157,29 @@ void EditModel::DispatchText(std::string_view text, bool pasted) {
     Record(text);
   }
   text_ = text;
-  Run(pasted ? &EditModel::BracketedPaste : &EditModel::SelfInsert,
-      static_cast<unsigned char>(text[0]));
+  RunCommand(pasted ? &EditModel::BracketedPaste : &EditModel::SelfInsert,
+             static_cast<unsigned char>(text[0]));
 }
 
 // A command run with the numeric argument's count, for the key `key`.
-void EditModel::Run(Command command, unsigned char key) {
+void EditModel::RunCommand(EditCommand command, unsigned char key) {
   key_ = key;
   arg_.typing = false;
-  (this->*command)(Count());
-  const bool waits = arg_.typing || waiting_ != Waiting::kNothing || searches_.incremental.active ||
-                     searches_.nonIncremental.active;
+  (this->*command)(ArgumentCount());
+  const bool waits = arg_.typing || waiting_ != WaitingFor::kNothing ||
+                     searches_.incremental.active || searches_.nonIncremental.active;
   if (!waits) EndTurn(command);
 }
 
-void EditModel::RunBound(const Chord& chord, unsigned char key) {
-  const Binding* bound = FindBinding(chord);
+void EditModel::RunBound(const KeyChord& chord, unsigned char key) {
+  const KeyBinding* bound = FindBinding(chord);
   if (bound != nullptr) {
-    Run(bound->command, key);
+    RunCommand(bound->command, key);
   } else if (chord.key == KeyName::kControl || chord.key == KeyName::kAlt ||
              chord.key == KeyName::kText || chord.key == KeyName::kEnter) {
     Abort();  // a key readline binds to nothing
   } else {
-    Run(&EditModel::LeftOut, key);  // a sequence of no key: consumed, and nothing
+    RunCommand(&EditModel::LeftOutCommand, key);  // a sequence of no key: consumed, and nothing
   }
 }
 
@@ -202,7 +202,7 @@ bool EditModel::ArgumentKey(const KeyEvent& event) {
         arg_.typing = false;
         Record(first);
         text_ = first;
-        Run(&EditModel::SelfInsert, static_cast<unsigned char>(first[0]));
+        RunCommand(&EditModel::SelfInsert, static_cast<unsigned char>(first[0]));
       }
       text.remove_prefix(first.size());
       if (!text.empty()) {
@@ -219,7 +219,7 @@ bool EditModel::ArgumentKey(const KeyEvent& event) {
     if (!ArgumentCharacter(event.text[0])) {
       // A minus after digits is typed, as often as the argument says.
       text_ = event.text;
-      Run(&EditModel::SelfInsert, '-');
+      RunCommand(&EditModel::SelfInsert, '-');
     }
     return true;
   }
@@ -257,19 +257,19 @@ void EditModel::DigitArgument(int /*count*/) {
   // A minus once the argument has a number is typed, as often as it says.
   arg_.typing = false;
   text_ = "-";
-  SelfInsert(Count());
+  SelfInsert(ArgumentCount());
 }
 
 void EditModel::PrefixCtrlX(int count) {
-  waiting_ = Waiting::kCtrlX;
+  waiting_ = WaitingFor::kCtrlX;
   waitingCount_ = count;
 }
 
 // The key after Ctrl-X, or the key a command waits for.
 void EditModel::WaitingKey(const KeyEvent& event) {
-  const Waiting waiting = std::exchange(waiting_, Waiting::kNothing);
+  const WaitingFor waiting = std::exchange(waiting_, WaitingFor::kNothing);
   const int count = waitingCount_;
-  if (waiting == Waiting::kQuoted) {
+  if (waiting == WaitingFor::kQuoted) {
     Record(event.bytes);
     text_ = event.text;
     key_ = static_cast<unsigned char>(event.text.empty() ? 0 : event.text[0]);
@@ -282,26 +282,27 @@ void EditModel::WaitingKey(const KeyEvent& event) {
     }
     return;
   }
-  if (waiting == Waiting::kCtrlX) {
+  if (waiting == WaitingFor::kCtrlX) {
     if (event.key != KeyName::kText) Record(event.bytes);
     CtrlXKey(event, count);
     return;
   }
-  WaitedCharacter(event, waiting == Waiting::kSearchBackward, count);
+  WaitedCharacter(event, waiting == WaitingFor::kSearchBackward, count);
 }
 
 void EditModel::CtrlXKey(const KeyEvent& event, int count) {
   arg_.value = count;
   arg_.sign = 1;
   if (event.key == KeyName::kControl) {
-    RunBound({Chord::Map::kCtrlX, KeyName::kControl, static_cast<unsigned char>(event.text[0])},
-             static_cast<unsigned char>(event.text[0]));
+    RunBound(
+        {KeyChord::Keymap::kCtrlX, KeyName::kControl, static_cast<unsigned char>(event.text[0])},
+        static_cast<unsigned char>(event.text[0]));
     return;
   }
   if (event.key == KeyName::kText && !event.pasted) {
     const auto c = static_cast<unsigned char>(event.text[0]);
     Record(event.text.substr(0, 1));
-    RunBound({Chord::Map::kCtrlX, KeyName::kText, c}, c);
+    RunBound({KeyChord::Keymap::kCtrlX, KeyName::kText, c}, c);
     if (event.text.size() > 1) {
       StartTurn(false);
       DispatchText(event.text.substr(1), false);
@@ -326,7 +327,7 @@ void EditModel::CtrlXKey(const KeyEvent& event, int count) {
 // readline's abort: the bell, and everything under way given up, the keyboard macro too.
 void EditModel::Abort() {
   arg_ = {};
-  waiting_ = Waiting::kNothing;
+  waiting_ = WaitingFor::kNothing;
   lastCommand_ = nullptr;
   turn_.open = false;
   macro_.defining = false;
@@ -340,11 +341,11 @@ void EditModel::Abort(int /*count*/) {
   Abort();
 }
 
-void EditModel::LeftOut(int /*count*/) {}
+void EditModel::LeftOutCommand(int /*count*/) {}
 
 // A line that may not grow past its limit keeps what fits of `text`, cut where a character
 // begins.
-std::string_view EditModel::Cut(std::string_view text) const {
+std::string_view EditModel::CutToFit(std::string_view text) const {
   const std::size_t room = kLineLimit - std::min(kLineLimit, line_.text.size());
   if (text.size() <= room) return text;
   std::size_t end = room;
@@ -403,11 +404,11 @@ void EditModel::DeleteText(std::size_t from, std::size_t to) {
 
 // readline's _rl_replace_text: the bytes from `from` to `to` replaced, as one change.
 void EditModel::ReplaceText(std::string_view text, std::size_t from, std::size_t to) {
-  undo_.Begin();
+  undo_.BeginGroup();
   DeleteText(from, to);
   line_.point = from;
   InsertText(text);
-  undo_.End();
+  undo_.EndGroup();
 }
 
 // Another line in the line's place, no change of it recorded.

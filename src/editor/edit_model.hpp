@@ -17,27 +17,27 @@ namespace brassvane {
 class EditModel;
 
 // A command of the editor, by readline's name: it runs with the numeric argument's count.
-using Command = void (EditModel::*)(int count);
+using EditCommand = void (EditModel::*)(int count);
 
 // A key as a binding names it: the map it is pressed in (Ctrl-X starts the second), the kind
 // of key, and its byte (a control, an Alt key, a character after Ctrl-X) or its modifiers.
-struct Chord {
-  enum class Map : unsigned char { kMain, kCtrlX };
-  Map map = Map::kMain;
+struct KeyChord {
+  enum class Keymap : unsigned char { kMain, kCtrlX };
+  Keymap map = Keymap::kMain;
   KeyName key = KeyName::kNothing;
   unsigned char code = 0;
 };
 
-struct Binding {
-  Chord chord;
-  Command command;
+struct KeyBinding {
+  KeyChord chord;
+  EditCommand command;
   std::string_view name;  // readline's name of the command
   std::string_view keys;  // the key in the tests' notation
   bool leftOut = false;   // bound by readline to a command the game leaves out
 };
 
 // Every key the editor binds, in one table, readline's emacs keymap with the game's own few.
-std::span<const Binding> KeyBindings();
+std::span<const KeyBinding> KeyBindings();
 
 // The line being edited, its cursor and mark, the lines entered before, the kill ring and
 // the undo lists: keys in, changes out, no byte of a terminal. The commands bear the names of
@@ -67,9 +67,9 @@ class EditModel {
 
   // What the prompt's place shows while a command reads keys of its own, as readline's
   // messages replace its prompt.
-  struct Message {
-    enum class Kind : unsigned char { kPrompt, kArgument, kSearch, kNonIncremental };
-    Kind kind = Kind::kPrompt;
+  struct PromptMessage {
+    enum class MessageKind : unsigned char { kPrompt, kArgument, kSearch, kNonIncremental };
+    MessageKind kind = MessageKind::kPrompt;
     int argument = 0;        // kArgument
     bool failed = false;     // kSearch: the text looked for is not found
     bool reverse = true;     // kSearch: back through the lines
@@ -88,7 +88,7 @@ class EditModel {
   // The first byte of the line changed since the last call (npos when none). The call
   // resets what it reports, so the next one reports only what changes after it.
   std::size_t TakeChangedFrom();
-  Message message() const;
+  PromptMessage message() const;
 
   // A keyboard macro called: how many times its keys are to be played (0 for none), and
   // whether an abort stopped what plays; each taken once.
@@ -97,8 +97,8 @@ class EditModel {
   const std::string& macro() const { return macro_.keys; }
 
  private:
-  friend std::span<const Binding> KeyBindings();
-  static const Binding kBindings[];
+  friend std::span<const KeyBinding> KeyBindings();
+  static const KeyBinding kBindings[];
 
   // The line and its two places. The mark is a byte offset that edits do not move.
   struct EditLine {
@@ -109,7 +109,7 @@ class EditModel {
     bool edited = false;  // by the key being pressed
   };
   // readline's numeric argument while it is typed, and once typed.
-  struct Argument {
+  struct NumericArgument {
     int value = 1;
     int sign = 1;
     bool explicit_ = false;
@@ -118,7 +118,13 @@ class EditModel {
   };
   // A key read by a command that waits for one (character-search, quoted-insert) or the
   // second key after Ctrl-X.
-  enum class Waiting : unsigned char { kNothing, kCtrlX, kSearchForward, kSearchBackward, kQuoted };
+  enum class WaitingFor : unsigned char {
+    kNothing,
+    kCtrlX,
+    kSearchForward,
+    kSearchBackward,
+    kQuoted
+  };
   // The bookkeeping of one key's command, readline's turn of its main loop.
   struct Turn {
     bool open = false;
@@ -126,7 +132,7 @@ class EditModel {
     bool pushedBack = false;  // the key is one a search gave back, its argument kept
     std::size_t keys = 0;     // the bytes of the turn's keys, as readline counts them
   };
-  struct Macro {
+  struct KeyboardMacro {
     bool defining = false;
     bool valid = false;
     std::string keys;
@@ -134,9 +140,9 @@ class EditModel {
     bool aborted = false;
   };
   // Dispatch (edit_model.cpp).
-  static const Binding* FindBinding(const Chord& chord);
+  static const KeyBinding* FindBinding(const KeyChord& chord);
   void StartTurn(bool pushedBack);
-  void EndTurn(Command command);
+  void EndTurn(EditCommand command);
   void Dispatch(const KeyEvent& event);
   void DispatchText(std::string_view text, bool pasted);
   bool ArgumentKey(const KeyEvent& event);
@@ -144,9 +150,9 @@ class EditModel {
   void WaitingKey(const KeyEvent& event);
   void CtrlXKey(const KeyEvent& event, int count);
   void WaitedCharacter(const KeyEvent& event, bool backward, int count);
-  void Run(Command command, unsigned char key);
-  void RunBound(const Chord& chord, unsigned char key);
-  int Count() const { return arg_.value * arg_.sign; }
+  void RunCommand(EditCommand command, unsigned char key);
+  void RunBound(const KeyChord& chord, unsigned char key);
+  int ArgumentCount() const { return arg_.value * arg_.sign; }
   void Abort();
   void Record(std::string_view bytes);
 
@@ -161,18 +167,18 @@ class EditModel {
   // may complete a character begun before them). The start is looked for near: the view needs
   // a place no later, and a long grapheme is one row whichever of its bytes it is given.
   void Changing(std::size_t from) {
-    line_.changedFrom = std::min(line_.changedFrom, Snap(from, Reach::kNear));
+    line_.changedFrom = std::min(line_.changedFrom, Snap(from, SnapReach::kNear));
     line_.edited = true;
   }
 
   void SetLine(std::string_view text);
-  std::string_view Cut(std::string_view text) const;
+  std::string_view CutToFit(std::string_view text) const;
 
   // Characters and words (edit_words.cpp).
   std::size_t PreviousBoundary(std::size_t pos) const;
   std::size_t NextBoundary(std::size_t pos) const;
-  enum class Reach : unsigned char { kWhole, kNear };
-  std::size_t Snap(std::size_t pos, Reach reach = Reach::kWhole) const;
+  enum class SnapReach : unsigned char { kWhole, kNear };
+  std::size_t Snap(std::size_t pos, SnapReach reach = SnapReach::kWhole) const;
   std::size_t Characters(std::size_t pos, int count) const;
   bool IsWordAt(std::size_t pos) const;
   std::size_t WordsForward(std::size_t pos, int count) const;
@@ -194,19 +200,19 @@ class EditModel {
   void MaybeUnsaveLine();
   void FreeSavedLine();
   void MaybeReplaceLine();
-  void ReplaceFromHistory(const History::Entry& entry);
+  void ReplaceFromHistory(const History::LineEntry& entry);
   void SetHistoryPoint();
   void PreviousLines(int count);
   void NextLines(int count);
   void MakeHistoryLineCurrent(std::size_t index);
-  enum class Direction : signed char { kBack = -1, kOn = 1 };
-  static Direction ToDirection(int direction) {
-    return direction < 0 ? Direction::kBack : Direction::kOn;
+  enum class SearchDirection : signed char { kBack = -1, kOn = 1 };
+  static SearchDirection ToSearchDirection(int direction) {
+    return direction < 0 ? SearchDirection::kBack : SearchDirection::kOn;
   }
-  std::ptrdiff_t SearchHistory(std::string_view text, std::ptrdiff_t from, Direction direction,
-                               std::size_t& at);
+  std::ptrdiff_t SearchHistory(std::string_view text, std::ptrdiff_t from,
+                               SearchDirection direction, std::size_t& at);
   void HistorySearchRestart();
-  void HistorySearch(int count, Direction direction);
+  void HistorySearch(int count, SearchDirection direction);
   // The word `index` of the line `skip` lines before the line before the one shown.
   struct WordOf {
     int index = 0;
@@ -289,7 +295,7 @@ class EditModel {
   void OperateAndGetNext(int count);
   void InsertComment(int count);
   void ClearScreen(int count);
-  void LeftOut(int count);
+  void LeftOutCommand(int count);
   void DoLowercaseVersion(int count);
 
   EditLine line_;
@@ -297,18 +303,18 @@ class EditModel {
   bool undoing_ = false;
   KillRing kills_;
   History history_;
-  Argument arg_;
-  Waiting waiting_ = Waiting::kNothing;
+  NumericArgument arg_;
+  WaitingFor waiting_ = WaitingFor::kNothing;
   int waitingCount_ = 1;
   Turn turn_;
-  Command lastCommand_ = nullptr;
+  EditCommand lastCommand_ = nullptr;
   int killsMade_ = 0;  // readline's count of kills in a row
   bool overwrite_ = false;
   unsigned char key_ = 0;  // the key's byte of the command running
   std::string_view text_;  // the text of the self-insert or paste running
   bool pasting_ = false;   // the last key was a piece of a paste
   Outcome outcome_ = Outcome::kNone;
-  Macro macro_;
+  KeyboardMacro macro_;
   SearchState searches_;
 };
 

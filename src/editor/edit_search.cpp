@@ -22,7 +22,7 @@ constexpr std::size_t kQueryLimit = EditModel::kLineLimit;
 // The line `index` of those a search goes through: the history's, then the line being typed;
 // or the line shown, for the search's first line, as readline looks through its buffer.
 std::string_view EditModel::SearchLine(std::size_t index) const {
-  const SearchState::Incremental& search = searches_.incremental;
+  const SearchState::IncrementalSearch& search = searches_.incremental;
   if (index == SearchState::kShownLine) return line_.text;
   return index < history_.size() ? std::string_view(history_[index].line)
                                  : std::string_view(search.typed);
@@ -32,11 +32,11 @@ std::string_view EditModel::SearchLine(std::size_t index) const {
 // it goes forward.
 void EditModel::ReverseSearchHistory(int count) {
   MaybeReplaceLine();
-  SearchState::Incremental& search = searches_.incremental;
+  SearchState::IncrementalSearch& search = searches_.incremental;
   search = {};
   search.active = true;
   search.reverse = count > 0;
-  const std::optional<History::Saved>& saved = history_.saved();
+  const std::optional<History::SavedLine>& saved = history_.saved();
   search.typed = saved ? saved->line : line_.text;
   search.lines = history_.size() + 1;
   search.startLine = history_.where();
@@ -52,7 +52,7 @@ void EditModel::ReverseSearchHistory(int count) {
 // A key during an incremental search: true when the search used it; false when it ended the
 // search and is to act as a key of its own.
 bool EditModel::SearchKey(const KeyEvent& event) {
-  SearchState::Incremental& search = searches_.incremental;
+  SearchState::IncrementalSearch& search = searches_.incremental;
   if (std::exchange(search.afterCtrlX, false)) {
     // Ctrl-X Ctrl-G gives the search up as Ctrl-G does; Ctrl-X and any other key end it and
     // act as the two keys they are.
@@ -64,7 +64,7 @@ bool EditModel::SearchKey(const KeyEvent& event) {
     SearchEndedBy();
     StartTurn(true);
     Record("\x18");
-    Run(&EditModel::PrefixCtrlX, 0x18);
+    RunCommand(&EditModel::PrefixCtrlX, 0x18);
     return false;
   }
   switch (event.key) {
@@ -97,7 +97,7 @@ bool EditModel::SearchKey(const KeyEvent& event) {
 // The search ended by a key that acts: it acts with the argument the search began with, in a
 // turn of its own, this one left uncounted as readline leaves it.
 void EditModel::SearchEndedBy() {
-  const SearchState::Argument argument = searches_.incremental.argument;
+  const SearchState::ArgumentAtStart argument = searches_.incremental.argument;
   if (searches_.incremental.active) SearchDone();
   turn_.open = false;
   arg_.value = argument.value;
@@ -106,7 +106,7 @@ void EditModel::SearchEndedBy() {
 }
 
 bool EditModel::SearchControl(unsigned char byte) {
-  SearchState::Incremental& search = searches_.incremental;
+  SearchState::IncrementalSearch& search = searches_.incremental;
   switch (byte) {
     case 0x12:  // Ctrl-R: the next match back, or the other way round again
       if (search.reverse) {
@@ -144,7 +144,7 @@ bool EditModel::SearchControl(unsigned char byte) {
 
 // More text to look for, then the search from where it stands.
 void EditModel::SearchText(std::string_view text) {
-  SearchState::Incremental& search = searches_.incremental;
+  SearchState::IncrementalSearch& search = searches_.incremental;
   if (search.query.size() + text.size() > kQueryLimit) return;
   // A match that goes on with the text added is where the search looks first, and finds it:
   // only the bytes added are compared, so a long text costs what the keys added to it do.
@@ -172,7 +172,7 @@ void EditModel::SearchText(std::string_view text) {
 // readline's search loop: from the byte `at` of the line `searched`, then line by line,
 // skipping copies of the line matched last and lines too short to hold the text.
 void EditModel::SearchLoop() {
-  SearchState::Incremental& search = searches_.incremental;
+  SearchState::IncrementalSearch& search = searches_.incremental;
   bool found = false;
   bool failed = search.query.empty();
   while (!failed) {
@@ -198,7 +198,7 @@ void EditModel::SearchLoop() {
 // The text looked for in the line `searched` from the byte `at` on (back, or forward):
 // whether it is there, `at` on it if so, where the look ended if not.
 bool EditModel::SearchThisLine() {
-  SearchState::Incremental& search = searches_.incremental;
+  SearchState::IncrementalSearch& search = searches_.incremental;
   const std::string_view query = search.query;
   const std::string_view line = SearchLine(search.searched);
   if (search.reverse) {
@@ -207,18 +207,18 @@ bool EditModel::SearchThisLine() {
     search.at = at != std::string_view::npos ? static_cast<std::ptrdiff_t>(at) : 0;
     return at != std::string_view::npos;
   }
-  const std::ptrdiff_t limit =
+  const std::ptrdiff_t pastLastStart =
       static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(query.size()) + 1;
-  if (search.at >= limit) return false;
+  if (search.at >= pastLastStart) return false;
   const std::size_t at =
       FindFirst(line, query, static_cast<std::size_t>(std::max<std::ptrdiff_t>(search.at, 0)));
-  search.at = at != std::string_view::npos ? static_cast<std::ptrdiff_t>(at) : limit;
+  search.at = at != std::string_view::npos ? static_cast<std::ptrdiff_t>(at) : pastLastStart;
   return at != std::string_view::npos;
 }
 
 // The next line that may hold the text, its first byte to look at set: false past the last.
 bool EditModel::SearchNextLine() {
-  SearchState::Incremental& search = searches_.incremental;
+  SearchState::IncrementalSearch& search = searches_.incremental;
   const std::string_view query = search.query;
   const auto lines = static_cast<std::ptrdiff_t>(search.lines);
   do {
@@ -235,7 +235,7 @@ bool EditModel::SearchNextLine() {
 
 // Ctrl-R again: the match before this one, or the text of the last search taken.
 void EditModel::SearchAgain() {
-  SearchState::Incremental& search = searches_.incremental;
+  SearchState::IncrementalSearch& search = searches_.incremental;
   if (search.query.empty()) {
     if (!searches_.lastQuery) return;
     search.query = *searches_.lastQuery;
@@ -256,7 +256,7 @@ void EditModel::SearchShorter() {
 
 // Ctrl-G: the line and the cursor as they were before the search.
 void EditModel::SearchGivenUp() {
-  SearchState::Incremental& search = searches_.incremental;
+  SearchState::IncrementalSearch& search = searches_.incremental;
   SetLine(SearchLine(search.startLine));
   line_.point = std::min(search.startPoint, line_.text.size());
   line_.mark = search.startMark;
@@ -265,7 +265,7 @@ void EditModel::SearchGivenUp() {
 
 // The word after the match, or the rest of the line, onto the text looked for.
 void EditModel::SearchAddFromLine(bool word) {
-  SearchState::Incremental& search = searches_.incremental;
+  SearchState::IncrementalSearch& search = searches_.incremental;
   const std::size_t start = line_.point + search.query.size();
   std::size_t end = line_.text.size();
   if (start < end && word) {
@@ -285,7 +285,7 @@ void EditModel::SearchAddFromLine(bool word) {
 // The search taken: the line as it was, then a move to the line matched, the cursor on the
 // match (readline's _rl_isearch_fini).
 void EditModel::SearchDone() {
-  SearchState::Incremental& search = searches_.incremental;
+  SearchState::IncrementalSearch& search = searches_.incremental;
   search.active = false;
   SetLine(SearchLine(search.startLine));
   searches_.lastQuery = search.query;
@@ -345,7 +345,7 @@ void EditModel::NonIncrementalKey(const KeyEvent& event) {
     NonIncrementalAbort();
   } else {
     const std::string_view text = event.key == KeyName::kText ? event.text : event.bytes;
-    InsertText(Cut(text));
+    InsertText(CutToFit(text));
   }
   if (!searches_.nonIncremental.active) {
     EndTurn(searches_.nonIncremental.direction < 0 ? &EditModel::NonIncrementalReverseSearch
@@ -354,7 +354,7 @@ void EditModel::NonIncrementalKey(const KeyEvent& event) {
 }
 
 void EditModel::NonIncrementalAbort() {
-  SearchState::NonIncremental& search = searches_.nonIncremental;
+  SearchState::NonIncrementalSearch& search = searches_.nonIncremental;
   search.active = false;
   MaybeUnsaveLine();
   line_.point = std::min(search.startPoint, line_.text.size());
@@ -364,7 +364,7 @@ void EditModel::NonIncrementalAbort() {
 // readline's _rl_nsearch_dosearch: the text typed (or, for none before the cursor, the
 // last one's) looked for from the line the search began on.
 void EditModel::NonIncrementalDone() {
-  SearchState::NonIncremental& search = searches_.nonIncremental;
+  SearchState::NonIncrementalSearch& search = searches_.nonIncremental;
   search.active = false;
   line_.mark = search.startMark;
   if (line_.point == 0) {
@@ -378,7 +378,7 @@ void EditModel::NonIncrementalDone() {
   if (text.empty() || searches_.nonIncrementalLine < 0) return;
   std::size_t at = 0;
   const std::ptrdiff_t found = SearchHistory(text, searches_.nonIncrementalLine + search.direction,
-                                             ToDirection(search.direction), at);
+                                             ToSearchDirection(search.direction), at);
   if (found < 0) {
     MaybeUnsaveLine();
     line_.point = 0;

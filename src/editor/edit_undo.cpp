@@ -11,28 +11,28 @@ bool EditModel::UndoStep() {
   int waiting = 0;
   do {
     if (undo_.empty()) return false;
-    const UndoList::Change change = undo_.Pop();
+    const UndoList::Change takenBack = undo_.Pop();
     undoing_ = true;
-    switch (change.kind) {
-      case UndoList::Kind::kDelete:
-        line_.point = std::min(change.start, line_.text.size());
+    switch (takenBack.kind) {
+      case UndoList::ChangeKind::kDelete:
+        line_.point = std::min(takenBack.start, line_.text.size());
         line_.mark = std::min(line_.mark, line_.text.size());
-        InsertText(change.text);
+        InsertText(takenBack.text);
         break;
-      case UndoList::Kind::kInsert:
-        DeleteText(change.start, change.end);
-        line_.point = std::min(change.start, line_.text.size());
+      case UndoList::ChangeKind::kInsert:
+        DeleteText(takenBack.start, takenBack.end);
+        line_.point = std::min(takenBack.start, line_.text.size());
         line_.mark = std::min(line_.mark, line_.text.size());
         break;
-      case UndoList::Kind::kEnd:
+      case UndoList::ChangeKind::kEnd:
         ++waiting;
         break;
-      case UndoList::Kind::kBegin:
+      case UndoList::ChangeKind::kBegin:
         if (waiting > 0) --waiting;
         break;
     }
     undoing_ = false;
-    history_.Undone(change.serial, undo_, line_.text);
+    history_.Undone(takenBack.serial, undo_, line_.text);
   } while (waiting > 0);
   return true;
 }

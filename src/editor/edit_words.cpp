@@ -43,7 +43,7 @@ std::size_t EditModel::PreviousBoundary(std::size_t pos) const {
 
 // The start of the character `pos` falls in: its code point's first, then its grapheme's.
 // Looking only near, a place before `pos` inside a longer grapheme.
-std::size_t EditModel::Snap(std::size_t pos, Reach reach) const {
+std::size_t EditModel::Snap(std::size_t pos, SnapReach reach) const {
   const std::string& text = line_.text;
   pos = std::min(pos, text.size());
   if (pos == 0 || pos == text.size()) return pos;
@@ -59,7 +59,7 @@ std::size_t EditModel::Snap(std::size_t pos, Reach reach) const {
   }
   if (point == 0) return 0;
   const std::size_t start =
-      reach == Reach::kNear ? GraphemeStartNear(text, point) : GraphemeStartBefore(text, point);
+      reach == SnapReach::kNear ? GraphemeStartNear(text, point) : GraphemeStartBefore(text, point);
   return NextBoundary(start) == point ? point : start;
 }
 
@@ -96,7 +96,7 @@ std::size_t EditModel::WordsBackward(std::size_t pos, int count) const {
 // count); at the line's end the two before it change places.
 void EditModel::TransposeChars(int count) {
   if (count == 0 || line_.point == 0 || line_.text.size() < 2) return;
-  undo_.Begin();
+  undo_.BeginGroup();
   if (line_.point == line_.text.size()) {
     line_.point = PreviousBoundary(line_.point);
     count = 1;
@@ -107,7 +107,7 @@ void EditModel::TransposeChars(int count) {
   DeleteText(line_.point, after);
   if (count > 0) line_.point = Characters(line_.point, count);
   InsertText(moved);
-  undo_.End();
+  undo_.EndGroup();
 }
 
 // The word before the cursor and the one after it change places, the cursor after both; at
@@ -131,7 +131,7 @@ void EditModel::TransposeWords(int count) {
   }
   const std::string first = line_.text.substr(firstStart, firstEnd - firstStart);
   const std::string second = line_.text.substr(secondStart, secondEnd - secondStart);
-  undo_.Begin();
+  undo_.BeginGroup();
   line_.point = secondStart;
   DeleteText(secondStart, secondEnd);
   InsertText(first);
@@ -139,7 +139,7 @@ void EditModel::TransposeWords(int count) {
   DeleteText(firstStart, firstEnd);
   InsertText(second);
   line_.point = secondEnd;
-  undo_.End();
+  undo_.EndGroup();
 }
 
 namespace {
@@ -191,10 +191,10 @@ void EditModel::CaseWord(int count, Case to) {
     }
     pos += length;
   }
-  undo_.Begin();
+  undo_.BeginGroup();
   undo_.Delete(start, end, line_.text.substr(start, end - start));
   undo_.Insert(start, start + changed.size());
-  undo_.End();
+  undo_.EndGroup();
   Changing(start);
   line_.text.replace(start, end - start, changed);
   Changing(start);

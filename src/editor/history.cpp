@@ -4,16 +4,16 @@
 
 namespace brassvane {
 
-History::Entry* History::Current() {
+History::LineEntry* History::Current() {
   return offset_ < entries_.size() ? &entries_[offset_].entry : nullptr;
 }
 
-History::Entry* History::Previous() {
+History::LineEntry* History::PreviousEntry() {
   if (offset_ == 0) return nullptr;
   return &entries_[--offset_].entry;
 }
 
-History::Entry* History::Next() {
+History::LineEntry* History::NextEntry() {
   if (offset_ == entries_.size()) return nullptr;
   return ++offset_ < entries_.size() ? &entries_[offset_].entry : nullptr;
 }
@@ -24,51 +24,51 @@ bool History::SetPlace(std::size_t index) {
   return true;
 }
 
-void History::Save(std::string_view line, const UndoList& undo) {
-  saved_ = Saved{std::string(line), undo};
-  sharedSerial_ = std::max(sharedSerial_, undo.head());
+void History::Save(std::string_view line, const UndoList& changes) {
+  saved_ = SavedLine{std::string(line), changes};
+  sharedSerial_ = std::max(sharedSerial_, changes.head());
 }
 
-std::optional<History::Saved> History::TakeSaved() {
-  std::optional<Saved> saved = std::move(saved_);
+std::optional<History::SavedLine> History::TakeSaved() {
+  std::optional<SavedLine> saved = std::move(saved_);
   saved_.reset();
   return saved;
 }
 
-std::size_t History::Weight(const Slot& slot) {
-  const UndoList& undo = slot.entry.undo;
-  return (slot.entered ? slot.entry.line.size() : 0) + undo.bytes() +
-         undo.size() * sizeof(UndoList::Change);
+std::size_t History::Weight(const EntrySlot& slot) {
+  const UndoList& changes = slot.entry.changes;
+  return (slot.entered ? slot.entry.line.size() : 0) + changes.bytes() +
+         changes.size() * sizeof(UndoList::Change);
 }
 
-void History::Revert(Slot& slot) {
+void History::Revert(EntrySlot& slot) {
   if (slot.entered) slot.entry.line = std::move(*slot.entered);
   slot.entered.reset();
-  slot.entry.undo.Clear();
+  slot.entry.changes.Clear();
 }
 
-void History::Replace(std::string_view line, const UndoList& undo) {
+void History::Replace(std::string_view line, const UndoList& changes) {
   if (offset_ >= entries_.size()) return;
-  Slot& slot = entries_[offset_];
+  EntrySlot& slot = entries_[offset_];
   editBytes_ -= Weight(slot);
   if (!slot.entered) slot.entered = std::move(slot.entry.line);
   slot.entry.line.assign(line);
-  slot.entry.undo = undo;
+  slot.entry.changes = changes;
   slot.editedAt = ++editClock_;
   editBytes_ += Weight(slot);
-  sharedSerial_ = std::max(sharedSerial_, undo.head());
+  sharedSerial_ = std::max(sharedSerial_, changes.head());
   KeepEditsInBudget(offset_);
 }
 
 // The edits stored longest ago are given up, the entries as they were entered again, until
-// the edits fit; the entry `keep` keeps its own.
-void History::KeepEditsInBudget(std::size_t keep) {
+// the edits fit; the entry `spared` keeps its own.
+void History::KeepEditsInBudget(std::size_t spared) {
   while (editBytes_ > kEditBytesLimit) {
-    Slot* oldest = nullptr;
+    EntrySlot* oldest = nullptr;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      Slot& slot = entries_[i];
-      const bool edited = slot.entered || !slot.entry.undo.empty();
-      if (i != keep && edited && (oldest == nullptr || slot.editedAt < oldest->editedAt)) {
+      EntrySlot& slot = entries_[i];
+      const bool edited = slot.entered || !slot.entry.changes.empty();
+      if (i != spared && edited && (oldest == nullptr || slot.editedAt < oldest->editedAt)) {
         oldest = &slot;
       }
     }
@@ -80,38 +80,38 @@ void History::KeepEditsInBudget(std::size_t keep) {
 
 void History::Undone(std::uint64_t released, const UndoList& now, std::string_view line) {
   if (released == 0) return;
-  if (Entry* shown = Current(); shown != nullptr && shown->undo.head() == released) {
+  if (LineEntry* shown = Current(); shown != nullptr && shown->changes.head() == released) {
     Replace(line, now);
   }
-  for (Slot& slot : entries_) {
-    if (slot.entry.undo.head() != released) continue;
+  for (EntrySlot& slot : entries_) {
+    if (slot.entry.changes.head() != released) continue;
     editBytes_ -= Weight(slot);
-    slot.entry.undo = now;
+    slot.entry.changes = now;
     editBytes_ += Weight(slot);
   }
   sharedSerial_ = std::max(sharedSerial_, now.head());
   if (saved_) {
-    if (saved_->undo.head() == released) {
-      saved_->undo = now;
+    if (saved_->changes.head() == released) {
+      saved_->changes = now;
     } else {
-      saved_->undo.Remove(released);
+      saved_->changes.Remove(released);
     }
   }
   KeepEditsInBudget(offset_);
 }
 
-void History::ExtendChange(const UndoList::Change& change) {
-  if (change.serial > sharedSerial_) return;
-  for (Slot& slot : entries_) {
-    if (UndoList::Change* copy = slot.entry.undo.Find(change.serial)) copy->end = change.end;
+void History::ExtendChange(const UndoList::Change& extended) {
+  if (extended.serial > sharedSerial_) return;
+  for (EntrySlot& slot : entries_) {
+    if (UndoList::Change* copy = slot.entry.changes.Find(extended.serial)) copy->end = extended.end;
   }
   if (saved_) {
-    if (UndoList::Change* copy = saved_->undo.Find(change.serial)) copy->end = change.end;
+    if (UndoList::Change* copy = saved_->changes.Find(extended.serial)) copy->end = extended.end;
   }
 }
 
 void History::RevertAll() {
-  for (Slot& slot : entries_) Revert(slot);
+  for (EntrySlot& slot : entries_) Revert(slot);
   editBytes_ = 0;
   saved_.reset();
   offset_ = entries_.size();

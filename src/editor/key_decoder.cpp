@@ -18,7 +18,7 @@ constexpr std::size_t kCompactionThreshold = 4096;
 
 constexpr unsigned char kNoModifier = 0;
 
-struct Decoded {
+struct DecodedKey {
   KeyName key = KeyName::kNothing;
   unsigned char modifiers = 0;
 };
@@ -80,7 +80,7 @@ KeyName NumberKey(unsigned number) {
 
 // The numbers of a CSI's parameters, at most two; false for parameters of another kind (a
 // mouse report's <, a private ?), which no key has.
-bool Numbers(std::string_view parameters, unsigned (&numbers)[2], std::size_t& count) {
+bool ParameterNumbers(std::string_view parameters, unsigned (&numbers)[2], std::size_t& count) {
   count = 0;
   numbers[0] = numbers[1] = 0;
   if (parameters.empty()) return true;
@@ -99,18 +99,18 @@ bool Numbers(std::string_view parameters, unsigned (&numbers)[2], std::size_t& c
 }
 
 // ESC [ parameters (intermediates) final: the key and its modifiers.
-Decoded DecodeCsi(std::string_view sequence) {
+DecodedKey DecodeCsi(std::string_view sequence) {
   const char final = sequence.back();
   std::string_view parameters = sequence.substr(2, sequence.size() - 3);
   // rxvt ends its modified forms with $ (Shift), ^ (Ctrl) or @ (Ctrl and Shift).
   unsigned char rxvt = 0;
-  if (final == '$') rxvt = Modifier::kShift;
-  if (final == '^') rxvt = Modifier::kCtrl;
-  if (final == '@') rxvt = Modifier::kCtrl | Modifier::kShift;
+  if (final == '$') rxvt = KeyModifier::kShift;
+  if (final == '^') rxvt = KeyModifier::kCtrl;
+  if (final == '@') rxvt = KeyModifier::kCtrl | KeyModifier::kShift;
   if (parameters.find_first_of(" !\"#$%&'()*+,-./") != std::string_view::npos) return {};
   unsigned numbers[2];
   std::size_t count = 0;
-  if (!Numbers(parameters, numbers, count)) return {};
+  if (!ParameterNumbers(parameters, numbers, count)) return {};
   if (final == '~' || rxvt != 0) {
     if (count == 0) return {};
     const unsigned char modifiers = final == '~' ? ModifierBits(count == 2 ? numbers[1] : 1) : rxvt;
@@ -118,24 +118,24 @@ Decoded DecodeCsi(std::string_view sequence) {
   }
   // rxvt's Shift with the arrows: ESC [ a to ESC [ d.
   if (final >= 'a' && final <= 'd' && count == 0) {
-    return {LetterKey(static_cast<char>(final - 'a' + 'A')), Modifier::kShift};
+    return {LetterKey(static_cast<char>(final - 'a' + 'A')), KeyModifier::kShift};
   }
   const KeyName key = LetterKey(final);
   if (key == KeyName::kNothing) return {};
   // ESC [ 1 ; m X, and the older ESC [ m X, carry the modifiers in m.
   if (count == 2) return {key, ModifierBits(numbers[1])};
   if (count == 1) return {key, ModifierBits(numbers[0])};
-  return {key, final == 'Z' ? Modifier::kShift : kNoModifier};
+  return {key, final == 'Z' ? KeyModifier::kShift : kNoModifier};
 }
 
 // ESC O (a modifier digit) final: the application mode's cursor block, keypad Enter and F1
 // to F4; rxvt's Ctrl with the arrows is ESC O a to ESC O d.
-Decoded DecodeSs3(std::string_view sequence) {
+DecodedKey DecodeSs3(std::string_view sequence) {
   const char final = sequence.back();
   unsigned char modifiers = 0;
   if (sequence.size() == 4) modifiers = ModifierBits(static_cast<unsigned>(sequence[2] - '0'));
   if (final >= 'a' && final <= 'd') {
-    return {LetterKey(static_cast<char>(final - 'a' + 'A')), Modifier::kCtrl};
+    return {LetterKey(static_cast<char>(final - 'a' + 'A')), KeyModifier::kCtrl};
   }
   if (final == 'M') return {modifiers == 0 ? KeyName::kEnter : KeyName::kNothing, 0};
   return {LetterKey(final), modifiers};
@@ -162,11 +162,11 @@ bool KeyDecoder::NextKey(KeyEvent& event) {
   event = {};
   while (head_ < pending_.size()) {
     if (quoting_) return Quoted(event);
-    if (state_ == State::kGround) {
+    if (state_ == ParseState::kGround) {
       const std::size_t before = head_;
       if (pasting_ ? InPaste(event) : Ground(event)) return true;
       // A character cut short by the end of what was fed waits for the rest of it.
-      if (head_ == before && state_ == State::kGround) return false;
+      if (head_ == before && state_ == ParseState::kGround) return false;
       continue;
     }
     if (InSequence(static_cast<unsigned char>(pending_[head_++]), event)) return true;
@@ -206,10 +206,10 @@ bool KeyDecoder::Ground(KeyEvent& event) {
   }
   if (byte == kEscape) {
     ++head_;
-    state_ = State::kAfterEscape;
+    state_ = ParseState::kAfterEscape;
     sequenceSize_ = 0;
     dropping_ = false;
-    Keep(byte);
+    KeepByte(byte);
     return false;
   }
   if (IsControlByte(byte)) {
@@ -254,7 +254,7 @@ bool KeyDecoder::InPaste(KeyEvent& event) {
   if (pending_[head_] == kEscape) {
     afterCarriageReturn_ = false;
     ++head_;
-    state_ = State::kInPasteEnd;
+    state_ = ParseState::kInPasteEnd;
     sequenceSize_ = 1;
     return false;
   }
@@ -263,7 +263,7 @@ bool KeyDecoder::InPaste(KeyEvent& event) {
   return ended;
 }
 
-void KeyDecoder::Keep(unsigned char byte) {
+void KeyDecoder::KeepByte(unsigned char byte) {
   if (sequenceSize_ < kSequenceLimit) {
     sequence_[sequenceSize_++] = static_cast<char>(byte);
   } else {
@@ -275,27 +275,27 @@ void KeyDecoder::Keep(unsigned char byte) {
 // is dropped and the byte is used again as a key of its own.
 bool KeyDecoder::InSequence(unsigned char byte, KeyEvent& event) {
   switch (state_) {
-    case State::kAfterEscape:
+    case ParseState::kAfterEscape:
       return AfterEscape(byte, event);
-    case State::kCsi:
-    case State::kCsiIntermediate:
-      if (const Step step = InCsi(byte, event); step != Step::kRejected) {
-        return step == Step::kKey;
+    case ParseState::kCsi:
+    case ParseState::kCsiIntermediate:
+      if (const ByteStep did = InCsi(byte, event); did != ByteStep::kRejected) {
+        return did == ByteStep::kKey;
       }
       break;
-    case State::kSs3:
-      if (const Step step = InSs3(byte, event); step != Step::kRejected) {
-        return step == Step::kKey;
+    case ParseState::kSs3:
+      if (const ByteStep did = InSs3(byte, event); did != ByteStep::kRejected) {
+        return did == ByteStep::kKey;
       }
       break;
-    case State::kMouse:
+    case ParseState::kMouse:
       // An X10 mouse report: ESC [ M and three bytes of any value.
       if (sequenceSize_ == 5) return EndSequence(byte, event);
-      Keep(byte);
+      KeepByte(byte);
       return false;
-    case State::kInPasteEnd:
+    case ParseState::kInPasteEnd:
       return InPasteEnd(byte, event);
-    case State::kGround:
+    case ParseState::kGround:
       return false;
   }
   --head_;
@@ -304,61 +304,61 @@ bool KeyDecoder::InSequence(unsigned char byte, KeyEvent& event) {
 
 // A byte of a CSI: kept, ending a key (or a sequence of none), or not of it at all, which
 // leaves the state on the ground.
-KeyDecoder::Step KeyDecoder::InCsi(unsigned char byte, KeyEvent& event) {
+KeyDecoder::ByteStep KeyDecoder::InCsi(unsigned char byte, KeyEvent& event) {
   // ESC [ [ and one byte: the function keys of the Linux console, whose second [ would
   // otherwise end a sequence and leave its letter to be typed.
   if (byte == '[' && sequenceSize_ == 2) {
-    Keep(byte);
-    state_ = State::kSs3;
-    return Step::kKept;
+    KeepByte(byte);
+    state_ = ParseState::kSs3;
+    return ByteStep::kKept;
   }
   if (byte == 'M' && sequenceSize_ == 2) {
-    Keep(byte);
-    state_ = State::kMouse;
-    return Step::kKept;
+    KeepByte(byte);
+    state_ = ParseState::kMouse;
+    return ByteStep::kKept;
   }
   // rxvt ends its Shift forms (ESC [ 7 $ for Home) with a $, which is an intermediate byte
   // elsewhere: after parameters it ends the key, so the next one is not taken too.
-  if (byte == '$' && state_ == State::kCsi && sequenceSize_ > 2) return Ended(byte, event);
-  if (state_ == State::kCsi && IsSequenceParameter(byte)) {
-    Keep(byte);
-    return Step::kKept;
+  if (byte == '$' && state_ == ParseState::kCsi && sequenceSize_ > 2) return EndedBy(byte, event);
+  if (state_ == ParseState::kCsi && IsSequenceParameter(byte)) {
+    KeepByte(byte);
+    return ByteStep::kKept;
   }
   if (IsSequenceIntermediate(byte)) {
-    Keep(byte);
-    state_ = State::kCsiIntermediate;
-    return Step::kKept;
+    KeepByte(byte);
+    state_ = ParseState::kCsiIntermediate;
+    return ByteStep::kKept;
   }
-  if (IsSequenceFinal(byte)) return Ended(byte, event);
-  state_ = State::kGround;
-  return Step::kRejected;
+  if (IsSequenceFinal(byte)) return EndedBy(byte, event);
+  state_ = ParseState::kGround;
+  return ByteStep::kRejected;
 }
 
 // A byte after ESC O (or ESC [ [): the key's final byte, or first the digit of a modifier.
-KeyDecoder::Step KeyDecoder::InSs3(unsigned char byte, KeyEvent& event) {
+KeyDecoder::ByteStep KeyDecoder::InSs3(unsigned char byte, KeyEvent& event) {
   if (byte >= '1' && byte <= '9' && sequenceSize_ == 2 && sequence_[1] == 'O') {
-    Keep(byte);
-    return Step::kKept;
+    KeepByte(byte);
+    return ByteStep::kKept;
   }
   if (byte >= 0x80 || IsControlByte(byte)) {
-    state_ = State::kGround;
-    return Step::kRejected;
+    state_ = ParseState::kGround;
+    return ByteStep::kRejected;
   }
-  return Ended(byte, event);
+  return EndedBy(byte, event);
 }
 
-KeyDecoder::Step KeyDecoder::Ended(unsigned char byte, KeyEvent& event) {
-  return EndSequence(byte, event) ? Step::kKey : Step::kKept;
+KeyDecoder::ByteStep KeyDecoder::EndedBy(unsigned char byte, KeyEvent& event) {
+  return EndSequence(byte, event) ? ByteStep::kKey : ByteStep::kKept;
 }
 
 // The byte after ESC: a sequence's introducer, or the key of an Alt.
 bool KeyDecoder::AfterEscape(unsigned char byte, KeyEvent& event) {
   if (byte == '[' || byte == 'O') {
-    Keep(byte);
-    state_ = byte == '[' ? State::kCsi : State::kSs3;
+    KeepByte(byte);
+    state_ = byte == '[' ? ParseState::kCsi : ParseState::kSs3;
     return false;
   }
-  state_ = State::kGround;
+  state_ = ParseState::kGround;
   if (byte >= 0x80) {
     --head_;  // Alt of a character beyond ASCII is the character
     return false;
@@ -370,7 +370,7 @@ bool KeyDecoder::AfterEscape(unsigned char byte, KeyEvent& event) {
 }
 
 bool KeyDecoder::EndSequence(unsigned char byte, KeyEvent& event) {
-  Keep(byte);
+  KeepByte(byte);
   event = Finished();
   // A sequence of no key is a key all the same, one that does nothing.
   return !event.bytes.empty();
@@ -382,11 +382,11 @@ bool KeyDecoder::InPasteEnd(unsigned char byte, KeyEvent& event) {
   if (byte == static_cast<unsigned char>(kPasteEnd[sequenceSize_])) {
     if (++sequenceSize_ == kPasteEnd.size()) {
       pasting_ = false;
-      state_ = State::kGround;
+      state_ = ParseState::kGround;
     }
     return false;
   }
-  state_ = State::kGround;
+  state_ = ParseState::kGround;
   --head_;
   const std::string_view text = kPasteEnd.substr(0, sequenceSize_);
   event = {KeyName::kText, 0, text, text, true};
@@ -394,14 +394,14 @@ bool KeyDecoder::InPasteEnd(unsigned char byte, KeyEvent& event) {
 }
 
 KeyEvent KeyDecoder::Finished() {
-  state_ = State::kGround;
+  state_ = ParseState::kGround;
   if (dropping_) return {};
   const std::string_view sequence(sequence_, sequenceSize_);
   if (sequence == kPasteStart) {
     pasting_ = true;
     return {};
   }
-  Decoded decoded;
+  DecodedKey decoded;
   if (sequence[1] == 'O') {
     decoded = DecodeSs3(sequence);
   } else if (sequence.size() == 4 && sequence[2] == '[') {

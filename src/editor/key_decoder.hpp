@@ -30,7 +30,7 @@ enum class KeyName : unsigned char {
 
 // The modifiers of a named key, as the bits of xterm's modifier parameter less one. The bits
 // of the lock keys some terminals add above them are dropped.
-struct Modifier {
+struct KeyModifier {
   static constexpr unsigned char kShift = 1;
   static constexpr unsigned char kAlt = 2;
   static constexpr unsigned char kCtrl = 4;
@@ -83,7 +83,7 @@ class KeyDecoder {
   bool HasPending() const { return head_ < pending_.size(); }
 
  private:
-  enum class State : unsigned char {
+  enum class ParseState : unsigned char {
     kGround,
     kAfterEscape,
     kCsi,
@@ -94,26 +94,26 @@ class KeyDecoder {
   };
 
   // What a byte inside a sequence did.
-  enum class Step : unsigned char { kKept, kKey, kRejected };
+  enum class ByteStep : unsigned char { kKept, kKey, kRejected };
 
   bool Ground(KeyEvent& event);
   bool Quoted(KeyEvent& event);
   bool InSequence(unsigned char byte, KeyEvent& event);
-  Step InCsi(unsigned char byte, KeyEvent& event);
-  Step InSs3(unsigned char byte, KeyEvent& event);
-  Step Ended(unsigned char byte, KeyEvent& event);
+  ByteStep InCsi(unsigned char byte, KeyEvent& event);
+  ByteStep InSs3(unsigned char byte, KeyEvent& event);
+  ByteStep EndedBy(unsigned char byte, KeyEvent& event);
   bool AfterEscape(unsigned char byte, KeyEvent& event);
   bool EndSequence(unsigned char byte, KeyEvent& event);
   bool InPasteEnd(unsigned char byte, KeyEvent& event);
   bool InPaste(KeyEvent& event);
   std::size_t WholeCharacters(std::size_t end) const;
-  void Keep(unsigned char byte);
+  void KeepByte(unsigned char byte);
   KeyEvent Finished();
   void Compact();
 
   std::string pending_;
   std::size_t head_ = 0;
-  State state_ = State::kGround;
+  ParseState state_ = ParseState::kGround;
   // The sequence being read, its first kSequenceLimit bytes; `dropping_` once it is longer.
   char sequence_[kSequenceLimit] = {};
   std::size_t sequenceSize_ = 0;

@@ -40,9 +40,9 @@ std::string LineEditor::Begin(std::string_view prompt, int columns, int rows, Pr
     // The terminal has started the prompt's row already, and may have wrapped it: the line
     // is drawn from the start of the row the cursor is on, the part of the prompt there
     // written again over itself, so that no edit ever writes over the prompt.
-    const std::size_t rowStart = view_.LastRowStart(prompt.substr(0, shown.bytes));
-    prompt_ = ColoursBefore(prompt, rowStart);
-    prompt.remove_prefix(rowStart);
+    const std::size_t cursorRowStart = view_.LastRowStart(prompt.substr(0, shown.bytes));
+    prompt_ = ColoursBefore(prompt, cursorRowStart);
+    prompt.remove_prefix(cursorRowStart);
     out += '\r';
   }
   prompt_ += prompt;
@@ -138,13 +138,13 @@ bool LineEditor::NextKey(KeyEvent& key) {
   return decoder_.NextKey(key);
 }
 
-void LineEditor::Pressed(EditModel::Outcome outcome) {
+void LineEditor::Pressed(EditModel::Outcome result) {
   if (model_.TakeAbort()) {
     player_ = {};
     plays_ = 0;
   }
   plays_ += model_.TakeMacroCalls();
-  switch (outcome) {
+  switch (result) {
     case EditModel::Outcome::kLine:
       Finish();
       break;
@@ -173,13 +173,13 @@ void LineEditor::Finish() {
 // argument typed, the text a search looks for (its end, when it is long), a colon for the
 // text of a search through the history's lines.
 std::string LineEditor::ShownPrompt() const {
-  const EditModel::Message message = model_.message();
+  const EditModel::PromptMessage message = model_.message();
   switch (message.kind) {
-    case EditModel::Message::Kind::kArgument:
+    case EditModel::PromptMessage::MessageKind::kArgument:
       return "(arg: " + std::to_string(message.argument) + ") ";
-    case EditModel::Message::Kind::kNonIncremental:
+    case EditModel::PromptMessage::MessageKind::kNonIncremental:
       return prompt_ + ":";
-    case EditModel::Message::Kind::kSearch: {
+    case EditModel::PromptMessage::MessageKind::kSearch: {
       std::string prompt = "(";
       if (message.failed) prompt += "failed ";
       if (message.reverse) prompt += "reverse-";
@@ -193,7 +193,7 @@ std::string LineEditor::ShownPrompt() const {
       prompt += "': ";
       return prompt;
     }
-    case EditModel::Message::Kind::kPrompt:
+    case EditModel::PromptMessage::MessageKind::kPrompt:
       break;
   }
   return prompt_;

@@ -89,7 +89,7 @@ class LineEditor {
   // Presses the keys fed, as far as the line goes; whether any was pressed.
   bool UseKeys();
   bool NextKey(KeyEvent& key);
-  void Pressed(EditModel::Outcome outcome);
+  void Pressed(EditModel::Outcome result);
   void Finish();
   void Drawn(std::string& out);
 

@@ -211,7 +211,7 @@ std::size_t LineView::LastRowStart(std::string_view prompt) {
 
 // How many bytes from `run.at` in the line are printable ASCII that no mark or joiner follows
 // (each a grapheme of one cell), at most `run.most`.
-std::size_t LineView::PlainRun(Run run) const {
+std::size_t LineView::PlainRun(RunLimits run) const {
   const auto plain = [this](std::size_t i) {
     const auto byte = static_cast<unsigned char>(line_[i]);
     return byte >= 0x20 && byte < 0x7f &&

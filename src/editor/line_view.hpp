@@ -65,11 +65,11 @@ class LineView {
     std::size_t start = 0;
   };
   std::size_t Walk(std::size_t from, std::string* bytes, int* cells, std::size_t stop) const;
-  struct Run {
+  struct RunLimits {
     std::size_t at = 0;
     std::size_t most = 0;
   };
-  std::size_t PlainRun(Run run) const;
+  std::size_t PlainRun(RunLimits run) const;
   std::size_t GraphemeAt(std::size_t at) const;
   void Relayout(std::size_t changedFrom);
   void AddRow(std::size_t start);

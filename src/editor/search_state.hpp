@@ -16,14 +16,14 @@ struct SearchState {
 
   // A numeric argument as it stood when a search began: the key that ends the search runs
   // with it, as in readline.
-  struct Argument {
+  struct ArgumentAtStart {
     int value = 1;
     int sign = 1;
     bool explicit_ = false;
   };
 
   // Ctrl-R: the lines searched are the history's and, as the newest, the line being typed.
-  struct Incremental {
+  struct IncrementalSearch {
     bool active = false;
     bool reverse = true;
     bool failed = false;
@@ -40,41 +40,41 @@ struct SearchState {
     std::optional<std::size_t> previousMatch;  // the line of the previous match
     bool afterCtrlX = false;         // Ctrl-X was the last key: the next says what the two do
     std::size_t shown = kShownLine;  // the line shown, once a match has shown one
-    Argument argument;
+    ArgumentAtStart argument;
   };
-  Incremental incremental;
+  IncrementalSearch incremental;
   std::optional<std::string> lastQuery;  // the text of the last search taken, for Ctrl-R Ctrl-R
 
   // Alt-P and Alt-N: their text is typed in the line itself.
-  struct NonIncremental {
+  struct NonIncrementalSearch {
     bool active = false;
     int direction = -1;
     std::size_t startLine = 0;
     std::size_t startPoint = 0;
     std::size_t startMark = 0;
   };
-  NonIncremental nonIncremental;
+  NonIncrementalSearch nonIncremental;
   std::optional<std::string> nonIncrementalText;  // the text of the last one
   std::ptrdiff_t nonIncrementalLine = 0;          // the line it found
 
   // PgUp and PgDn: the text before the cursor, looked for at the start of lines.
-  struct Prefix {
+  struct PrefixSearch {
     std::size_t line = 0;
     std::size_t length = 0;
     std::string text;
     std::optional<std::string> previousMatch;
   };
-  Prefix prefix;
+  PrefixSearch prefix;
 
   // Alt-. repeated: how far back it has gone, and in which direction it goes.
-  struct LastArgument {
+  struct LastArgumentYank {
     int skip = 0;
     bool explicit_ = false;
     int count = 1;
     int direction = 1;
     bool undoNeeded = false;
   };
-  LastArgument lastArgument;
+  LastArgumentYank lastArgument;
 
   // Ctrl-O: the history's line to start the next line with, by its number for good.
   std::optional<std::size_t> nextLine;

@@ -36,7 +36,7 @@ std::uint64_t SubtractMod(std::uint64_t a, std::uint64_t b) {
   return a >= b ? a - b : a + kModulus - b;
 }
 
-std::uint64_t Byte(char c) {
+std::uint64_t ByteValue(char c) {
   return static_cast<unsigned char>(c) + 1;
 }
 
@@ -60,14 +60,14 @@ struct Hashed {
 Hashed HashLowFirst(std::string_view text) {
   Hashed out;
   for (std::size_t i = text.size(); i-- > 0;) {
-    out.hash = AddMod(MultiplyMod(out.hash, kBase), Byte(text[i]));
+    out.hash = AddMod(MultiplyMod(out.hash, kBase), ByteValue(text[i]));
   }
   out.top = Power(text.size() - 1);
   return out;
 }
 Hashed HashHighFirst(std::string_view text) {
   Hashed out;
-  for (const char c : text) out.hash = AddMod(MultiplyMod(out.hash, kBase), Byte(c));
+  for (const char c : text) out.hash = AddMod(MultiplyMod(out.hash, kBase), ByteValue(c));
   out.top = Power(text.size() - 1);
   return out;
 }
@@ -89,8 +89,8 @@ std::size_t FindFirst(std::string_view text, std::string_view pattern, std::size
   for (std::size_t at = from;; ++at) {
     if (hash == wanted.hash && text.compare(at, m, pattern) == 0) return at;
     if (at + m >= text.size()) return std::string_view::npos;
-    hash = SubtractMod(hash, MultiplyMod(Byte(text[at]), wanted.top));
-    hash = AddMod(MultiplyMod(hash, kBase), Byte(text[at + m]));
+    hash = SubtractMod(hash, MultiplyMod(ByteValue(text[at]), wanted.top));
+    hash = AddMod(MultiplyMod(hash, kBase), ByteValue(text[at + m]));
   }
 }
 
@@ -108,8 +108,8 @@ std::size_t FindLast(std::string_view text, std::string_view pattern, std::size_
   for (;; --at) {
     if (hash == wanted.hash && text.compare(at, m, pattern) == 0) return at;
     if (at == 0) return std::string_view::npos;
-    hash = SubtractMod(hash, MultiplyMod(Byte(text[at + m - 1]), wanted.top));
-    hash = AddMod(MultiplyMod(hash, kBase), Byte(text[at - 1]));
+    hash = SubtractMod(hash, MultiplyMod(ByteValue(text[at + m - 1]), wanted.top));
+    hash = AddMod(MultiplyMod(hash, kBase), ByteValue(text[at - 1]));
   }
 }
 

@@ -16,25 +16,25 @@ std::uint64_t NextSerial() {
 }  // namespace
 
 void UndoList::Insert(std::size_t start, std::size_t end) {
-  Push({Kind::kInsert, start, end, {}, NextSerial()});
+  Push({ChangeKind::kInsert, start, end, {}, NextSerial()});
 }
 
 void UndoList::Delete(std::size_t start, std::size_t end, std::string text) {
-  Push({Kind::kDelete, start, end, std::move(text), NextSerial()});
+  Push({ChangeKind::kDelete, start, end, std::move(text), NextSerial()});
 }
 
-void UndoList::Begin() {
-  Push({Kind::kBegin, 0, 0, {}, NextSerial()});
+void UndoList::BeginGroup() {
+  Push({ChangeKind::kBegin, 0, 0, {}, NextSerial()});
 }
 
-void UndoList::End() {
-  Push({Kind::kEnd, 0, 0, {}, NextSerial()});
+void UndoList::EndGroup() {
+  Push({ChangeKind::kEnd, 0, 0, {}, NextSerial()});
 }
 
 bool UndoList::ExtendTypedAt(std::size_t at) {
   if (changes_.empty()) return false;
   Change& last = changes_.back();
-  if (last.kind != Kind::kInsert || last.end != at || last.end - last.start >= kTypingRun) {
+  if (last.kind != ChangeKind::kInsert || last.end != at || last.end - last.start >= kTypingRun) {
     return false;
   }
   ++last.end;
@@ -42,10 +42,10 @@ bool UndoList::ExtendTypedAt(std::size_t at) {
 }
 
 UndoList::Change UndoList::Pop() {
-  Change change = std::move(changes_.back());
+  Change popped = std::move(changes_.back());
   changes_.pop_back();
-  bytes_ -= change.text.size();
-  return change;
+  bytes_ -= popped.text.size();
+  return popped;
 }
 
 void UndoList::Clear() {
@@ -56,29 +56,29 @@ void UndoList::Clear() {
 namespace {
 
 template <typename Changes>
-auto At(Changes& changes, std::uint64_t serial) {
+auto PlaceOfSerial(Changes& changes, std::uint64_t serial) {
   return std::lower_bound(
       changes.begin(), changes.end(), serial,
-      [](const UndoList::Change& change, std::uint64_t wanted) { return change.serial < wanted; });
+      [](const UndoList::Change& held, std::uint64_t wanted) { return held.serial < wanted; });
 }
 
 }  // namespace
 
 UndoList::Change* UndoList::Find(std::uint64_t serial) {
-  const auto at = At(changes_, serial);
+  const auto at = PlaceOfSerial(changes_, serial);
   return at != changes_.end() && at->serial == serial ? &*at : nullptr;
 }
 
 void UndoList::Remove(std::uint64_t serial) {
-  const auto at = At(changes_, serial);
+  const auto at = PlaceOfSerial(changes_, serial);
   if (at == changes_.end() || at->serial != serial) return;
   bytes_ -= at->text.size();
   changes_.erase(at);
 }
 
-void UndoList::Push(Change change) {
-  bytes_ += change.text.size();
-  changes_.push_back(std::move(change));
+void UndoList::Push(Change added) {
+  bytes_ += added.text.size();
+  changes_.push_back(std::move(added));
   while (changes_.size() > 1 && (changes_.size() > kChangeLimit || bytes_ > kBytesLimit)) {
     DropOldest();
   }
@@ -89,8 +89,8 @@ void UndoList::DropOldest() {
   std::size_t depth = 0;
   do {
     const Change& oldest = changes_.front();
-    if (oldest.kind == Kind::kBegin) ++depth;
-    if (oldest.kind == Kind::kEnd && depth > 0) --depth;
+    if (oldest.kind == ChangeKind::kBegin) ++depth;
+    if (oldest.kind == ChangeKind::kEnd && depth > 0) --depth;
     bytes_ -= oldest.text.size();
     changes_.pop_front();
   } while (depth > 0 && changes_.size() > 1);

@@ -24,9 +24,9 @@ class UndoList {
   // readline groups typing into steps.
   static constexpr std::size_t kTypingRun = 20;
 
-  enum class Kind : unsigned char { kInsert, kDelete, kBegin, kEnd };
+  enum class ChangeKind : unsigned char { kInsert, kDelete, kBegin, kEnd };
   struct Change {
-    Kind kind = Kind::kInsert;
+    ChangeKind kind = ChangeKind::kInsert;
     std::size_t start = 0;
     std::size_t end = 0;
     std::string text;
@@ -43,8 +43,8 @@ class UndoList {
 
   void Insert(std::size_t start, std::size_t end);
   void Delete(std::size_t start, std::size_t end, std::string text);
-  void Begin();
-  void End();
+  void BeginGroup();
+  void EndGroup();
   // One more byte typed at `at` joins the newest insertion when it ends there and is shorter
   // than a typing run; returns whether it did.
   bool ExtendTypedAt(std::size_t at);
@@ -59,7 +59,7 @@ class UndoList {
   void Remove(std::uint64_t serial);
 
  private:
-  void Push(Change change);
+  void Push(Change added);
   void DropOldest();
 
   std::deque<Change> changes_;

@@ -131,8 +131,8 @@ TEST(EditCommandsTest, AYankStopsAtTheLinesLimit) {
 // Every row of the binding table names its key in the tests' notation, and those keys are the
 // key the row binds; no key is bound twice.
 TEST(KeyBindingsTest, EveryRowsKeysAreTheKeyItBinds) {
-  std::vector<const Chord*> seen;
-  for (const Binding& binding : KeyBindings()) {
+  std::vector<const KeyChord*> seen;
+  for (const KeyBinding& binding : KeyBindings()) {
     SCOPED_TRACE(std::string(binding.keys) + " " + std::string(binding.name));
     KeyDecoder decoder;
     decoder.Feed(DecodeKeys(binding.keys));
@@ -142,8 +142,8 @@ TEST(KeyBindingsTest, EveryRowsKeysAreTheKeyItBinds) {
       events.push_back(event);
       texts.emplace_back(event.text);
     }
-    const Chord& chord = binding.chord;
-    const std::size_t first = chord.map == Chord::Map::kCtrlX ? 1 : 0;
+    const KeyChord& chord = binding.chord;
+    const std::size_t first = chord.map == KeyChord::Keymap::kCtrlX ? 1 : 0;
     ASSERT_EQ(events.size(), first + 1);
     if (first == 1) {
       EXPECT_EQ(texts[0], "\x18");
@@ -158,7 +158,7 @@ TEST(KeyBindingsTest, EveryRowsKeysAreTheKeyItBinds) {
     } else {
       EXPECT_EQ(key.modifiers, chord.code);
     }
-    for (const Chord* other : seen) {
+    for (const KeyChord* other : seen) {
       EXPECT_FALSE(other->map == chord.map && other->key == chord.key && other->code == chord.code);
     }
     seen.push_back(&chord);

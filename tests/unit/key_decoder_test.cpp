@@ -34,10 +34,10 @@ std::vector<Decoded> Keys(const std::string& bytes, std::size_t piece = 0) {
   return keys;
 }
 
-constexpr unsigned char kShift = Modifier::kShift;
-constexpr unsigned char kAlt = Modifier::kAlt;
-constexpr unsigned char kCtrl = Modifier::kCtrl;
-constexpr unsigned char kMeta = Modifier::kMeta;
+constexpr unsigned char kShift = KeyModifier::kShift;
+constexpr unsigned char kAlt = KeyModifier::kAlt;
+constexpr unsigned char kCtrl = KeyModifier::kCtrl;
+constexpr unsigned char kMeta = KeyModifier::kMeta;
 
 // The modifier parameter of every form is read into bits, whatever the key: a binding, not the
 // decoder, says what a modified key does.

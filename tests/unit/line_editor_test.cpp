@@ -122,7 +122,8 @@ TEST(LineEditorTest, LineBreaksEndLinesTypedAheadOrPasted) {
       {"a paste's Tab, Ctrl-D and escape sequence are text",
        "\033[200~a\t\x04\033[Hb\033[201~\r",
        {"a\t\x04\033[Hb\n"}},
-      {"keypad Enter ends a line; Escape then Enter does not", "ab\033OMcd\033\r",
+      {"keypad Enter ends a line; Escape then Enter does not",
+       "ab\033OMcd\033\r",
        {"ab\n", "(still editing: cd)"}},
       {"a quoted CR is text", "a\x16\rb\r", {"a\rb\n"}},
   };
@@ -178,16 +179,16 @@ TEST(LineEditorTest, UpAndDownCallBackTheLinesOfThisEditor) {
       {"\033[A\033[A\033[A\r", "p\n"},  // the oldest stays at the top
       {"x\033[A\033[B\r", "x\n"},       // the line being typed waits below
       {"\033[A\033[Bz\r", "z\n"},
-      {"\033<\r", "p\n"},                       // Alt-<: the first line
-      {"x\033<\033>\r", "x\n"},                 // Alt->: back to the line being typed
-      {"\x12p\r", "p\n"},                       // Ctrl-R finds a line, Enter takes it
-      {"\x12r\x12\r", "r\n"},                   // no older line holds it: the match stays
-      {"\x12\x7f\r", "\n"},                     // Backspace on an empty search
-      {"q\x12r\x07\r", "q\n"},                  // Ctrl-G: the line as before the search
-      {"\x12p\x05!\r", "p!\n"},                 // Ctrl-E leaves the search and acts
-      {"\x12p\033[Cx\r", "px\n"},               // so does an arrow
-      {"\x12zz\x7f\x7f\x12\r", "\n"},           // a search given up keeps no query
-      {"\033[A\033[A\x01\x0b\033r\r", "p\n"},   // Alt-R: a recalled line as it was recalled
+      {"\033<\r", "p\n"},                         // Alt-<: the first line
+      {"x\033<\033>\r", "x\n"},                   // Alt->: back to the line being typed
+      {"\x12p\r", "p\n"},                         // Ctrl-R finds a line, Enter takes it
+      {"\x12r\x12\r", "r\n"},                     // no older line holds it: the match stays
+      {"\x12\x7f\r", "\n"},                       // Backspace on an empty search
+      {"q\x12r\x07\r", "q\n"},                    // Ctrl-G: the line as before the search
+      {"\x12p\x05!\r", "p!\n"},                   // Ctrl-E leaves the search and acts
+      {"\x12p\033[Cx\r", "px\n"},                 // so does an arrow
+      {"\x12zz\x7f\x7f\x12\r", "\n"},             // a search given up keeps no query
+      {"\033[A\033[A\x01\x0b\033r\r", "p\n"},     // Alt-R: a recalled line as it was recalled
       {"\033[Axy\x02z\x12r\x05\x1f\r", "rxy\n"},  // the edits of a line called back stay
                                                   // through a search, and undo there
   };

@@ -199,17 +199,9 @@ void EditModel::HistorySearchBackward(int count) {
   }
 }
 
+// Forward is backward with the count turned around, as readline's numeric argument turns it.
 void EditModel::HistorySearchForward(int count) {
-  if (count == 0) return;
-  if (lastCommand_ != &EditModel::HistorySearchBackward &&
-      lastCommand_ != &EditModel::HistorySearchForward) {
-    HistorySearchRestart();
-  }
-  if (searches_.prefix.length == 0) {
-    NextLines(count);
-  } else {
-    HistorySearch(std::abs(count), count > 0 ? SearchDirection::kOn : SearchDirection::kBack);
-  }
+  HistorySearchBackward(-count);
 }
 
 // readline's rl_yank_nth_arg_internal: the word `index` of the line `skip` lines before the

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json_string.hpp"
 #include "base/terminal_bytes.hpp"
 #include "base/terminal_size.hpp"
 #include "headquarters/game_over.hpp"
@@ -38,25 +39,6 @@ const char* KindName(Narration kind) {
   return nullptr;
 }
 
-// `text` as a JSON string, control characters escaped (the paste markers start with ESC).
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 void Fact(std::string& out, std::string_view name, const std::string& value) {
   out += "  ";
   out += name;
@@ -87,8 +69,8 @@ int main() {
   // What the kit tells the page beside the bytes (Host::Narrate), by number.
   Fact(out, "narration", Kinds());
   // The markers a terminal puts around a paste while the line editor asks for them.
-  Fact(out, "pasteStart", Quoted(brassvane::kPasteStart));
-  Fact(out, "pasteEnd", Quoted(brassvane::kPasteEnd));
+  Fact(out, "pasteStart", brassvane::JsonString(brassvane::kPasteStart));
+  Fact(out, "pasteEnd", brassvane::JsonString(brassvane::kPasteEnd));
   // The size the game takes a terminal to have when it cannot tell: its screens are laid out
   // for its width.
   Fact(out, "defaultColumns", std::to_string(brassvane::kDefaultColumns));

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json_string.hpp"
 #include "support/editor_cases.hpp"
 
 namespace {
@@ -29,37 +30,20 @@ std::string Hex(std::string_view bytes) {
   return out + "\"";
 }
 
-// A JSON string of text that is UTF-8 (the names of keys and cases).
-std::string Text(std::string_view text) {
-  std::string out = "\"";
-  for (const char byte : text) {
-    const auto value = static_cast<unsigned char>(byte);
-    if (byte == '"' || byte == '\\') {
-      out += '\\';
-      out += byte;
-    } else if (value < 0x20 || value == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", value);
-      out += escaped;
-    } else {
-      out += byte;
-    }
-  }
-  return out + "\"";
-}
-
 std::string Tokens(const std::vector<KeyToken>& tokens) {
   std::string out = "[";
   for (const KeyToken& token : tokens) {
     if (out.size() > 1) out += ", ";
-    out += "{\"key\": " + (token.name.empty() ? std::string("null") : Text(token.name));
+    out += "{\"key\": " +
+           (token.name.empty() ? std::string("null") : brassvane::JsonString(token.name));
     out += ", \"bytes\": " + Hex(token.bytes) + ", \"count\": " + std::to_string(token.count) + "}";
   }
   return out + "]";
 }
 
 std::string Case(const EditorCase& c) {
-  std::string out = "{\"name\": " + Text(c.name) + ", \"keys\": " + Tokens(c.typed);
+  std::string out =
+      "{\"name\": " + brassvane::JsonString(c.name) + ", \"keys\": " + Tokens(c.typed);
   out += ", \"bytes\": " + Hex(c.keys) + ", \"shows\": [";
   for (std::size_t row = 0; row < c.shows.size(); ++row) {
     out += (row > 0 ? ", " : "") + Hex(c.shows[row]);
@@ -74,7 +58,8 @@ void PrintAll() {
   std::string out = "{\"keys\": {";
   bool first = true;
   for (const std::string& name : brassvane::testing::KeyNames()) {
-    out += (first ? "\n  " : ",\n  ") + Text(name) + ": " + Hex(brassvane::testing::KeyBytes(name));
+    out += (first ? "\n  " : ",\n  ") + brassvane::JsonString(name) + ": " +
+           Hex(brassvane::testing::KeyBytes(name));
     first = false;
   }
   const EditorTable table = brassvane::testing::ReadEditorTable(BRASSVANE_EDITOR_CASES);

@@ -13,14 +13,14 @@
 })(function (compiledGame) {
   // What the page knows of the game, from the game's C++ (facts.js, written by the build).
   const facts = window.brassvaneFacts;
-  // The width the game's screens are laid out for, and the rows of the tallest screen, the
-  // final one, with the row the Enter that ends its pause moves the cursor to, so that it
-  // keeps its top row.
-  const MIN_COLUMNS = facts.defaultColumns;
+  // The game's widest line, which fewer columns would wrap, and the rows of the tallest
+  // screen, the final one, with the row the Enter that ends its pause moves the cursor to, so
+  // that it keeps its top row.
+  const MIN_COLUMNS = facts.minColumns;
   const MIN_ROWS = facts.minRows;
   // Font sizes in CSS pixels: as large as fits, from a comfortable size down to one still
-  // easy to read; below that the page scrolls, the header out of sight. Only to keep 80
-  // columns within a narrow screen, the final screen and the line saying the game is over
+  // easy to read; below that the page scrolls, the header out of sight. Only to keep every
+  // column within a narrow screen, the final screen and the line saying the game is over
   // in one window, and the whole screen on a touch screen (a phone), does the text get
   // smaller still, as pinch-zoom can then enlarge it.
   const FONT_LARGEST = 20;
@@ -199,7 +199,7 @@
     return { width: screen.width / terminal.cols, height: screen.height / terminal.rows };
   }
 
-  // The largest font that shows 80 columns and the tallest screen in the room the header and
+  // The largest font that shows the widest line and the tallest screen in the room the header and
   // footer leave, and then as many cells as fit. The result depends on the window alone, so
   // a window resized back and forth ends where a fresh load at its size begins.
   function fitToWindow() {
@@ -281,7 +281,7 @@
     };
   }
 
-  // Whether 80 columns and the tallest screen fit the room in cells of the size given at that
+  // Whether the widest line and the tallest screen fit the room in cells of the size given at that
   // font size: where the room is short of height, a legible font is kept and the page scrolls,
   // as long as the final screen and the line saying the game is over are in the window at
   // once.

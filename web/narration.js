@@ -270,7 +270,7 @@ window.brassvaneNarration = function (terminal, query, page) {
     if (view && !event.target.closest('a, button')) terminal.focus();
   });
 
-  // On a phone held upright the 80 columns are tiny: the page offers the text view there,
+  // On a phone held upright the game's columns are tiny: the page offers the text view there,
   // until it is on.
   function offerWhenUpright() {
     offer.hidden = view || !upright.matches;

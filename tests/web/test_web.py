@@ -88,16 +88,17 @@ class Startup(Page):
         self.assertEqual(s.classify(screen.upto_cursor()).kind, s.PAUSE)
         self.assertIn("Brassvane - Corruption", screen.text())
 
-    def test_terminal_keeps_80_columns_and_the_tallest_screen_at_any_window_size(self):
-        # The tallest screen is the game over's with the row the Enter after its pause moves
-        # the cursor to.
+    def test_terminal_keeps_the_widest_line_and_the_tallest_screen_at_any_window_size(self):
+        # The widest line is a fight's; the tallest screen is the game over's with the row the
+        # Enter after its pause moves the cursor to.
         self.browser.open(self.site.url)
+        columns_needed = self.browser.facts()["minColumns"]
         rows_needed = self.browser.facts()["minRows"]
         fresh = self.browser.terminal_size()
-        self.assertGreaterEqual(fresh[0], 80)
+        self.assertGreaterEqual(fresh[0], columns_needed)
         self.assertGreaterEqual(fresh[1], rows_needed)
         try:
-            # Far larger, then far smaller than 80 columns and those rows of the smallest
+            # Far larger, then far smaller than those columns and rows of the smallest
             # legible font, then back: the size a fresh load at that window gives.
             for width, height in [(self.width + 600, self.height + 300), (400, 300)]:
                 before = self.browser.terminal_size()
@@ -105,7 +106,7 @@ class Startup(Page):
                 self.browser.wait_for(f"a new size at {width}x{height}",
                                       lambda: self.browser.terminal_size() != before)
                 cols, rows = self.browser.terminal_size()
-                self.assertGreaterEqual(cols, 80)
+                self.assertGreaterEqual(cols, columns_needed)
                 self.assertGreaterEqual(rows, rows_needed)
         finally:
             self.browser.driver.set_window_size(self.width, self.height)
@@ -982,12 +983,13 @@ class Phone(Page):
                                             {"enabled": False})
         super().tearDown()
 
-    def test_all_80_columns_show_without_panning(self):
+    def test_every_column_shows_without_panning(self):
         for width, height in [(412, 915), (915, 412)]:
             with self.subTest(size=f"{width}x{height}"):
                 self.emulate(width, height)
                 self.to_name_prompt()
-                self.assertGreaterEqual(self.browser.terminal_size()[0], 80)
+                self.assertGreaterEqual(self.browser.terminal_size()[0],
+                                        self.browser.facts()["minColumns"])
                 page_width, view_width, terminal_right = self.browser.js("""
                     return [document.documentElement.scrollWidth, window.innerWidth,
                             window.brassvane.terminal.element.getBoundingClientRect().right]""")
@@ -1409,7 +1411,7 @@ class Resizing(Page):
                                   lambda: self.browser.terminal_size()[0] > first[0])
             self.browser.wait_idle()
             shown("wider")
-            # The page keeps at least 80 columns however narrow the window.
+            # The page keeps the widest line's columns however narrow the window.
             self.browser.driver.set_window_size(400, self.height)
             self.browser.wait_for("a narrower terminal",
                                   lambda: self.browser.terminal_size()[0] < first[0])

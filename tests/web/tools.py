@@ -42,7 +42,7 @@ _EMPTY_PAGE = """<!doctype html>
   <script>
     const terminal = new Terminal({allowProposedApi: true, convertEol: true,
         fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, monospace', fontSize: 15,
-        cols: brassvaneFacts.defaultColumns, rows: brassvaneFacts.minRows});
+        cols: brassvaneFacts.minColumns, rows: brassvaneFacts.minRows});
     terminal.open(document.getElementById('terminal'));
     try { terminal.loadAddon(new WebglAddon.WebglAddon()); } catch (error) {}
     window.brassvane = {terminal, firstScreenAt: null};

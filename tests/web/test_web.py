@@ -664,6 +664,26 @@ class ScreenReader(Page):
                               lambda: self.MENU_TEXT in self.accessible_text())
 
 
+    def test_the_terminal_takes_the_keyboard_once_the_page_has_loaded(self):
+        # Keys go to the game with nothing clicked; a focus moved meanwhile stays where it is.
+        def placed():
+            return self.browser.js("return window.brassvane.keyboardPlaced")
+
+        self.browser.open(self.site.url)
+        self.browser.wait_for("the start's keyboard", placed)
+        self.assertEqual(self.browser.driver.switch_to.active_element, self.browser.textarea)
+        script = self.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": """window.addEventListener('load',
+                () => document.getElementById('skip').focus());"""})["identifier"]
+        try:
+            self.browser.open(self.site.url)
+            self.browser.wait_for("the start's keyboard", placed)
+        finally:
+            self.browser.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                                {"identifier": script})
+        self.assertEqual(self.browser.driver.switch_to.active_element.get_attribute("id"), "skip")
+
+
 _LOG_TEXTS_JS = """
 return Array.from(document.querySelectorAll('#narration .screen'), (e) => e.textContent)"""
 

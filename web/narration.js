@@ -233,12 +233,18 @@ window.brassvaneNarration = function (terminal, query, page) {
     region.setAttribute('aria-hidden', 'true');
   }
 
+  // A switch shows whether it is on; a screen reader hears that from aria-pressed, and not the
+  // colon as well.
+  function showState(button, value) {
+    button.querySelector('.state').textContent = value ? ': on' : ': off';
+  }
+
   function setReader(value) {
     reader = value;
     terminal.options.screenReaderMode = value;
     if (value) silenceTerminalAnnouncements();
     readerButton.setAttribute('aria-pressed', value ? 'true' : 'false');
-    readerButton.textContent = value ? 'Screen reader mode: on' : 'Screen reader mode: off';
+    showState(readerButton, value);
     // What a screen reader says first, as the terminal takes the keyboard: with the mode off,
     // that it exists and how to turn it on (the control just before the terminal).
     region.setAttribute('aria-label', value ? region.dataset.labelReading : labelPlain);
@@ -249,7 +255,7 @@ window.brassvaneNarration = function (terminal, query, page) {
   function setView(value) {
     view = value;
     viewButton.setAttribute('aria-pressed', value ? 'true' : 'false');
-    viewButton.textContent = value ? 'Text view: on' : 'Text view: off';
+    showState(viewButton, value);
     update();
   }
 

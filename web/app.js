@@ -34,9 +34,6 @@
   // Keys typed this soon after the game ends are the player still answering it, never a
   // request for a new one.
   const NEW_GAME_DELAY_MS = 1000;
-  // How long after the page has loaded the terminal takes the keyboard at the start
-  // (keyboardAtStart).
-  const KEYBOARD_AFTER_LOAD_MS = 500;
 
   // The game sees a true-colour terminal; the colour switches may come in the query string.
   const environment = { TERM: 'xterm-256color', COLORTERM: 'truecolor' };
@@ -73,7 +70,6 @@
     ended: false,
     newGameFrom: Infinity, // the page's clock from which a new game may be asked for
     firstScreenAt: null, // ms from navigation to the frame that first shows the game's output
-    keyboardPlaced: false, // the start has given the terminal the keyboard, or left it where it was
     renderer: 'dom', // what draws the cells: 'webgl', or xterm.js's own 'dom'
     facts, // what the page knows of the game, for the tests
   };
@@ -149,7 +145,7 @@
   createBrassvane(module)
     .then(() => {
       page.games += 1;
-      keyboardAtStart();
+      terminal.focus();
     })
     .catch((error) => fail('The game could not be started: ' + error));
 
@@ -167,29 +163,6 @@
       .then((result) => receive(result.instance))
       .catch((error) => fail('The game could not be started: ' + error));
     return {};
-  }
-
-  // The terminal takes the keyboard once the page has loaded and a moment has passed, unless
-  // the focus has moved meanwhile (a click, a key, the screen-reader mode, which gives it the
-  // keyboard from the first moment). A screen reader takes up a page as it loads: Orca, which
-  // works through a queue of the browser's events, makes a focus that was moved before it came
-  // to the page's own its starting point and says nothing of it, and the terminal's name,
-  // which says how to turn the screen-reader mode on, would go unspoken.
-  function keyboardAtStart() {
-    let moved = false;
-    const move = () => (moved = true);
-    const events = ['focusin', 'keydown', 'pointerdown'];
-    for (const name of events) document.addEventListener(name, move, { capture: true, once: true });
-    const take = () =>
-      setTimeout(() => {
-        for (const name of events) document.removeEventListener(name, move, { capture: true });
-        if (!moved && (document.activeElement === document.body || !document.activeElement)) {
-          terminal.focus();
-        }
-        page.keyboardPlaced = true;
-      }, KEYBOARD_AFTER_LOAD_MS);
-    if (document.readyState === 'complete') take();
-    else window.addEventListener('load', take, { once: true });
   }
 
   function fail(text) {

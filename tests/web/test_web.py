@@ -664,24 +664,26 @@ class ScreenReader(Page):
                               lambda: self.MENU_TEXT in self.accessible_text())
 
 
-    def test_the_terminal_takes_the_keyboard_once_the_page_has_loaded(self):
-        # Keys go to the game with nothing clicked; a focus moved meanwhile stays where it is.
-        def placed():
-            return self.browser.js("return window.brassvane.keyboardPlaced")
+    def test_with_the_mode_off_a_status_offers_it_once_the_page_has_loaded(self):
+        def offer():
+            return self.browser.js("""const p = document.getElementById('reader-offer');
+                return [p.getAttribute('role'), p.textContent, document.readyState]""")
 
         self.browser.open(self.site.url)
-        self.browser.wait_for("the start's keyboard", placed)
-        self.assertEqual(self.browser.driver.switch_to.active_element, self.browser.textarea)
-        script = self.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-            "source": """window.addEventListener('load',
-                () => document.getElementById('skip').focus());"""})["identifier"]
-        try:
-            self.browser.open(self.site.url)
-            self.browser.wait_for("the start's keyboard", placed)
-        finally:
-            self.browser.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                                                {"identifier": script})
-        self.assertEqual(self.browser.driver.switch_to.active_element.get_attribute("id"), "skip")
+        self.browser.wait_for("the page loaded", lambda: offer()[2] == "complete")
+        role, words, _ = offer()
+        self.assertEqual(role, "status")
+        self.assertIn("screen reader mode", words)
+        self.assertIn("press Shift Tab, then Enter", words)
+        # Nothing a reader would speak as a mark: a sentence's end is its only punctuation
+        # besides commas.
+        self.assertEqual(set(re.sub(r"[\w\s]", "", words)), {".", ","})
+        # Turned on, the offer goes; started in the mode, it never comes.
+        self.browser.driver.find_element(b.By.ID, "screen-reader").click()
+        self.assertEqual(offer()[1], "")
+        self.browser.open(self.site.url + "?screenreader=1")
+        self.browser.wait_for("the page loaded", lambda: offer()[2] == "complete")
+        self.assertEqual(offer()[1], "")
 
 
 _LOG_TEXTS_JS = """

@@ -4,8 +4,8 @@
 
 #include "base/json_string.hpp"
 #include "base/terminal_bytes.hpp"
-#include "base/terminal_size.hpp"
 #include "headquarters/game_over.hpp"
+#include "locations/street.hpp"
 #include "platform/host.hpp"
 
 // What the page's scripts must know of the game, printed as the site's facts.js: the build
@@ -71,10 +71,9 @@ int main() {
   // The markers a terminal puts around a paste while the line editor asks for them.
   Fact(out, "pasteStart", brassvane::JsonString(brassvane::kPasteStart));
   Fact(out, "pasteEnd", brassvane::JsonString(brassvane::kPasteEnd));
-  // The size the game takes a terminal to have when it cannot tell: its screens are laid out
-  // for its width.
-  Fact(out, "defaultColumns", std::to_string(brassvane::kDefaultColumns));
-  Fact(out, "defaultRows", std::to_string(brassvane::kDefaultRows));
+  // The fewest columns the page's terminal keeps: the game's widest line, which a narrower
+  // terminal would wrap.
+  Fact(out, "minColumns", std::to_string(brassvane::kWidestLine));
   // The fewest rows the page's terminal keeps: the tallest screen, the final one, and the row
   // the Enter that ends its pause moves the cursor to, so that it keeps its top row.
   Fact(out, "minRows", std::to_string(brassvane::kGameOverHeight + 1));

@@ -2,25 +2,28 @@
 
 // The page around the game: a terminal fitted to the window that carries the player's keys
 // to the game and the game's output (its line editor's drawing included) back, and the offer
-// of a new game when one ends. It is set up once the game's WebAssembly is compiled (boot.js
-// began that first), or has failed to: then the game starts in the same task as the terminal
-// opens and writes its first screen before the terminal draws a frame, which would otherwise
-// be an empty one, and the compile's result would wait behind it.
+// of a new game when one ends. It is set up once the game's WebAssembly is here (boot.js
+// began fetching it first), at once where it already is, or has failed to come: then the
+// terminal opens and the game is compiled and started in the same task (the browser compiles
+// a function of it when it is first called, so the compile itself is short), and it writes
+// its first screen before the terminal draws a frame. A terminal opened before the wasm is in
+// would draw an empty frame first, and the game's screen only at the frame after.
 (function (setUp) {
-  const compiled = window.brassvaneWasm;
-  if (compiled) compiled.then(setUp, () => setUp(null));
+  const fetched = window.brassvaneWasm;
+  if (window.brassvaneWasmBytes) setUp(window.brassvaneWasmBytes);
+  else if (fetched) fetched.then(setUp, () => setUp(null));
   else setUp(null);
-})(function (compiledGame) {
+})(function (gameBytes) {
   // What the page knows of the game, from the game's C++ (facts.js, written by the build).
   const facts = window.brassvaneFacts;
-  // The width the game's screens are laid out for, and the rows of the tallest screen, the
-  // final one, with the row the Enter that ends its pause moves the cursor to, so that it
-  // keeps its top row.
-  const MIN_COLUMNS = facts.defaultColumns;
+  // The game's widest line, which fewer columns would wrap, and the rows of the tallest
+  // screen, the final one, with the row the Enter that ends its pause moves the cursor to, so
+  // that it keeps its top row.
+  const MIN_COLUMNS = facts.minColumns;
   const MIN_ROWS = facts.minRows;
   // Font sizes in CSS pixels: as large as fits, from a comfortable size down to one still
-  // easy to read; below that the page scrolls, the header out of sight. Only to keep 80
-  // columns within a narrow screen, the final screen and the line saying the game is over
+  // easy to read; below that the page scrolls, the header out of sight. Only to keep every
+  // column within a narrow screen, the final screen and the line saying the game is over
   // in one window, and the whole screen on a touch screen (a phone), does the text get
   // smaller still, as pinch-zoom can then enlarge it.
   const FONT_LARGEST = 20;
@@ -48,6 +51,9 @@
     scrollback: 5000,
     theme: { background: '#000000', foreground: '#e5e5e5' },
   });
+  // Loaded before the terminal opens, the WebGL renderer draws from the start, and xterm.js
+  // makes no DOM renderer first only to replace it.
+  const webgl = loadWebgl();
   terminal.open(document.getElementById('terminal'));
 
   // Copies for the tests, kept only when a test sets this flag before the page loads: they
@@ -79,7 +85,7 @@
     return;
   }
 
-  drawCellsTrue();
+  drawCellsTrue(webgl);
   fitToWindow();
   keepCursorInView();
   pasteAsText();
@@ -133,7 +139,7 @@
   };
 
   const module = { brassvaneHost: host, brassvaneEnv: environment };
-  module.instantiateWasm = instantiateCompiled;
+  module.instantiateWasm = instantiateGame;
   // Before the game's first byte: from then on every character is measured as the game does.
   module.onRuntimeInitialized = () => measureAsTheGame(module._BrassvaneCellWidth);
   createBrassvane(module)
@@ -143,15 +149,15 @@
     })
     .catch((error) => fail('The game could not be started: ' + error));
 
-  // The game's WebAssembly as the head's script compiled it, made an instance at once, so
-  // that the game starts now; compiled here instead where that could not start or failed (a
-  // server that sends it with another type).
-  function instantiateCompiled(imports, receive) {
-    if (compiledGame) {
-      receive(new WebAssembly.Instance(compiledGame, imports));
+  // The game's WebAssembly as the head's script fetched it, compiled and made an instance at
+  // once, so that the game starts now; fetched here instead where that could not start or
+  // failed.
+  function instantiateGame(imports, receive) {
+    if (gameBytes) {
+      receive(new WebAssembly.Instance(new WebAssembly.Module(gameBytes), imports));
       return {};
     }
-    fetch(document.querySelector('script[data-wasm]').dataset.wasm, { credentials: 'same-origin' })
+    fetch(document.getElementById('wasm').getAttribute('href'), { credentials: 'same-origin' })
       .then((response) => response.arrayBuffer())
       .then((bytes) => WebAssembly.instantiate(bytes, imports))
       .then((result) => receive(result.instance))
@@ -199,7 +205,7 @@
     return { width: screen.width / terminal.cols, height: screen.height / terminal.rows };
   }
 
-  // The largest font that shows 80 columns and the tallest screen in the room the header and
+  // The largest font that shows the widest line and the tallest screen in the room the header and
   // footer leave, and then as many cells as fit. The result depends on the window alone, so
   // a window resized back and forth ends where a fresh load at its size begins.
   function fitToWindow() {
@@ -281,7 +287,7 @@
     };
   }
 
-  // Whether 80 columns and the tallest screen fit the room in cells of the size given at that
+  // Whether the widest line and the tallest screen fit the room in cells of the size given at that
   // font size: where the room is short of height, a legible font is kept and the page scrolls,
   // as long as the final screen and the line saying the game is over are in the window at
   // once.
@@ -332,14 +338,34 @@
   // must work through before it comes to the screen's entry in the log.
   // The renderer is chosen before the font is fitted, as each measures a cell its own way (the
   // WebGL one on whole device pixels): the fit measures the cells as they will be drawn.
-  function drawCellsTrue() {
-    if (typeof WebglAddon === 'undefined') return;
-    let addon = null;
-    try {
-      addon = new WebglAddon.WebglAddon();
-      terminal.loadAddon(addon); // throws where no WebGL2 context can be had
-    } catch (error) {
-      if (addon) addon.dispose();
+  function loadWebgl() {
+    if (typeof WebglAddon === 'undefined') return null;
+    const addon = new WebglAddon.WebglAddon();
+    // Loaded before the terminal opens, the addon puts itself off until the opening, where
+    // xterm.js calls its activate again; where no WebGL2 context can be had it fails there,
+    // which xterm.js would report as an uncaught error, and the DOM renderer draws instead.
+    const activate = addon.activate.bind(addon);
+    let drawing = false;
+    addon.activate = (opening) => {
+      if (!opening.element) return activate(opening);
+      try {
+        activate(opening);
+        drawing = true;
+      } catch (error) {
+        // no WebGL2 here
+      }
+    };
+    terminal.loadAddon(addon);
+    return { addon, drawing: () => drawing };
+  }
+
+  // Whether the WebGL renderer took over as the terminal opened, and the DOM renderer again if
+  // its context is lost.
+  function drawCellsTrue(webgl) {
+    if (!webgl) return;
+    const { addon } = webgl;
+    if (!webgl.drawing()) {
+      addon.dispose();
       return;
     }
     page.renderer = 'webgl';

@@ -34,8 +34,7 @@ window.brassvaneNarration = function (terminal, query, page) {
   const endLine = document.getElementById('ended');
   const readerButton = document.getElementById('screen-reader');
   const readerShortcut = document.getElementById('screen-reader-first');
-  const region = document.getElementById('terminal');
-  const labelPlain = region.getAttribute('aria-label');
+  const offerLine = document.getElementById('reader-offer');
   const viewButton = document.getElementById('text-view');
   const offer = document.getElementById('text-view-offer');
   const upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
@@ -233,23 +232,27 @@ window.brassvaneNarration = function (terminal, query, page) {
     region.setAttribute('aria-hidden', 'true');
   }
 
+  // A switch shows whether it is on; a screen reader hears that from aria-pressed, and not the
+  // colon as well.
+  function showState(button, value) {
+    button.querySelector('.state').textContent = value ? ': on' : ': off';
+  }
+
   function setReader(value) {
     reader = value;
     terminal.options.screenReaderMode = value;
     if (value) silenceTerminalAnnouncements();
     readerButton.setAttribute('aria-pressed', value ? 'true' : 'false');
-    readerButton.textContent = value ? 'Screen reader mode: on' : 'Screen reader mode: off';
-    // What a screen reader says first, as the terminal takes the keyboard: with the mode off,
-    // that it exists and how to turn it on (the control just before the terminal).
-    region.setAttribute('aria-label', value ? region.dataset.labelReading : labelPlain);
+    showState(readerButton, value);
     readerShortcut.hidden = value;
+    if (value) offerLine.textContent = '';
     update();
   }
 
   function setView(value) {
     view = value;
     viewButton.setAttribute('aria-pressed', value ? 'true' : 'false');
-    viewButton.textContent = value ? 'Text view: on' : 'Text view: off';
+    showState(viewButton, value);
     update();
   }
 
@@ -270,7 +273,7 @@ window.brassvaneNarration = function (terminal, query, page) {
     if (view && !event.target.closest('a, button')) terminal.focus();
   });
 
-  // On a phone held upright the 80 columns are tiny: the page offers the text view there,
+  // On a phone held upright the game's columns are tiny: the page offers the text view there,
   // until it is on.
   function offerWhenUpright() {
     offer.hidden = view || !upright.matches;
@@ -278,8 +281,22 @@ window.brassvaneNarration = function (terminal, query, page) {
   upright.addEventListener('change', offerWhenUpright);
   offerWhenUpright();
 
+  // With the mode off, a screen reader is told once the page has loaded that the mode exists
+  // and how to turn it on (the control just before the terminal), in a status of its own: the
+  // terminal's name is not always heard at the start, as Orca, which works through a queue of
+  // the browser's events, takes a focus that moved before it came to the page as its starting
+  // point and says nothing of it.
+  function offerTheMode() {
+    const say = () => {
+      if (!reader) offerLine.textContent = document.getElementById('reader-offer-words').content.textContent;
+    };
+    if (document.readyState === 'complete') say();
+    else window.addEventListener('load', say, { once: true });
+  }
+
   setReader(query.get('screenreader') === '1');
   setView(query.get('textview') === '1');
+  offerTheMode();
   // Started in the mode, the keyboard is the terminal's from the first moment: a screen
   // reader then waits in its focus mode for the log's first screen, instead of reading the
   // whole page, the terminal's rows and their frames, as a document that has just loaded.

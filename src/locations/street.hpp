@@ -16,6 +16,11 @@ extern const std::array<std::string_view, 4> enemyList;
 // What the bum hits back with, drawn anew at every miss.
 extern const std::array<std::string_view, 7> attackList;
 
+// The cells of the widest line the game's own texts make: a miss's line, with the longest of
+// the enemies and of the objects. A terminal narrower than this wraps it onto a second row
+// (a long name widens the headquarters further).
+inline constexpr int kWidestLine = 82;
+
 // The street patrol with its bum fights.
 Exit HitTheStreets();
 

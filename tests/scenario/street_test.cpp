@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -409,6 +410,38 @@ TEST_P(Beaten, MissBelowOneHitPointDropsBackToTheMenuUncleared) {
 INSTANTIATE_TEST_SUITE_P(Cases, Beaten,
                          ::testing::Values(BeatenCase{20, true}, BeatenCase{21, false},
                                            BeatenCase{-50, true}));
+
+// The page keeps as many columns as the widest line the game writes, a miss's, so the width
+// it is told must be the widest any fight draws, over every enemy and every object.
+TEST_F(StreetTest, NoFightLineIsWiderThanTheStatedWidestLine) {
+  std::size_t widest = 0;
+  std::string widestLine;
+  for (std::int64_t enemy = 0; enemy < 4; ++enemy) {
+    for (std::int64_t object = 0; object < 7; ++object) {
+      NewGame();
+      // A round, a miss and a hit against a fresh bum; the input ends at the next prompt.
+      Input("b\nf\n\nf\n\n");
+      Draws({kNoEvent, EnemyPick(enemy), kMiss, AttackPick(object), kHit});
+      EXPECT_EQ(HitTheStreets(), Exit::EndGame);
+      std::string out = TakeOutput();
+      for (auto at = out.find(kClearScreen); at != std::string::npos;
+           at = out.find(kClearScreen, at)) {
+        out.erase(at, kClearScreen.size());
+      }
+      for (std::size_t start = 0; start < out.size();) {
+        const std::size_t end = std::min(out.find('\n', start), out.size());
+        const std::string line = out.substr(start, end - start);
+        if (CellWidth(line) > widest) {
+          widest = CellWidth(line);
+          widestLine = line;
+        }
+        start = end + 1;
+      }
+    }
+  }
+  EXPECT_EQ(widest, 82u) << widestLine;
+  EXPECT_EQ(widest, static_cast<std::size_t>(kWidestLine)) << widestLine;
+}
 
 TEST_F(StreetTest, MoneySaturatesAfterManyLevelTwoWins) {
   game.level = 2;

@@ -88,16 +88,17 @@ class Startup(Page):
         self.assertEqual(s.classify(screen.upto_cursor()).kind, s.PAUSE)
         self.assertIn("Brassvane - Corruption", screen.text())
 
-    def test_terminal_keeps_80_columns_and_the_tallest_screen_at_any_window_size(self):
-        # The tallest screen is the game over's with the row the Enter after its pause moves
-        # the cursor to.
+    def test_terminal_keeps_the_widest_line_and_the_tallest_screen_at_any_window_size(self):
+        # The widest line is a fight's; the tallest screen is the game over's with the row the
+        # Enter after its pause moves the cursor to.
         self.browser.open(self.site.url)
+        columns_needed = self.browser.facts()["minColumns"]
         rows_needed = self.browser.facts()["minRows"]
         fresh = self.browser.terminal_size()
-        self.assertGreaterEqual(fresh[0], 80)
+        self.assertGreaterEqual(fresh[0], columns_needed)
         self.assertGreaterEqual(fresh[1], rows_needed)
         try:
-            # Far larger, then far smaller than 80 columns and those rows of the smallest
+            # Far larger, then far smaller than those columns and rows of the smallest
             # legible font, then back: the size a fresh load at that window gives.
             for width, height in [(self.width + 600, self.height + 300), (400, 300)]:
                 before = self.browser.terminal_size()
@@ -105,7 +106,7 @@ class Startup(Page):
                 self.browser.wait_for(f"a new size at {width}x{height}",
                                       lambda: self.browser.terminal_size() != before)
                 cols, rows = self.browser.terminal_size()
-                self.assertGreaterEqual(cols, 80)
+                self.assertGreaterEqual(cols, columns_needed)
                 self.assertGreaterEqual(rows, rows_needed)
         finally:
             self.browser.driver.set_window_size(self.width, self.height)
@@ -663,6 +664,28 @@ class ScreenReader(Page):
                               lambda: self.MENU_TEXT in self.accessible_text())
 
 
+    def test_with_the_mode_off_a_status_offers_it_once_the_page_has_loaded(self):
+        def offer():
+            return self.browser.js("""const p = document.getElementById('reader-offer');
+                return [p.getAttribute('role'), p.textContent, document.readyState]""")
+
+        self.browser.open(self.site.url)
+        self.browser.wait_for("the page loaded", lambda: offer()[2] == "complete")
+        role, words, _ = offer()
+        self.assertEqual(role, "status")
+        self.assertIn("screen reader mode", words)
+        self.assertIn("press Shift Tab, then Enter", words)
+        # Nothing a reader would speak as a mark: a sentence's end is its only punctuation
+        # besides commas.
+        self.assertEqual(set(re.sub(r"[\w\s]", "", words)), {".", ","})
+        # Turned on, the offer goes; started in the mode, it never comes.
+        self.browser.driver.find_element(b.By.ID, "screen-reader").click()
+        self.assertEqual(offer()[1], "")
+        self.browser.open(self.site.url + "?screenreader=1")
+        self.browser.wait_for("the page loaded", lambda: offer()[2] == "complete")
+        self.assertEqual(offer()[1], "")
+
+
 _LOG_TEXTS_JS = """
 return Array.from(document.querySelectorAll('#narration .screen'), (e) => e.textContent)"""
 
@@ -982,12 +1005,13 @@ class Phone(Page):
                                             {"enabled": False})
         super().tearDown()
 
-    def test_all_80_columns_show_without_panning(self):
+    def test_every_column_shows_without_panning(self):
         for width, height in [(412, 915), (915, 412)]:
             with self.subTest(size=f"{width}x{height}"):
                 self.emulate(width, height)
                 self.to_name_prompt()
-                self.assertGreaterEqual(self.browser.terminal_size()[0], 80)
+                self.assertGreaterEqual(self.browser.terminal_size()[0],
+                                        self.browser.facts()["minColumns"])
                 page_width, view_width, terminal_right = self.browser.js("""
                     return [document.documentElement.scrollWidth, window.innerWidth,
                             window.brassvane.terminal.element.getBoundingClientRect().right]""")
@@ -1409,7 +1433,7 @@ class Resizing(Page):
                                   lambda: self.browser.terminal_size()[0] > first[0])
             self.browser.wait_idle()
             shown("wider")
-            # The page keeps at least 80 columns however narrow the window.
+            # The page keeps the widest line's columns however narrow the window.
             self.browser.driver.set_window_size(400, self.height)
             self.browser.wait_for("a narrower terminal",
                                   lambda: self.browser.terminal_size()[0] < first[0])

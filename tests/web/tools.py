@@ -21,8 +21,9 @@ import tempfile  # noqa: E402
 
 import browser as b  # noqa: E402
 
-# The same page with the same terminal drawn by the same renderer, at the game's fewest rows,
-# and no game: what the terminal alone costs to load. It registers the site's service worker
+# The same page with the same terminal drawn by the same renderer, loaded as the game's page
+# loads it, at the game's fewest columns and rows, and no game: what the terminal alone costs
+# to load. It registers the site's service worker
 # as the game's page does, so through the worker it comes from the same cache. The files are
 # named as the game's page names them.
 _EMPTY_PAGE = """<!doctype html>
@@ -42,9 +43,9 @@ _EMPTY_PAGE = """<!doctype html>
   <script>
     const terminal = new Terminal({allowProposedApi: true, convertEol: true,
         fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, monospace', fontSize: 15,
-        cols: brassvaneFacts.defaultColumns, rows: brassvaneFacts.minRows});
+        cols: brassvaneFacts.minColumns, rows: brassvaneFacts.minRows});
+    terminal.loadAddon(new WebglAddon.WebglAddon());
     terminal.open(document.getElementById('terminal'));
-    try { terminal.loadAddon(new WebglAddon.WebglAddon()); } catch (error) {}
     window.brassvane = {terminal, firstScreenAt: null};
     terminal.write('', () => requestAnimationFrame(
         () => (window.brassvane.firstScreenAt = performance.now())));

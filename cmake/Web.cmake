@@ -33,8 +33,8 @@ target_link_options(brassvane_web PRIVATE
   --pre-js ${BRASSVANE_WEB_DIR}/environment.js)
 set_property(TARGET brassvane_web APPEND PROPERTY LINK_DEPENDS ${BRASSVANE_WEB_DIR}/environment.js)
 
-# What the page's scripts know of the game (the narration's kinds, the paste markers, the default
-# size), printed by a program of the game's own headers, run under node at build time, into the
+# What the page's scripts know of the game (the narration's kinds, the paste markers, the fewest
+# columns and rows), printed by a program of the game's own headers, run under node at build time, into the
 # site's facts.js: the page reads them from there and states none of them again.
 add_executable(brassvane_page_facts src/page_facts.cpp)
 target_link_libraries(brassvane_page_facts PRIVATE brassvane_headquarters)

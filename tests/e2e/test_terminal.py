@@ -280,12 +280,7 @@ class BetweenPrompts(unittest.TestCase):
         # game in the editor's own drawing.)
         game = HeldGame(BINARY)
         try:
-            game.read_until(b"Mash")
-            game.send(b"\r")
-            game.read_until(b"name")
-            game.send(b"Sam\r")
-            game.read_until(b"Sam\x1b[0m>")
-            game.send(b" ".join([b"hit"] * 60) + b"\r")
+            game.answers_at_the_menu(b"Sam")
             game.wait("the game held in a write", lambda: blocked_in_write(game.process.pid))
             # A bidi override and a C1 control sequence introducer with the rest of a
             # sequence: raw, the first would turn the row around, the second act on the
@@ -439,15 +434,10 @@ class WaysOut(unittest.TestCase):
         # the byte count the game has had accepted, stopped there, and only then ended.
         game = HeldGame(BINARY)
         try:
-            game.read_until(b"Mash")
-            game.send(b"\r")
-            game.read_until(b"name")
             # A name of a thousand cells makes each line of the stats sheet one long coloured
             # run; sixty unknown answers draw sixty headquarters screens, more than the
             # terminal holds unread.
-            game.send(b"S" * 1000 + b"\r")
-            game.read_until(b"S\x1b[0m>")
-            game.send(b" ".join([b"hit"] * 60) + b"\r")
+            game.answers_at_the_menu(b"S" * 1000)
             # Held until the cut falls inside a coloured run: each turn lets the game go on by
             # a fixed count of bytes, a place a frame's few bytes cannot fill.
             for _ in range(20):
@@ -563,6 +553,16 @@ class HeldGame:
 
     def send(self, data):
         os.write(self.master, data)
+
+    def answers_at_the_menu(self, name):
+        """Past the title, `name` given, and sixty unknown answers typed on one line at the
+        menu's prompt: sixty headquarters screens, more than the terminal holds unread."""
+        self.read_until(b"Mash")
+        self.send(b"\r")
+        self.read_until(b"name")
+        self.send(name + b"\r")
+        self.read_until(name[-1:] + b"\x1b[0m>")
+        self.send(b" ".join([b"hit"] * 60) + b"\r")
 
     def state(self):
         with open(f"/proc/{self.process.pid}/stat") as f:

@@ -70,7 +70,9 @@ add_custom_command(
 # stage under the name index.html gives it. The scripts, styles and wasm (the assets) get
 # hashed names in the site; the others, which the page or the manifest name to the browser,
 # keep theirs.
-set(BRASSVANE_ASSETS boot.js app.js narration.js page.css facts.js brassvane.js brassvane.wasm)
+set(BRASSVANE_ASSETS boot.js page.css brassvane.wasm)
+# The scripts the page runs after the terminal's, in their order, as one: game.js.
+set(BRASSVANE_JOINED_FROM brassvane.js facts.js narration.js app.js)
 set(BRASSVANE_PLAIN favicon.svg manifest.webmanifest LICENSE.txt)
 set(BRASSVANE_STAGED ${BRASSVANE_STAGE}/facts.js)
 foreach(file IN ITEMS index.html boot.js app.js narration.js page.css favicon.svg
@@ -101,8 +103,9 @@ add_custom_command(OUTPUT ${BRASSVANE_STAGE}/LICENSE.txt
 # needs (the lists below, the worker's template), so a copy of the stage makes a site too.
 string(REPLACE ";" "," BRASSVANE_ASSETS "${BRASSVANE_ASSETS}")
 string(REPLACE ";" "," BRASSVANE_PLAIN "${BRASSVANE_PLAIN}")
+string(REPLACE ";" "," BRASSVANE_JOINED_FROM "${BRASSVANE_JOINED_FROM}")
 file(CONFIGURE OUTPUT ${BRASSVANE_STAGE}/site-files.cmake
-     CONTENT "set(ASSETS ${BRASSVANE_ASSETS})\nset(PLAIN ${BRASSVANE_PLAIN})\n")
+     CONTENT "set(ASSETS ${BRASSVANE_ASSETS})\nset(PLAIN ${BRASSVANE_PLAIN})\nset(JOINED game.js)\nset(JOINED_FROM ${BRASSVANE_JOINED_FROM})\n")
 list(APPEND BRASSVANE_STAGED ${BRASSVANE_STAGE}/site-files.cmake ${BRASSVANE_STAGE}/sw.js)
 add_custom_command(OUTPUT ${BRASSVANE_STAGE}/sw.js
                    COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_WEB_DIR}/sw.js ${BRASSVANE_STAGE}/sw.js

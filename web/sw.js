@@ -17,20 +17,6 @@ const PAGES = [
 const KEPT = new Set(ASSETS.map((file) => new URL(file, self.location).href));
 
 self.addEventListener('install', (event) => {
-  // Where the browser has routes for a worker, the assets come from this build's cache
-  // without a turn of this script for each: the page's scripts and the wasm are in sooner.
-  // One that is not there (an older page's, in the moment a new build takes over) is asked
-  // of the server, as the fetch handler below would.
-  if (event.addRoutes) {
-    event.waitUntil(
-      event.addRoutes(
-        ASSETS.map((file) => ({
-          condition: { urlPattern: { pathname: new URL(file, self.location).pathname } },
-          source: { cacheName: CACHE },
-        })),
-      ),
-    );
-  }
   event.waitUntil(
     caches
       .open(CACHE)

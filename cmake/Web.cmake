@@ -30,7 +30,7 @@ set(BRASSVANE_WEB_LINK
 # server: waiting in a worker instead needs shared memory, which browsers give only to pages
 # served with cross-origin isolation headers. It makes only the functions that can be on the
 # stack below a wait able to unwind and rewind it, not every one that calls through a pointer
-# (a sixth of the wasm): the list is found in the same game linked without ASYNCIFY and with
+# (an eighth of the wasm): the list is found in the same game linked without ASYNCIFY and with
 # its functions' names (brassvane_web_paths), by cmake/asyncify_paths.py.
 set(BRASSVANE_ASYNCIFY_LIST ${CMAKE_BINARY_DIR}/asyncify-paths.txt)
 target_link_options(brassvane_web PRIVATE

@@ -17,21 +17,50 @@ set_target_properties(brassvane_web PROPERTIES
   OUTPUT_NAME brassvane
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${BRASSVANE_STAGE})
-# ASYNCIFY lets a read wait for the page's next line without blocking the browser, on any
-# server: waiting in a worker instead needs shared memory, which browsers give only to pages
-# served with cross-origin isolation headers.
-target_link_options(brassvane_web PRIVATE
-  -sASYNCIFY
+set(BRASSVANE_WEB_LINK
   -sMODULARIZE -sEXPORT_NAME=createBrassvane
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH
   -sINITIAL_MEMORY=16MB
-  -sASYNCIFY_STACK_SIZE=65536
   -sFILESYSTEM=0
   # The page's Content-Security-Policy allows no eval; the wasm alone is compiled.
   -sDYNAMIC_EXECUTION=0
   --pre-js ${BRASSVANE_WEB_DIR}/environment.js)
-set_property(TARGET brassvane_web APPEND PROPERTY LINK_DEPENDS ${BRASSVANE_WEB_DIR}/environment.js)
+# ASYNCIFY lets a read wait for the page's next line without blocking the browser, on any
+# server: waiting in a worker instead needs shared memory, which browsers give only to pages
+# served with cross-origin isolation headers. It makes only the functions that can be on the
+# stack below a wait able to unwind and rewind it, not every one that calls through a pointer
+# (an eighth of the wasm): the list is found in the same game linked without ASYNCIFY and with
+# its functions' names (brassvane_web_paths), by cmake/asyncify_paths.py.
+set(BRASSVANE_ASYNCIFY_LIST ${CMAKE_BINARY_DIR}/asyncify-paths.txt)
+target_link_options(brassvane_web PRIVATE
+  ${BRASSVANE_WEB_LINK}
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_IGNORE_INDIRECT
+  -sASYNCIFY_ADD=@${BRASSVANE_ASYNCIFY_LIST})
+set_property(TARGET brassvane_web APPEND PROPERTY LINK_DEPENDS
+             ${BRASSVANE_WEB_DIR}/environment.js ${BRASSVANE_ASYNCIFY_LIST})
+
+add_executable(brassvane_web_paths EXCLUDE_FROM_ALL src/main.cpp src/browser_widths.cpp)
+target_link_libraries(brassvane_web_paths PRIVATE brassvane_headquarters)
+target_compile_options(brassvane_web_paths PRIVATE ${BRASSVANE_WARNINGS})
+target_link_options(brassvane_web_paths PRIVATE ${BRASSVANE_WEB_LINK} --profiling-funcs)
+set_target_properties(brassvane_web_paths PROPERTIES SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/paths)
+set_property(TARGET brassvane_web_paths APPEND PROPERTY LINK_DEPENDS
+             ${BRASSVANE_WEB_DIR}/environment.js)
+find_program(BRASSVANE_WASM_DIS wasm-dis REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(
+  OUTPUT ${BRASSVANE_ASYNCIFY_LIST}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/asyncify_paths.py ${BRASSVANE_WASM_DIS}
+          $<TARGET_FILE:brassvane_web_paths> ${CMAKE_BINARY_DIR}/paths/brassvane_web_paths.wasm
+          ${BRASSVANE_ASYNCIFY_LIST}
+  DEPENDS brassvane_web_paths ${PROJECT_SOURCE_DIR}/cmake/asyncify_paths.py
+  COMMENT "Finding the functions on a path to a wait for the page")
+add_custom_target(brassvane_asyncify_list DEPENDS ${BRASSVANE_ASYNCIFY_LIST})
+add_dependencies(brassvane_web brassvane_asyncify_list)
 
 # What the page's scripts know of the game (the narration's kinds, the paste markers, the fewest
 # columns and rows), printed by a program of the game's own headers, run under node at build time, into the
@@ -70,7 +99,9 @@ add_custom_command(
 # stage under the name index.html gives it. The scripts, styles and wasm (the assets) get
 # hashed names in the site; the others, which the page or the manifest name to the browser,
 # keep theirs.
-set(BRASSVANE_ASSETS boot.js app.js narration.js page.css facts.js brassvane.js brassvane.wasm)
+set(BRASSVANE_ASSETS boot.js page.css brassvane.wasm)
+# The scripts the page runs after the terminal's, in their order, as one: game.js.
+set(BRASSVANE_JOINED_FROM brassvane.js facts.js narration.js app.js)
 set(BRASSVANE_PLAIN favicon.svg manifest.webmanifest LICENSE.txt)
 set(BRASSVANE_STAGED ${BRASSVANE_STAGE}/facts.js)
 foreach(file IN ITEMS index.html boot.js app.js narration.js page.css favicon.svg
@@ -101,8 +132,9 @@ add_custom_command(OUTPUT ${BRASSVANE_STAGE}/LICENSE.txt
 # needs (the lists below, the worker's template), so a copy of the stage makes a site too.
 string(REPLACE ";" "," BRASSVANE_ASSETS "${BRASSVANE_ASSETS}")
 string(REPLACE ";" "," BRASSVANE_PLAIN "${BRASSVANE_PLAIN}")
+string(REPLACE ";" "," BRASSVANE_JOINED_FROM "${BRASSVANE_JOINED_FROM}")
 file(CONFIGURE OUTPUT ${BRASSVANE_STAGE}/site-files.cmake
-     CONTENT "set(ASSETS ${BRASSVANE_ASSETS})\nset(PLAIN ${BRASSVANE_PLAIN})\n")
+     CONTENT "set(ASSETS ${BRASSVANE_ASSETS})\nset(PLAIN ${BRASSVANE_PLAIN})\nset(JOINED game.js)\nset(JOINED_FROM ${BRASSVANE_JOINED_FROM})\n")
 list(APPEND BRASSVANE_STAGED ${BRASSVANE_STAGE}/site-files.cmake ${BRASSVANE_STAGE}/sw.js)
 add_custom_command(OUTPUT ${BRASSVANE_STAGE}/sw.js
                    COMMAND ${CMAKE_COMMAND} -E copy ${BRASSVANE_WEB_DIR}/sw.js ${BRASSVANE_STAGE}/sw.js

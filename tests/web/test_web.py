@@ -1258,7 +1258,7 @@ class Deploying(Page):
                 declared = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"',
                                      f.read()).group(1)
             wasm = next(n for n in os.listdir(os.path.join(SITE, "assets")) if n.endswith(".wasm"))
-            script = next(n for n in os.listdir(os.path.join(SITE, "assets")) if n.startswith("app."))
+            script = next(n for n in os.listdir(os.path.join(SITE, "assets")) if n.startswith("game."))
             forever = "public, max-age=31536000, immutable"
             for path, kind, caching in [
                     ("", "text/html; charset=utf-8", "no-cache"),

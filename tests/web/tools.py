@@ -25,7 +25,8 @@ import browser as b  # noqa: E402
 # loads it, at the game's fewest columns and rows, and no game: what the terminal alone costs
 # to load. It registers the site's service worker
 # as the game's page does, so through the worker it comes from the same cache. The files are
-# named as the game's page names them.
+# named as the game's page names them; the fewest columns and rows, which the game's page
+# reads from the facts in its joined script, are written into the page.
 _EMPTY_PAGE = """<!doctype html>
 <html lang="en">
 <head>
@@ -39,11 +40,10 @@ _EMPTY_PAGE = """<!doctype html>
   <main id="terminal"></main>
   <script src="@xterm.js@"></script>
   <script src="@addon-webgl.js@"></script>
-  <script src="@facts.js@"></script>
   <script>
     const terminal = new Terminal({allowProposedApi: true, convertEol: true,
         fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, monospace', fontSize: 15,
-        cols: brassvaneFacts.minColumns, rows: brassvaneFacts.minRows});
+        cols: @minColumns@, rows: @minRows@});
     terminal.loadAddon(new WebglAddon.WebglAddon());
     terminal.open(document.getElementById('terminal'));
     window.brassvane = {terminal, firstScreenAt: null};
@@ -62,6 +62,12 @@ def empty_page(site):
     with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
         for match in re.finditer(r'"(assets/([^".]+)\.[0-9a-f]+(\.[a-z]+))"', f.read()):
             page = page.replace("@" + match.group(2) + match.group(3) + "@", match.group(1))
+            if match.group(2) == "game":
+                with open(os.path.join(site, match.group(1)), encoding="utf-8") as script:
+                    facts = script.read()
+                for name in ("minColumns", "minRows"):
+                    count = re.search(r"\b" + name + r": (\d+),", facts).group(1)
+                    page = page.replace("@" + name + "@", count)
     return page
 
 

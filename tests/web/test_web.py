@@ -31,6 +31,9 @@ import terminal  # noqa: E402
 SITE = None
 NATIVE = None
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+# The deadline for the browser's own look for a new build's worker: only a browser that never
+# looks fails it.
+WORKER_UPDATE_SECONDS = 240
 SGR_COLOUR = re.compile(r"\x1b\[[0-9;]*m")
 TRUE_COLOUR = "\x1b[38;2;"
 NAME_PROMPT = s.NAME_PROMPT
@@ -1231,12 +1234,14 @@ class Deploying(Page):
                 self.assertEqual([page for page, _, _ in loads[1:]], ["B", "B"], loads)
                 self.browser.answer("")
                 self.assertEqual(s.classify(self.browser.screen().upto_cursor()).kind, s.NAME)
-                # B's worker takes over once the browser looks for a new one (soon after the
-                # last load) and drops A's cache.
+                # B's worker takes over once the browser looks for a new one, on a schedule of
+                # its own (soon after the last load on a quiet machine, 56 s on one with every
+                # core busy; a page's registration.update() waits for the same), and drops A's
+                # cache.
                 with open(os.path.join(work, "B", "sw.js"), encoding="utf-8") as f:
                     cache = re.search(r"const CACHE = '([^']+)'", f.read()).group(1)
                 self.browser.wait_for("the worker of B", lambda: self.browser.driver.execute_async_script(
-                    "caches.keys().then(arguments[0])") == [cache])
+                    "caches.keys().then(arguments[0])") == [cache], timeout=WORKER_UPDATE_SECONDS)
             # No server: the worker of B has all of B.
             self.browser.open(site.url)
             self.assertEqual(shown(), ("B", "B", {"B"}))

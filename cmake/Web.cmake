@@ -10,9 +10,12 @@ set(BRASSVANE_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 # The same entry point as the terminal program's, in a target of its own that takes the page's
 # link options instead of the native ones; the page is the platform's host under the console.
 set_target_properties(brassvane PROPERTIES EXCLUDE_FROM_ALL ON)
-add_executable(brassvane_web src/main.cpp src/browser_widths.cpp)
-target_link_libraries(brassvane_web PRIVATE brassvane_headquarters)
-target_compile_options(brassvane_web PRIVATE ${BRASSVANE_WARNINGS})
+# Compiled once for the two links below.
+add_library(brassvane_web_main OBJECT src/main.cpp src/browser_widths.cpp)
+target_link_libraries(brassvane_web_main PUBLIC brassvane_headquarters)
+target_compile_options(brassvane_web_main PRIVATE ${BRASSVANE_WARNINGS})
+add_executable(brassvane_web)
+target_link_libraries(brassvane_web PRIVATE brassvane_web_main)
 set_target_properties(brassvane_web PROPERTIES
   OUTPUT_NAME brassvane
   SUFFIX .js
@@ -42,9 +45,8 @@ target_link_options(brassvane_web PRIVATE
 set_property(TARGET brassvane_web APPEND PROPERTY LINK_DEPENDS
              ${BRASSVANE_WEB_DIR}/environment.js ${BRASSVANE_ASYNCIFY_LIST})
 
-add_executable(brassvane_web_paths EXCLUDE_FROM_ALL src/main.cpp src/browser_widths.cpp)
-target_link_libraries(brassvane_web_paths PRIVATE brassvane_headquarters)
-target_compile_options(brassvane_web_paths PRIVATE ${BRASSVANE_WARNINGS})
+add_executable(brassvane_web_paths EXCLUDE_FROM_ALL)
+target_link_libraries(brassvane_web_paths PRIVATE brassvane_web_main)
 target_link_options(brassvane_web_paths PRIVATE ${BRASSVANE_WEB_LINK} --profiling-funcs)
 set_target_properties(brassvane_web_paths PROPERTIES SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/paths)
@@ -62,9 +64,10 @@ add_custom_command(
 add_custom_target(brassvane_asyncify_list DEPENDS ${BRASSVANE_ASYNCIFY_LIST})
 add_dependencies(brassvane_web brassvane_asyncify_list)
 
-# What the page's scripts know of the game (the narration's kinds, the paste markers, the fewest
-# columns and rows), printed by a program of the game's own headers, run under node at build time, into the
-# site's facts.js: the page reads them from there and states none of them again.
+# What the page's scripts know of the game (the narration's kinds, the paste markers, the
+# fewest columns and rows), printed by a program of the game's own headers, run under node at
+# build time, into the site's facts.js: the page reads them from there and states none of them
+# again.
 add_executable(brassvane_page_facts src/page_facts.cpp)
 target_link_libraries(brassvane_page_facts PRIVATE brassvane_headquarters)
 target_compile_options(brassvane_page_facts PRIVATE ${BRASSVANE_WARNINGS})

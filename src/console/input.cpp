@@ -20,15 +20,9 @@ InputStream& StandardIn() {
 std::string_view WithoutEnding(std::string_view taken) {
   if (taken.ends_with("\r\n")) return taken.substr(0, taken.size() - 2);
   if (taken.empty()) return taken;
-  std::size_t lastStart = taken.size() - 1;
-  for (int back = 0; back < 3 && lastStart > 0 &&
-                     IsContinuationByte(static_cast<unsigned char>(taken[lastStart]));
-       ++back) {
-    --lastStart;
-  }
+  const std::size_t lastStart = CodePointStartBefore(taken, taken.size());
   const CodePoint c = DecodeAt(taken, lastStart);
-  const bool ending = c.valid && lastStart + c.length == taken.size() && IsWhiteSpace(c.value);
-  return ending ? taken.substr(0, lastStart) : taken;
+  return c.valid && IsWhiteSpace(c.value) ? taken.substr(0, lastStart) : taken;
 }
 
 // An answer taken wholly from a line typed before its prompt (the rest of `h q`), shown as

@@ -50,10 +50,6 @@ std::size_t GraphemeLength(std::string_view text, std::size_t pos) {
   return end - pos;
 }
 
-namespace {
-
-// Where the code point that ends at `pos` starts: a byte that ends no valid character is one
-// of its own, as DecodeAt reads it.
 std::size_t CodePointStartBefore(std::string_view text, std::size_t pos) {
   std::size_t start = pos - 1;
   for (int back = 0;
@@ -64,6 +60,8 @@ std::size_t CodePointStartBefore(std::string_view text, std::size_t pos) {
   const CodePoint c = DecodeAt(text, start);
   return c.valid && start + c.length == pos ? start : pos - 1;
 }
+
+namespace {
 
 // Whether a grapheme begins between `before` and `after` whatever came before them. The
 // rules that look further back (emoji joined by U+200D, pairs of regional indicators, the

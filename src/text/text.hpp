@@ -21,6 +21,10 @@ struct CodePoint {
 // Decodes the character starting at `pos` (which must be inside `text`).
 CodePoint DecodeAt(std::string_view text, std::size_t pos);
 
+// Where the character that ends at `pos` (0 < pos <= size) starts: a byte that ends no valid
+// character is one of its own, as DecodeAt reads it.
+std::size_t CodePointStartBefore(std::string_view text, std::size_t pos);
+
 // Terminal cells taken by one character: 2 for wide characters, 0 for combining marks and
 // control characters, 1 for everything else, invalid bytes included.
 int CellWidth(const CodePoint& c);
